@@ -1,0 +1,62 @@
+// The game's entry point: options, data roots, the scene tree and the main loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/platform/main_loop.h"
+
+namespace {
+
+void print_help() {
+  std::printf(
+      "usage: marbles [options]\n"
+      "  --headless      run without a window or audio device (virtual clock)\n"
+      "  --data DIR      built-in data folder (default: beside the executable)\n"
+      "  --user-dir DIR  folder for the player's files (default: XDG data home)\n"
+      "  --frames N      run N frames, then quit\n"
+      "  --help          show this help\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LoopOptions loop;
+  loop.title = "Marbles";
+  std::string data_dir, user_dir;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) {
+        engine::log_line(std::string("marbles: ") + a + " needs " + what);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      print_help();
+      return 0;
+    } else if (a == "--headless") {
+      loop.headless = true;
+    } else if (a == "--data") {
+      data_dir = next("a folder");
+    } else if (a == "--user-dir") {
+      user_dir = next("a folder");
+    } else if (a == "--frames") {
+      std::string n = next("a number");
+      char* end = nullptr;
+      long v = std::strtol(n.c_str(), &end, 10);
+      if (!end || *end || v < 0) {
+        engine::log_line("marbles: --frames needs a whole number, got " + n);
+        return 2;
+      }
+      loop.frames = static_cast<int>(v);
+    } else {
+      engine::log_line("marbles: unknown option " + a + " (see --help)");
+      return 2;
+    }
+  }
+  engine::NodeTree tree;
+  return engine::run_main_loop(tree, loop);
+}

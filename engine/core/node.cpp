@@ -1,0 +1,317 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(Node);
+
+void Node::bind(ClassInfo& c) {
+  PropertyInfo name;
+  name.name = "name";
+  name.type = Type::String;
+  name.get = [](const Object& o) { return Value(static_cast<const Node&>(o).name()); };
+  name.set = [](Object& o, const Value& v) { static_cast<Node&>(o).set_name(v.as_string()); };
+  name.stored = false;
+  c.add_property(std::move(name));
+  c.method<Node>("queue_free", [](Node& n, const Args&) {
+    n.queue_free();
+    return Value();
+  });
+  c.method<Node>("get_index", [](Node& n, const Args&) { return Value(n.index()); });
+  c.add_signal("ready");
+  c.add_signal("tree_entered");
+  c.add_signal("tree_exiting");
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+  deleting_ = true;
+  if (tree_) propagate_exit();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+  }
+  // Children go with their parent; detach each first so it does not touch our vector.
+  auto kids = std::move(children_);
+  children_.clear();
+  for (Node* k : kids) {
+    k->parent_ = nullptr;
+    delete k;
+  }
+}
+
+// A taken name gets "<name>_<n>": never a plain decimal, so it cannot take a numeric id.
+std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
+  std::string base = wanted.empty() ? class_name() : wanted;
+  auto taken = [&](const std::string& n) {
+    for (const Node* c : children_)
+      if (c != except && c->name_ == n) return true;
+    return false;
+  };
+  if (!taken(base)) return base;
+  for (int i = 2;; ++i) {
+    std::string cand = base + "_" + std::to_string(i);
+    if (!taken(cand)) return cand;
+  }
+}
+
+void Node::set_name(const std::string& n) {
+  std::string clean = n;
+  // '/' and ':' would break node paths.
+  std::replace(clean.begin(), clean.end(), '/', '_');
+  std::replace(clean.begin(), clean.end(), ':', '_');
+  name_ = parent_ ? parent_->unique_child_name(clean, this) : clean;
+  if (name_.empty()) name_ = class_name();
+}
+
+void Node::add_child(Node* child) { add_child_at(child, children_.size()); }
+
+void Node::add_child_at(Node* child, size_t index) {
+  if (!child || child == this || child->is_ancestor_of(this)) {
+    log_line("add_child: refused to add a node under itself");
+    return;
+  }
+  if (child->parent_) child->parent_->remove_child(child);
+  child->name_ = unique_child_name(child->name_, child);
+  child->parent_ = this;
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<long>(index), child);
+  if (tree_) {
+    child->propagate_enter(tree_);
+    child->propagate_ready();
+  }
+  on_child_changed();
+}
+
+Node* Node::remove_child(Node* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return nullptr;
+  if (child->tree_) child->propagate_exit();
+  // The exit callbacks may have moved it already.
+  it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) children_.erase(it);
+  child->parent_ = nullptr;
+  if (!deleting_) on_child_changed();
+  return child;
+}
+
+void Node::move_child(Node* child, size_t index) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<long>(index), child);
+  on_child_changed();
+}
+
+int Node::index() const {
+  if (!parent_) return -1;
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Node::reparent(Node* new_parent) {
+  if (!new_parent || new_parent == parent_) return;
+  bool keep = has_transform();
+  Transform2D g = keep ? global_transform_2d() : Transform2D{};
+  if (parent_) parent_->remove_child(this);
+  new_parent->add_child(this);
+  if (keep) set_global_transform_2d(g);
+}
+
+bool Node::is_ancestor_of(const Node* n) const {
+  for (const Node* p = n ? n->parent_ : nullptr; p; p = p->parent_)
+    if (p == this) return true;
+  return false;
+}
+
+Node* Node::find_child(const std::string& name) const {
+  for (Node* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+Node* Node::find_descendant(const std::string& name) const {
+  for (Node* c : children_) {
+    if (c->name_ == name) return c;
+    if (Node* d = c->find_descendant(name)) return d;
+  }
+  return nullptr;
+}
+
+Node* Node::get_node(const std::string& path) const {
+  const Node* cur = this;
+  size_t i = 0;
+  if (!path.empty() && path[0] == '/') {
+    while (cur->parent_) cur = cur->parent_;
+    i = 1;
+    // "/root/..." names the top node itself first.
+    size_t e = path.find('/', i);
+    std::string first = path.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    if (first != cur->name_) return nullptr;
+    if (e == std::string::npos) return const_cast<Node*>(cur);
+    i = e + 1;
+  }
+  while (i <= path.size()) {
+    size_t e = path.find('/', i);
+    std::string part = path.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      cur = cur->parent_;
+      if (!cur) return nullptr;
+    } else {
+      cur = cur->find_child(part);
+      if (!cur) return nullptr;
+    }
+    if (e == std::string::npos) break;
+    i = e + 1;
+  }
+  return const_cast<Node*>(cur);
+}
+
+std::string Node::path() const {
+  std::string p = name_;
+  for (const Node* n = parent_; n; n = n->parent_) p = n->name_ + "/" + p;
+  return tree_ ? "/" + p : p;
+}
+
+std::string Node::path_to(const Node* other) const {
+  if (!other) return "";
+  if (other == this) return ".";
+  std::vector<const Node*> mine, theirs;
+  for (const Node* n = this; n; n = n->parent_) mine.push_back(n);
+  for (const Node* n = other; n; n = n->parent_) theirs.push_back(n);
+  const Node* common = nullptr;
+  for (const Node* a : mine)
+    if (std::find(theirs.begin(), theirs.end(), a) != theirs.end()) {
+      common = a;
+      break;
+    }
+  if (!common) return "";
+  std::string up;
+  for (const Node* n = this; n != common; n = n->parent_) up += up.empty() ? ".." : "/..";
+  std::string down;
+  for (const Node* n = other; n != common; n = n->parent_) down = down.empty() ? n->name_ : n->name_ + "/" + down;
+  if (up.empty()) return down;
+  return down.empty() ? up : up + "/" + down;
+}
+
+void Node::add_to_group(const std::string& g) { groups_.insert(g); }
+void Node::remove_from_group(const std::string& g) { groups_.erase(g); }
+
+Node* Node::owner() const { return Object::get<Node>(owner_); }
+void Node::set_owner(Node* o) { owner_ = o ? o->id() : ObjectId{}; }
+
+namespace {
+Node* duplicate_rec(const Node* src, std::map<const Node*, Node*>& map) {
+  Object* o = ClassRegistry::create(src->class_name());
+  Node* n = dynamic_cast<Node*>(o);
+  if (!n) {
+    delete o;
+    log_line("duplicate: class " + src->class_name() + " cannot be created by name");
+    return nullptr;
+  }
+  map[src] = n;
+  n->set_name(src->name());
+  for (const PropertyInfo* p : src->get_class().properties()) {
+    if (!p->stored || !p->get || !p->set) continue;
+    n->set(p->name, src->get(p->name).deep_copy());
+  }
+  for (const auto& g : src->groups()) n->add_to_group(g);
+  n->set_pause_mode(src->pause_mode());
+  n->copy_state_from(*src);
+  for (Node* c : src->children()) {
+    // Internal children made by the class itself (copy_state_from) are not copied twice.
+    if (n->find_child(c->name()) && c->has_meta("_internal")) continue;
+    if (Node* cc = duplicate_rec(c, map)) n->add_child(cc);
+  }
+  return n;
+}
+}  // namespace
+
+Node* Node::duplicate() const {
+  std::map<const Node*, Node*> map;
+  Node* copy = duplicate_rec(this, map);
+  if (!copy) return nullptr;
+  std::map<ObjectId, ObjectId> ids;
+  for (auto& [a, b] : map) ids[a->id()] = b->id();
+  for (auto& [src, dst] : map) {
+    if (Node* ow = src->owner(); ow && map.count(ow)) dst->set_owner(map[ow]);
+    for (const Connection& c : src->connections()) {
+      if (!(c.flags & kConnectPersistent) || c.callable) continue;
+      auto it = ids.find(c.target);
+      dst->connect(c.signal, it != ids.end() ? it->second : c.target, c.method, c.flags, c.binds);
+    }
+  }
+  return copy;
+}
+
+void Node::free_now() {
+  if (deleting_) return;
+  delete this;
+}
+
+void Node::queue_free() {
+  if (queued_free_) return;
+  queued_free_ = true;
+  NodeTree* t = tree_ ? tree_ : NodeTree::active();
+  if (t)
+    t->queue_free(this);
+  else
+    delete this;
+}
+
+bool Node::can_process() const {
+  if (!tree_) return false;
+  if (!tree_->paused()) return true;
+  for (const Node* n = this; n; n = n->parent_) {
+    if (n->pause_mode_ == PauseMode::Process) return true;
+    if (n->pause_mode_ == PauseMode::Stop) return false;
+  }
+  return false;
+}
+
+void Node::propagate_enter(NodeTree* t) {
+  tree_ = t;
+  ObjectId self = id();
+  on_enter_tree();
+  if (!Object::is_valid(self)) return;
+  emit("tree_entered");
+  auto kids = children_;
+  for (Node* k : kids)
+    if (k->parent_ == this) k->propagate_enter(t);
+}
+
+void Node::propagate_ready() {
+  auto kids = children_;
+  for (Node* k : kids)
+    if (k->parent_ == this && k->tree_) k->propagate_ready();
+  if (!ready_ && tree_) {
+    ready_ = true;
+    on_ready();
+    emit("ready");
+  }
+}
+
+void Node::propagate_exit() {
+  auto kids = children_;
+  for (Node* k : kids)
+    if (k->parent_ == this && k->tree_) k->propagate_exit();
+  emit("tree_exiting");
+  on_exit_tree();
+  tree_ = nullptr;
+}
+
+void Node::collect(std::vector<Node*>& out) const {
+  out.push_back(const_cast<Node*>(this));
+  for (Node* c : children_) c->collect(out);
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/render/drawable.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(Drawable);
+
+void Drawable::bind(ClassInfo& c) {
+  c.prop("position", &Drawable::position, &Drawable::set_position);
+  c.prop("rotation", &Drawable::rotation, &Drawable::set_rotation);
+  PropertyInfo deg;
+  deg.name = "rotation_degrees";
+  deg.type = Type::Real;
+  deg.get = [](const Object& o) { return Value(static_cast<const Drawable&>(o).rotation_degrees()); };
+  deg.set = [](Object& o, const Value& v) { static_cast<Drawable&>(o).set_rotation_degrees(v.as_real()); };
+  deg.stored = false;  // "rotation" carries it
+  c.add_property(deg);
+  c.prop("scale", &Drawable::scale, &Drawable::set_scale);
+  PropertyInfo gpos;
+  gpos.name = "global_position";
+  gpos.type = Type::Vec2;
+  gpos.get = [](const Object& o) { return Value(static_cast<const Drawable&>(o).global_position()); };
+  gpos.set = [](Object& o, const Value& v) { static_cast<Drawable&>(o).set_global_position(v.as_vec2()); };
+  gpos.stored = false;
+  c.add_property(gpos);
+  c.prop("visible", &Drawable::visible, &Drawable::set_visible);
+  c.prop("modulate", &Drawable::modulate, &Drawable::set_modulate);
+  c.prop("self_modulate", &Drawable::self_modulate, &Drawable::set_self_modulate);
+  c.prop("z_index", &Drawable::z_index, &Drawable::set_z_index);
+  c.prop("z_as_relative", &Drawable::z_relative, &Drawable::set_z_relative);
+  c.prop("show_behind_parent", &Drawable::show_behind_parent, &Drawable::set_show_behind_parent);
+  c.prop("top_level", &Drawable::top_level, &Drawable::set_top_level);
+  c.method<Drawable>("show", [](Drawable& d, const Args&) {
+    d.set_visible(true);
+    return Value();
+  });
+  c.method<Drawable>("hide", [](Drawable& d, const Args&) {
+    d.set_visible(false);
+    return Value();
+  });
+}
+
+bool is_coordinate_root(const Node* n) { return n && n->has_meta("_coordinate_root"); }
+
+void Drawable::set_position(Vec2 p) {
+  position_ = p;
+  on_transform_changed();
+}
+void Drawable::set_rotation(double r) {
+  rotation_ = r;
+  on_transform_changed();
+}
+void Drawable::set_scale(Vec2 s) {
+  scale_ = s;
+  on_transform_changed();
+}
+
+void Drawable::set_transform(const Transform2D& t) {
+  position_ = t.origin;
+  rotation_ = t.rotation();
+  scale_ = t.scale();
+  on_transform_changed();
+}
+
+Transform2D Drawable::global_transform() const {
+  Transform2D t = transform();
+  if (top_level_) return t;
+  for (const Node* p = parent(); p && !is_coordinate_root(p); p = p->parent()) {
+    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+      t = d->transform() * t;
+      if (d->top_level_) break;
+    }
+  }
+  return t;
+}
+
+void Drawable::set_global_transform(const Transform2D& t) {
+  if (top_level_) {
+    set_transform(t);
+    return;
+  }
+  Transform2D parent_t;
+  for (const Node* p = parent(); p && !is_coordinate_root(p); p = p->parent())
+    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+      parent_t = d->global_transform();
+      break;
+    }
+  set_transform(parent_t.affine_inverse() * t);
+}
+
+void Drawable::set_global_position(Vec2 p) {
+  Transform2D g = global_transform();
+  g.origin = p;
+  set_global_transform(g);
+}
+
+void Drawable::set_global_rotation(double r) {
+  Transform2D g = global_transform();
+  Vec2 s = g.scale();
+  set_global_transform(Transform2D::make(g.origin, r, s));
+}
+
+void Drawable::set_top_level(bool t) {
+  if (t == top_level_) return;
+  Transform2D g = global_transform();
+  top_level_ = t;
+  set_global_transform(g);
+}
+
+bool Drawable::is_visible_in_tree() const {
+  for (const Node* n = this; n; n = n->parent()) {
+    if (auto* d = dynamic_cast<const Drawable*>(n))
+      if (!d->visible_) return false;
+  }
+  return true;
+}
+
+Color Drawable::global_modulate() const {
+  Color c = modulate_;
+  for (const Node* p = parent(); p; p = p->parent())
+    if (auto* d = dynamic_cast<const Drawable*>(p)) c = d->modulate_ * c;
+  return c;
+}
+
+int Drawable::effective_z() const {
+  int z = z_index_;
+  if (!z_relative_) return z;
+  for (const Node* p = parent(); p; p = p->parent())
+    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+      z += d->z_index_;
+      if (!d->z_relative_) break;
+    }
+  return z;
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The base of everything placed in the world or on a screen layer: a 2D transform relative to
+// the parent, visibility, tints and draw order.
+#include "engine/core/node.h"
+
+namespace engine {
+
+class Drawable : public Node {
+  ENGINE_CLASS(Drawable, Node)
+ public:
+  static void bind(ClassInfo& c);
+
+  // Local transform.
+  Vec2 position() const { return position_; }
+  virtual void set_position(Vec2 p);
+  double rotation() const { return rotation_; }  // radians
+  virtual void set_rotation(double r);
+  double rotation_degrees() const { return rad_to_deg(rotation_); }
+  void set_rotation_degrees(double d) { set_rotation(deg_to_rad(d)); }
+  Vec2 scale() const { return scale_; }
+  virtual void set_scale(Vec2 s);
+  Transform2D transform() const { return Transform2D::make(position_, rotation_, scale_); }
+  void set_transform(const Transform2D& t);
+
+  // Global transform: through the drawable ancestors up to the nearest screen layer or root.
+  Transform2D global_transform() const;
+  void set_global_transform(const Transform2D& t);
+  Vec2 global_position() const { return global_transform().origin; }
+  void set_global_position(Vec2 p);
+  double global_rotation() const { return global_transform().rotation(); }
+  void set_global_rotation(double r);
+  Vec2 to_local(Vec2 global) const { return global_transform().xform_inv(global); }
+  Vec2 to_global(Vec2 local) const { return global_transform().xform(local); }
+
+  // A top-level drawable ignores its parent's transform (trails, floating labels).
+  bool top_level() const { return top_level_; }
+  void set_top_level(bool t);
+
+  bool visible() const { return visible_; }
+  void set_visible(bool v) { visible_ = v; }
+  bool is_visible_in_tree() const;
+  Color modulate() const { return modulate_; }  // tints this and its children
+  void set_modulate(Color c) { modulate_ = c; }
+  Color self_modulate() const { return self_modulate_; }  // tints only this
+  void set_self_modulate(Color c) { self_modulate_ = c; }
+  Color global_modulate() const;  // product of the modulates up the chain
+
+  int z_index() const { return z_index_; }
+  void set_z_index(int z) { z_index_ = z; }
+  bool z_relative() const { return z_relative_; }
+  void set_z_relative(bool r) { z_relative_ = r; }
+  int effective_z() const;
+  bool show_behind_parent() const { return show_behind_parent_; }
+  void set_show_behind_parent(bool b) { show_behind_parent_ = b; }
+
+  bool has_transform() const override { return true; }
+  Transform2D global_transform_2d() const override { return global_transform(); }
+  void set_global_transform_2d(const Transform2D& t) override { set_global_transform(t); }
+
+ protected:
+  // Subclasses that mirror their transform elsewhere (physics bodies) hook here.
+  virtual void on_transform_changed() {}
+
+ private:
+  Vec2 position_;
+  double rotation_ = 0;
+  Vec2 scale_{1, 1};
+  bool top_level_ = false;
+  bool visible_ = true;
+  Color modulate_{1, 1, 1, 1};
+  Color self_modulate_{1, 1, 1, 1};
+  int z_index_ = 0;
+  bool z_relative_ = true;
+  bool show_behind_parent_ = false;
+};
+
+// Drawables under a layer use the layer's coordinates; the camera does not move them.
+// Screen layers mark themselves so global transforms stop there.
+bool is_coordinate_root(const Node* n);
+
+}  // namespace engine
