@@ -108,6 +108,16 @@ ObjectTable& table() {
   static ObjectTable* t = new ObjectTable();  // outlives static destructors
   return *t;
 }
+
+#ifndef NDEBUG
+// Debug builds name what was never freed, once, at exit.
+struct LeakReport {
+  ~LeakReport() {
+    if (table().live > 0)
+      log_line("objects still alive at exit: " + std::to_string(table().live));
+  }
+} g_leak_report;
+#endif
 }  // namespace
 
 ClassInfo& Object::static_class() {

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "engine/core/node_tree.h"
+#include "engine/render/drawable.h"
+#include "test_helpers.h"
+
+using engine::Node;
+
+namespace {
+bool is_decimal(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+}  // namespace
+
+TEST(Node, TakenNamesGetUniqueNonNumericNames) {
+  Node parent;
+  std::vector<Node*> kids;
+  for (const char* n : {"7", "7", "7", "", ""}) {
+    auto* k = new Node();
+    k->set_name(n);
+    parent.add_child(k);
+    kids.push_back(k);
+  }
+  EXPECT_EQ(kids[0]->name(), "7");
+  std::set<std::string> names;
+  for (auto* k : kids) {
+    names.insert(k->name());
+    if (k != kids[0]) {
+      EXPECT_FALSE(is_decimal(k->name())) << k->name();
+    }
+  }
+  EXPECT_EQ(names.size(), kids.size());
+  kids[1]->set_name("7");  // renaming onto a sibling's name is refused the same way
+  EXPECT_NE(kids[1]->name(), "7");
+}
+
+TEST(Node, PathsOrderAndMoves) {
+  engine::NodeTree tree;
+  auto* a = new Node();
+  a->set_name("a");
+  auto* b = new Node();
+  b->set_name("b");
+  auto* c = new Node();
+  c->set_name("c");
+  tree.root()->add_child(a);
+  a->add_child(b);
+  a->add_child(c);
+  EXPECT_EQ(c->path(), "/root/a/c");
+  EXPECT_EQ(b->get_node("../c"), c);
+  EXPECT_EQ(b->get_node("/root/a/c"), c);
+  EXPECT_EQ(b->path_to(c), "../c");
+  EXPECT_EQ(a->get_node("b/nothing"), nullptr);
+  a->move_child(c, 0);
+  EXPECT_EQ(c->index(), 0);
+  EXPECT_EQ(b->index(), 1);
+  // Taken out of the tree it stays alive until freed.
+  a->remove_child(b);
+  EXPECT_FALSE(b->is_inside_tree());
+  EXPECT_TRUE(engine::Object::is_valid(b->id()));
+  b->free_now();
+}
+
+TEST(Node, ReparentKeepsGlobalTransform) {
+  engine::NodeTree tree;
+  auto* p1 = new engine::Drawable();
+  auto* p2 = new engine::Drawable();
+  auto* d = new engine::Drawable();
+  p1->set_position({100, 0});
+  p2->set_position({0, 50});
+  p2->set_rotation(engine::kPi / 2);
+  tree.root()->add_child(p1);
+  tree.root()->add_child(p2);
+  p1->add_child(d);
+  d->set_position({10, 0});
+  d->reparent(p2);
+  EXPECT_TRUE(d->global_position().is_equal_approx({110, 0}));
+  EXPECT_EQ(d->parent(), p2);
+}
+
+TEST(Node, DuplicateCopiesPropertiesChildrenAndInnerConnections) {
+  auto* top = new Probe();
+  top->set_name("top");
+  top->speed = 2.5;
+  top->add_to_group("racers");
+  auto* inner = new Probe();
+  inner->set_name("inner");
+  inner->label = "x";
+  top->add_child(inner);
+  Probe outside;
+  top->connect("poked", inner->id(), "hit", engine::kConnectPersistent);
+  top->connect("poked", outside.id(), "hit", engine::kConnectPersistent);
+
+  Node* copy_node = top->duplicate();
+  auto* copy = dynamic_cast<Probe*>(copy_node);
+  ASSERT_NE(copy, nullptr);
+  auto* copy_inner = dynamic_cast<Probe*>(copy->find_child("inner"));
+  ASSERT_NE(copy_inner, nullptr);
+  EXPECT_NE(copy_inner, inner);
+  EXPECT_EQ(copy->speed, 2.5);
+  EXPECT_EQ(copy_inner->label, "x");
+  EXPECT_TRUE(copy->is_in_group("racers"));
+  copy->emit("poked");
+  EXPECT_EQ(copy_inner->calls.size(), 1u);  // re-pointed at the copy's child
+  EXPECT_EQ(inner->calls.size(), 0u);
+  EXPECT_EQ(outside.calls.size(), 1u);  // targets outside the copy stay
+  delete copy;
+  delete top;
+}
+
+TEST(Node, LifecycleOrder) {
+  engine::NodeTree tree;
+  std::vector<std::string> order;
+  struct Rec : Node {
+    std::vector<std::string>* o;
+    void on_enter_tree() override { o->push_back("enter:" + name()); }
+    void on_ready() override { o->push_back("ready:" + name()); }
+    void on_exit_tree() override { o->push_back("exit:" + name()); }
+  };
+  auto* parent = new Rec();
+  parent->o = &order;
+  parent->set_name("p");
+  auto* child = new Rec();
+  child->o = &order;
+  child->set_name("c");
+  parent->add_child(child);
+  tree.root()->add_child(parent);
+  EXPECT_EQ(order, (std::vector<std::string>{"enter:p", "enter:c", "ready:c", "ready:p"}));
+  order.clear();
+  tree.root()->remove_child(parent);
+  tree.root()->add_child(parent);  // ready runs once only
+  EXPECT_EQ(order, (std::vector<std::string>{"exit:c", "exit:p", "enter:p", "enter:c"}));
+  parent->free_now();
+}

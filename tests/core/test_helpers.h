@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+
+// Collects log lines for the lifetime of the object.
+struct LogCapture {
+  std::vector<std::string> lines;
+  engine::LogSink old;
+  LogCapture() {
+    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~LogCapture() { engine::set_log_sink(old); }
+};
+
+// A node class with a few properties and methods, for the core tests.
+class Probe : public engine::Node {
+  ENGINE_CLASS(Probe, engine::Node)
+ public:
+  static void bind(engine::ClassInfo& c);
+  double speed = 0;
+  int64_t count = 0;
+  std::string label;
+  engine::Value on_value;  // nullable int
+  engine::Value anything;
+  std::vector<std::string>* trace = nullptr;
+  std::vector<engine::Args> calls;
+  void on_physics_process(double) override {
+    if (trace) trace->push_back("physics:" + name());
+  }
+};
