@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/paths.h"
 #include "engine/platform/main_loop.h"
 
 namespace {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Without a user folder the game still runs; saving then fails with its own log lines.
+  engine::Paths::configure({data_dir, user_dir, "MARBLES_DATA", "MARBLES_USER_DIR", "marbles"});
   engine::NodeTree tree;
   return engine::run_main_loop(tree, loop);
 }

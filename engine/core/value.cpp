@@ -132,8 +132,6 @@ bool Value::operator==(const Value& o) const {
   return v_ == o.v_;
 }
 
-namespace {
-// Shortest text that reads back to the same double, always marked as a real.
 std::string real_text(double d) {
   if (std::isnan(d)) return "nan";
   if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
@@ -143,7 +141,6 @@ std::string real_text(double d) {
   if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
   return s;
 }
-}  // namespace
 
 std::string Value::to_string() const {
   switch (type()) {

@@ -17,6 +17,9 @@ class Object;
 
 enum class Type { Nil, Bool, Int, Real, String, Vec2, Color, Array, Object };
 const char* type_name(Type t);
+// Shortest text that reads back to the same double, always marked as a real: "1.0", "1e-07",
+// "inf", "-inf", "nan".
+std::string real_text(double d);
 
 // Ints and reals are distinct types (a whole number reads back whole) but compare equal by
 // value. Arrays are shared by reference, as the game's lists are; `deep_copy` breaks sharing.

@@ -1,0 +1,329 @@
+#include "engine/io/folders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+enum class Kind { Any, Folder, File };
+
+std::vector<std::string> list(const std::string& folder, Kind kind) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) {
+    if (ec != std::errc::no_such_file_or_directory)
+      log_line("folders: cannot list " + folder + ": " + ec.message());
+    return out;
+  }
+  for (; it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (is_hidden(name)) continue;
+    std::error_code kec;
+    if (kind == Kind::Folder && !it->is_directory(kec)) continue;
+    if (kind == Kind::File && !it->is_regular_file(kec)) continue;
+    out.push_back(std::move(name));
+  }
+  if (ec) log_line("folders: listing " + folder + " stopped early: " + ec.message());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A hidden name beside `name` for temporaries; unique within the process and random
+// across processes, so two writers never share one.
+std::string sibling_name(const fs::path& parent, const std::string& name, const char* tag) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  static uint64_t counter = 0;
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, ".%s-%08llx%llu", tag,
+                static_cast<unsigned long long>(rng() & 0xffffffffu),
+                static_cast<unsigned long long>(++counter));
+  // Keep within the 255-byte limit of a file name.
+  std::string hidden = ".";
+  hidden.append(name, 0, 200);
+  hidden += suffix;
+  return (parent / hidden).string();
+}
+
+fs::path parent_of(const fs::path& p) {
+  fs::path parent = p.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+// Trailing slashes would leave an empty file name.
+fs::path clean(const std::string& path) {
+  fs::path p(path);
+  if (!p.has_filename() && p.has_parent_path()) p = p.parent_path();
+  return p;
+}
+
+void sync_folder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+template <class Buffer>
+bool read_whole(const std::string& path, Buffer& out, uint64_t max_bytes) {
+  // Non-blocking open so a FIFO cannot stall us; it is refused below as not a file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    log_line("folders: cannot read " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    log_line("folders: cannot read " + path + ": not a file");
+    ::close(fd);
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    log_line("folders: refused " + path + ": " + std::to_string(st.st_size) + " bytes is too large");
+    ::close(fd);
+    return false;
+  }
+  Buffer data;
+  data.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == data.size()) {
+      // The file may have grown since fstat; read on in chunks up to the limit.
+      if (data.size() >= max_bytes) break;
+      data.resize(std::min<uint64_t>(max_bytes, data.size() + 65536));
+    }
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      log_line("folders: cannot read " + path + ": " + std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);
+  out = std::move(data);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> list_entries(const std::string& folder) { return list(folder, Kind::Any); }
+std::vector<std::string> list_folders(const std::string& folder) {
+  return list(folder, Kind::Folder);
+}
+std::vector<std::string> list_files(const std::string& folder) { return list(folder, Kind::File); }
+
+bool path_exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+bool is_file(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool make_folders(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (fs::is_directory(folder)) return true;
+  log_line("folders: cannot create " + folder + ": " + (ec ? ec.message() : "not a folder"));
+  return false;
+}
+
+bool remove_file(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (!ec) return true;
+  log_line("folders: cannot remove " + path + ": " + ec.message());
+  return false;
+}
+
+bool remove_files_in(const std::string& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return true;
+    log_line("folders: cannot list " + folder + ": " + ec.message());
+    return false;
+  }
+  std::vector<fs::path> doomed;
+  for (; it != end; it.increment(ec)) {
+    std::error_code kec;
+    auto type = it->symlink_status(kec).type();
+    if (!kec && type != fs::file_type::directory) doomed.push_back(it->path());
+  }
+  bool ok = !ec;
+  for (const auto& p : doomed) {
+    std::error_code rec;
+    fs::remove(p, rec);
+    if (rec) {
+      log_line("folders: cannot remove " + p.string() + ": " + rec.message());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool remove_folder(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  if (!ec) return true;
+  log_line("folders: cannot remove " + folder + ": " + ec.message());
+  return false;
+}
+
+bool copy_files(const std::string& from, const std::string& to) {
+  if (!is_folder(from)) {
+    log_line("folders: cannot copy from " + from + ": not a folder");
+    return false;
+  }
+  if (!make_folders(to)) return false;
+  bool ok = true;
+  for (const auto& name : list_files(from)) {
+    std::string bytes;
+    ok = read_file((fs::path(from) / name).string(), bytes) &&
+         write_file_atomic((fs::path(to) / name).string(), bytes) && ok;
+  }
+  return ok;
+}
+
+bool read_file(const std::string& path, std::string& out, uint64_t max_bytes) {
+  return read_whole(path, out, max_bytes);
+}
+
+bool read_file(const std::string& path, std::vector<uint8_t>& out, uint64_t max_bytes) {
+  return read_whole(path, out, max_bytes);
+}
+
+bool write_file_atomic(const std::string& path, std::string_view bytes) {
+  fs::path target = clean(path);
+  fs::path parent = parent_of(target);
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = sibling_name(parent, target.filename().string(), "tmp");
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    log_line("folders: cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  std::string why = ok ? "" : std::strerror(errno);
+  if (ok && ::fsync(fd) != 0) ok = false, why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, why = std::strerror(errno);
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    log_line("folders: cannot write " + path + ": " + why);
+    return false;
+  }
+  sync_folder(parent);
+  return true;
+}
+
+bool replace_folder(const std::string& folder,
+                    const std::function<bool(const std::string&)>& fill) {
+  fs::path target = clean(folder);
+  fs::path parent = parent_of(target);
+  std::string name = target.filename().string();
+  if (!make_folders(parent.string())) return false;
+  std::string fresh;
+  bool made = false;
+  for (int attempt = 0; attempt < 16 && !made; ++attempt) {
+    fresh = sibling_name(parent, name, "new");
+    made = ::mkdir(fresh.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) break;
+  }
+  if (!made) {
+    log_line("folders: cannot prepare " + folder + ": " + std::strerror(errno));
+    return false;
+  }
+  auto discard = [&] {
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+  };
+  if (!fill(fresh)) {
+    log_line("folders: writing " + folder + " failed; the old folder is kept");
+    discard();
+    return false;
+  }
+  if (!path_exists(target.string())) {
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+      log_line("folders: cannot move in " + folder + ": " + std::strerror(errno));
+      discard();
+      return false;
+    }
+    sync_folder(parent);
+    return true;
+  }
+  if (!is_folder(target.string())) {
+    log_line("folders: cannot replace " + folder + ": not a folder");
+    discard();
+    return false;
+  }
+  // One atomic swap where the file system offers it; else old aside, new in, old back on
+  // failure. Either way the name always holds a complete folder.
+  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    sync_folder(parent);
+    discard();  // `fresh` now holds the old folder
+    return true;
+  }
+  std::string aside = sibling_name(parent, name, "old");
+  if (::rename(target.c_str(), aside.c_str()) != 0) {
+    log_line("folders: cannot replace " + folder + ": " + std::strerror(errno));
+    discard();
+    return false;
+  }
+  if (::rename(fresh.c_str(), target.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    ::rename(aside.c_str(), target.c_str());
+    log_line("folders: cannot replace " + folder + ": " + why);
+    discard();
+    return false;
+  }
+  sync_folder(parent);
+  std::error_code ec;
+  fs::remove_all(aside, ec);
+  return true;
+}
+
+}  // namespace engine

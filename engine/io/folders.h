@@ -1,0 +1,48 @@
+#pragma once
+// Folder and file operations on the player's data. Nothing here throws; a failure returns
+// false (or an empty list) and logs one line. Hidden entries (a leading '.') are never
+// listed: temporary files of atomic writes are hidden, so readers never see them.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Names (not paths) of a folder's entries, sorted by name. A folder that cannot be listed
+// yields no entries.
+std::vector<std::string> list_entries(const std::string& folder);
+std::vector<std::string> list_folders(const std::string& folder);
+std::vector<std::string> list_files(const std::string& folder);
+
+bool path_exists(const std::string& path);
+bool is_folder(const std::string& path);
+bool is_file(const std::string& path);
+
+bool make_folders(const std::string& folder);  // mkdir -p; true when it exists afterwards
+bool remove_file(const std::string& path);     // true when it is gone afterwards
+// Removes the files (not the subfolders) of a folder, hidden ones too.
+bool remove_files_in(const std::string& folder);
+bool remove_folder(const std::string& folder);  // with everything in it
+// Copies the files (not the subfolders, not hidden ones) of `from` into `to`, creating
+// `to` and replacing files of the same name.
+bool copy_files(const std::string& from, const std::string& to);
+
+// Whole files. A file larger than `max_bytes` is refused rather than read.
+constexpr uint64_t kMaxReadBytes = uint64_t{1} << 30;
+bool read_file(const std::string& path, std::string& out, uint64_t max_bytes = kMaxReadBytes);
+bool read_file(const std::string& path, std::vector<uint8_t>& out,
+               uint64_t max_bytes = kMaxReadBytes);
+
+// Writes a hidden temporary file in the same folder, flushes it to disk and renames it over
+// `path`, so a reader sees the old file or the new one, never a torn one.
+bool write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Rebuilds a folder without risking the old one: `fill` writes the new content into a
+// fresh hidden sibling folder (given as its argument); only when it returns true is that
+// folder swapped in and the old one removed. When `fill` or the swap fails, the old folder
+// stays as it was and the sibling is removed.
+bool replace_folder(const std::string& folder, const std::function<bool(const std::string&)>& fill);
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/io/paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Roots {
+  std::string data, user;
+};
+
+Roots& roots() {
+  static Roots r;
+  return r;
+}
+
+std::string env(const std::string& name) {
+  if (name.empty()) return {};
+  const char* v = std::getenv(name.c_str());
+  return v ? std::string(v) : std::string();
+}
+
+std::string home_dir() {
+  std::string h = env("HOME");
+  if (!h.empty()) return h;
+  const passwd* pw = getpwuid(getuid());
+  return pw && pw->pw_dir ? std::string(pw->pw_dir) : std::string();
+}
+
+template <class Parts>
+std::string join_parts(const std::string& root, const Parts& parts) {
+  if (root.empty()) {
+    log_line("paths: no root folder set");
+    return {};
+  }
+  std::string out = root;
+  for (std::string_view p : parts) {
+    if (!is_safe_name(p)) {
+      log_line("paths: refused path part \"" + std::string(p) + "\" under " + root);
+      return {};
+    }
+    if (out.back() != '/') out += '/';
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_safe_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::string join_checked(const std::string& root, std::initializer_list<std::string_view> parts) {
+  return join_parts(root, parts);
+}
+
+std::string join_checked(const std::string& root, const std::vector<std::string>& parts) {
+  return join_parts(root, parts);
+}
+
+std::string Paths::executable_dir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().string();
+}
+
+bool Paths::configure(const RootOptions& o) {
+  std::string data = !o.data_dir.empty() ? o.data_dir : env(o.data_env);
+  if (data.empty()) {
+    std::string exe = executable_dir();
+    data = (exe.empty() ? fs::path("data") : fs::path(exe) / "data").string();
+  }
+  std::string user = !o.user_dir.empty() ? o.user_dir : env(o.user_env);
+  if (user.empty()) {
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    std::string xdg = env("XDG_DATA_HOME");
+    fs::path base = !xdg.empty() && xdg[0] == '/' ? fs::path(xdg)
+                                                   : fs::path(home_dir()) / ".local" / "share";
+    user = (base / (o.app_folder.empty() ? "app" : o.app_folder)).string();
+  }
+  set_roots(data, user);
+  std::error_code ec;
+  fs::create_directories(user, ec);
+  if (ec || !fs::is_directory(user)) {
+    log_line("paths: cannot create the user folder " + user + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+void Paths::set_roots(std::string data_root, std::string user_root) {
+  roots().data = std::move(data_root);
+  roots().user = std::move(user_root);
+}
+
+const std::string& Paths::data_root() { return roots().data; }
+const std::string& Paths::user_root() { return roots().user; }
+
+std::string Paths::data(std::initializer_list<std::string_view> parts) {
+  return join_parts(roots().data, parts);
+}
+
+std::string Paths::user(std::initializer_list<std::string_view> parts) {
+  return join_parts(roots().user, parts);
+}
+
+}  // namespace engine

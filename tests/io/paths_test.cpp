@@ -1,0 +1,78 @@
+#include "engine/io/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "test_util.h"
+
+namespace {
+
+using engine::Paths;
+
+TEST(Paths, SafeNames) {
+  struct Case {
+    const char* name;
+    bool safe;
+  } cases[] = {
+      {"map.cfg", true}, {"obj_12", true},  {".hidden", true}, {"a b", true},
+      {"..", false},     {".", false},      {"", false},       {"a/b", false},
+      {"/etc", false},   {"../x", false},   {"x/", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::is_safe_name(c.name), c.safe) << c.name;
+  EXPECT_FALSE(engine::is_safe_name(std::string_view("a\0b", 3)));
+}
+
+TEST(Paths, JoinRefusesEscapesWithOneLogLine) {
+  EXPECT_EQ(engine::join_checked("/root", {"tracks", "custom", "7"}), "/root/tracks/custom/7");
+  EXPECT_EQ(engine::join_checked("/root/", {"a"}), "/root/a");
+  for (std::string_view bad : {"..", "/etc/passwd", "a/../../b", ""}) {
+    LogCapture log;
+    EXPECT_EQ(engine::join_checked("/root", {"tracks", bad}), "") << bad;
+    EXPECT_EQ(log.lines.size(), 1u) << bad;
+  }
+  LogCapture log;
+  EXPECT_EQ(engine::join_checked("", {"a"}), "");
+  EXPECT_EQ(engine::join_checked("/root", std::vector<std::string>{"x", "../y"}), "");
+}
+
+// Explicit folders beat the environment, which beats the XDG default.
+TEST(Paths, RootPrecedence) {
+  TempFolder tmp;
+  setenv("IO_TEST_DATA", (tmp / "env-data").c_str(), 1);
+  setenv("IO_TEST_USER", (tmp / "env-user").c_str(), 1);
+  setenv("XDG_DATA_HOME", (tmp / "xdg").c_str(), 1);
+  engine::RootOptions o{"", "", "IO_TEST_DATA", "IO_TEST_USER", "game"};
+
+  EXPECT_TRUE(Paths::configure(o));
+  EXPECT_EQ(Paths::data_root(), tmp / "env-data");
+  EXPECT_EQ(Paths::user_root(), tmp / "env-user");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp / "env-user"));
+
+  o.data_dir = tmp / "arg-data";
+  o.user_dir = tmp / "arg-user";
+  EXPECT_TRUE(Paths::configure(o));
+  EXPECT_EQ(Paths::data_root(), tmp / "arg-data");
+  EXPECT_EQ(Paths::user_root(), tmp / "arg-user");
+  EXPECT_EQ(Paths::user({"tracks", "custom"}), tmp / "arg-user/tracks/custom");
+
+  unsetenv("IO_TEST_DATA");
+  unsetenv("IO_TEST_USER");
+  o.data_dir = o.user_dir = "";
+  EXPECT_TRUE(Paths::configure(o));
+  EXPECT_EQ(Paths::user_root(), tmp / "xdg/game");
+  EXPECT_EQ(Paths::data_root(), Paths::executable_dir() + "/data");
+
+  // A relative XDG_DATA_HOME is ignored in favour of ~/.local/share.
+  const char* home = std::getenv("HOME");
+  std::string old_home = home ? home : "";
+  setenv("XDG_DATA_HOME", "relative", 1);
+  setenv("HOME", tmp.path.c_str(), 1);
+  EXPECT_TRUE(Paths::configure(o));
+  EXPECT_EQ(Paths::user_root(), tmp / ".local/share/game");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", old_home.c_str(), 1);
+}
+
+}  // namespace
