@@ -1,24 +1,16 @@
 #include "engine/audio/sound_player.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/paths.h"
 
 namespace engine {
 
 ENGINE_REGISTER_CLASS(SoundPlayer);
-
-namespace {
-std::string& root_dir() {
-  static std::string d;
-  return d;
-}
-}  // namespace
-
-void set_sound_root(const std::string& dir) { root_dir() = dir; }
-const std::string& sound_root() { return root_dir(); }
 
 void SoundPlayer::bind(ClassInfo& c) {
   c.prop("stream", &SoundPlayer::stream, &SoundPlayer::set_stream);
@@ -72,8 +64,17 @@ void SoundPlayer::set_stream(const std::string& path) {
     return;
   }
   std::string full = path;
-  if (path[0] != '/' && !sound_root().empty()) full = sound_root() + "/" + path;
-  data_ = load_sound(full);
+  if (path[0] != '/') {
+    // "audio/sfx/pop.wav" of the data folder; each part is checked, so no name escapes it.
+    std::vector<std::string> parts;
+    for (size_t a = 0, b; a <= path.size(); a = b + 1) {
+      b = path.find('/', a);
+      if (b == std::string::npos) b = path.size();
+      parts.push_back(path.substr(a, b - a));
+    }
+    full = join_checked(Paths::data_root(), parts);
+  }
+  data_ = full.empty() ? nullptr : load_sound(full);
   mixer().set_voice_sound(voice_, data_);
 }
 

@@ -15,7 +15,7 @@ class SoundPlayer : public Node {
   ~SoundPlayer() override;
   static void bind(ClassInfo& c);
 
-  // The sound's path: relative paths are read from the data folder (see set_sound_root).
+  // The sound's path: relative paths are read from the built-in data folder.
   const std::string& stream() const { return stream_path_; }
   void set_stream(const std::string& path);
   void set_sound(std::shared_ptr<const SoundData> data, const std::string& name = "");
@@ -57,9 +57,5 @@ class SoundPlayer : public Node {
   bool paused_ = false;
   NodeTree* attached_ = nullptr;
 };
-
-// Where relative sound paths are read from (the built-in data folder).
-void set_sound_root(const std::string& dir);
-const std::string& sound_root();
 
 }  // namespace engine

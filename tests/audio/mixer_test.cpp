@@ -7,6 +7,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
+#include "engine/io/paths.h"
 #include "engine/core/node_tree.h"
 #include "tests/audio/audio_helpers.h"
 
@@ -206,4 +207,21 @@ TEST(SoundData, DecodesWavAndOggAndRefusesOthers) {
   EXPECT_EQ(lines.size(), 4u);
 }
 
+}  // namespace
+
+namespace {
+TEST(SoundPlayerFiles, RelativeStreamsComeFromTheDataFolderOnly) {
+  engine::Paths::set_roots(TEST_FIXTURES, "");
+  auto* p = new SoundPlayer();
+  p->set_stream("audio/tone_880.ogg");
+  EXPECT_TRUE(p->has_stream());
+  EXPECT_NEAR(p->stream_length(), 1.0, 0.01);
+  std::vector<std::string> lines;
+  auto old = set_log_sink([&](const std::string& l) { lines.push_back(l); });
+  p->set_stream("audio/../audio/tone_880.ogg");
+  EXPECT_FALSE(p->has_stream());
+  set_log_sink(old);
+  EXPECT_FALSE(lines.empty());
+  delete p;
+}
 }  // namespace
