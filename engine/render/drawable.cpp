@@ -1,5 +1,7 @@
 #include "engine/render/drawable.h"
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Drawable);
@@ -29,6 +31,19 @@ void Drawable::bind(ClassInfo& c) {
   c.prop("z_as_relative", &Drawable::z_relative, &Drawable::set_z_relative);
   c.prop("show_behind_parent", &Drawable::show_behind_parent, &Drawable::set_show_behind_parent);
   c.prop("top_level", &Drawable::top_level, &Drawable::set_top_level);
+  PropertyInfo eff;
+  eff.name = "effect";
+  eff.type = Type::String;
+  eff.get = [](const Object& o) { return Value(effect_name(static_cast<const Drawable&>(o).effect())); };
+  eff.set = [](Object& o, const Value& v) {
+    Effect e;
+    if (effect_from_name(v.as_string(), e))
+      static_cast<Drawable&>(o).set_effect(e);
+    else
+      log_line("drawable: unknown effect \"" + v.as_string() + "\"");
+  };
+  c.add_property(eff);
+  c.add_signal("visibility_changed");
   c.method<Drawable>("show", [](Drawable& d, const Args&) {
     d.set_visible(true);
     return Value();
@@ -39,7 +54,35 @@ void Drawable::bind(ClassInfo& c) {
   });
 }
 
+namespace {
+const std::pair<Effect, const char*> kEffects[] = {
+    {Effect::None, "none"},       {Effect::Invert, "invert"},
+    {Effect::SelectionHighlight, "selection"}, {Effect::BeamOn, "beam_on"},
+    {Effect::BeamOff, "beam_off"}, {Effect::InvertedOutline, "inverted_outline"}};
+}  // namespace
+
+const char* effect_name(Effect e) {
+  for (auto& [k, n] : kEffects)
+    if (k == e) return n;
+  return "none";
+}
+
+bool effect_from_name(const std::string& name, Effect& out) {
+  for (auto& [k, n] : kEffects)
+    if (name == n) {
+      out = k;
+      return true;
+    }
+  return false;
+}
+
 bool is_coordinate_root(const Node* n) { return n && n->has_meta("_coordinate_root"); }
+
+void Drawable::set_visible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  emit("visibility_changed");
+}
 
 void Drawable::set_position(Vec2 p) {
   position_ = p;

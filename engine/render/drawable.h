@@ -1,9 +1,17 @@
 #pragma once
 // The base of everything placed in the world or on a screen layer: a 2D transform relative to
-// the parent, visibility, tints and draw order.
+// the parent, visibility, tints, draw order, an effect, and its own drawing.
+//
+// Draw order: screen layers by layer index (the world is layer 0); inside one, by effective
+// z index, and at equal z in tree order, a parent before its children unless a child shows
+// behind its parent.
 #include "engine/core/node.h"
+#include "engine/render/canvas.h"
 
 namespace engine {
+
+const char* effect_name(Effect e);
+bool effect_from_name(const std::string& name, Effect& out);
 
 class Drawable : public Node {
   ENGINE_CLASS(Drawable, Node)
@@ -37,7 +45,7 @@ class Drawable : public Node {
   void set_top_level(bool t);
 
   bool visible() const { return visible_; }
-  void set_visible(bool v) { visible_ = v; }
+  void set_visible(bool v);  // emits visibility_changed when it changes
   bool is_visible_in_tree() const;
   Color modulate() const { return modulate_; }  // tints this and its children
   void set_modulate(Color c) { modulate_ = c; }
@@ -52,6 +60,13 @@ class Drawable : public Node {
   int effective_z() const;
   bool show_behind_parent() const { return show_behind_parent_; }
   void set_show_behind_parent(bool b) { show_behind_parent_ = b; }
+
+  Effect effect() const { return effect_; }
+  void set_effect(Effect e) { effect_ = e; }
+
+  // Draws this item alone (children draw themselves) in local coordinates; the canvas already
+  // carries the global transform, the inherited tint times `self_modulate` and the effect.
+  virtual void draw(Canvas& /*canvas*/) {}
 
   bool has_transform() const override { return true; }
   Transform2D global_transform_2d() const override { return global_transform(); }
@@ -72,6 +87,7 @@ class Drawable : public Node {
   int z_index_ = 0;
   bool z_relative_ = true;
   bool show_behind_parent_ = false;
+  Effect effect_ = Effect::None;
 };
 
 // Drawables under a layer use the layer's coordinates; the camera does not move them.

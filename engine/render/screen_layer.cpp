@@ -1,0 +1,11 @@
+#include "engine/render/screen_layer.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(ScreenLayer);
+
+ScreenLayer::ScreenLayer() { set_meta("_coordinate_root", true); }
+
+void ScreenLayer::bind(ClassInfo& c) { c.prop("layer", &ScreenLayer::layer, &ScreenLayer::set_layer); }
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/render/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_serial{1};
+std::unordered_map<std::string, Texture>& cache() {
+  static std::unordered_map<std::string, Texture> c;
+  return c;
+}
+// Refuses pictures too large to be sane before any pixel memory is taken.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+Texture Texture::from_rgba(int width, int height, std::vector<uint8_t> rgba) {
+  Texture t;
+  t.d_ = std::make_shared<TextureData>();
+  t.d_->serial = g_serial++;
+  t.set_pixels(width, height, std::move(rgba));
+  return t;
+}
+
+Texture Texture::solid(int width, int height, Color c) {
+  uint32_t p = c.to_rgba8();
+  std::vector<uint8_t> px(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(p >> 24);
+    px[i + 1] = static_cast<uint8_t>(p >> 16);
+    px[i + 2] = static_cast<uint8_t>(p >> 8);
+    px[i + 3] = static_cast<uint8_t>(p);
+  }
+  return from_rgba(width, height, std::move(px));
+}
+
+void Texture::set_pixels(int width, int height, std::vector<uint8_t> rgba) {
+  if (!d_) {
+    d_ = std::make_shared<TextureData>();
+    d_->serial = g_serial++;
+  }
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    log_line("texture: pixel buffer does not match " + std::to_string(width) + " x " +
+             std::to_string(height) + "; texture left empty");
+    width = height = 0;
+    rgba.clear();
+  }
+  d_->width = width;
+  d_->height = height;
+  d_->rgba = std::move(rgba);
+  ++d_->version;
+}
+
+const std::string& Texture::path() const {
+  static const std::string none;
+  return d_ ? d_->path : none;
+}
+
+Color Texture::pixel(int x, int y) const {
+  if (!d_ || x < 0 || y < 0 || x >= d_->width || y >= d_->height) return {0, 0, 0, 0};
+  const uint8_t* p = &d_->rgba[(static_cast<size_t>(y) * d_->width + x) * 4];
+  return Color::from_rgba8(p[0], p[1], p[2], p[3]);
+}
+
+Texture Texture::load(const std::string& path) {
+  auto it = cache().find(path);
+  if (it != cache().end()) return it->second;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    log_line("texture: cannot load " + path + ": " + IMG_GetError());
+    return {};
+  }
+  Texture t;
+  if (s->w > kMaxSide || s->h > kMaxSide) {
+    log_line("texture: " + path + " is too large (" + std::to_string(s->w) + " x " +
+             std::to_string(s->h) + ")");
+    SDL_FreeSurface(s);
+    return {};
+  }
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) {
+    log_line("texture: cannot convert " + path + ": " + SDL_GetError());
+    return {};
+  }
+  std::vector<uint8_t> px(static_cast<size_t>(c->w) * c->h * 4);
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&px[static_cast<size_t>(y) * c->w * 4],
+                static_cast<uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
+                static_cast<size_t>(c->w) * 4);
+  SDL_UnlockSurface(c);
+  t = from_rgba(c->w, c->h, std::move(px));
+  SDL_FreeSurface(c);
+  t.d_->path = path;
+  cache()[path] = t;
+  return t;
+}
+
+void Texture::clear_cache() { cache().clear(); }
+
+}  // namespace engine

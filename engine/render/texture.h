@@ -1,0 +1,50 @@
+#pragma once
+// Pixels that can be drawn: RGBA8 rows from the top, shared by reference. Back-ends upload a
+// texture once and again only when its version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct TextureData {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row at the top
+  std::string path;           // the file it came from; empty for made-up pixels
+  uint64_t serial = 0;        // unique per texture, keys the back-ends' upload caches
+  uint64_t version = 0;       // bumped by every pixel change
+  bool repeat = false;        // sampled with wrap-around (tiled lines, repeated polygons)
+};
+
+class Texture {
+ public:
+  Texture() = default;  // the empty texture: draws nothing, size (0, 0)
+  static Texture from_rgba(int width, int height, std::vector<uint8_t> rgba);
+  static Texture solid(int width, int height, Color c);
+  // Loads a PNG or JPEG file, cached by path. A missing or unreadable file gives an empty
+  // texture and one log line.
+  static Texture load(const std::string& path);
+  static void clear_cache();
+
+  bool empty() const { return !d_ || d_->width <= 0 || d_->height <= 0; }
+  int width() const { return d_ ? d_->width : 0; }
+  int height() const { return d_ ? d_->height : 0; }
+  Vec2 size() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
+  const std::string& path() const;
+  const uint8_t* pixels() const { return d_ ? d_->rgba.data() : nullptr; }
+  Color pixel(int x, int y) const;  // transparent black outside
+  // Replaces the pixels (and size) in place; every holder sees the change.
+  void set_pixels(int width, int height, std::vector<uint8_t> rgba);
+  const std::shared_ptr<TextureData>& data() const { return d_; }
+
+  bool operator==(const Texture& o) const { return d_ == o.d_; }
+  bool operator!=(const Texture& o) const { return d_ != o.d_; }
+
+ private:
+  std::shared_ptr<TextureData> d_;
+};
+
+}  // namespace engine
