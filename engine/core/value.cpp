@@ -79,6 +79,11 @@ Array& Value::array_ref() {
   return *std::get<ArrayRef>(v_);
 }
 
+const Array& Value::items() const {
+  static const Array empty;
+  return is_array() ? *std::get<ArrayRef>(v_) : empty;
+}
+
 size_t Value::size() const {
   if (is_array()) return std::get<ArrayRef>(v_)->size();
   if (is_string()) return std::get<std::string>(v_).size();

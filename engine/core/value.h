@@ -73,6 +73,9 @@ class Value {
   // The shared array (created empty when this is not an array, so callers can always read).
   ArrayRef as_array() const;
   Array& array_ref();  // this value's own array, for in-place edits; makes it an array if needed
+  // Read-only view for loops: the own array, or an empty one for non-arrays. Prefer it to
+  // `*as_array()` in a range-for, where a fresh temporary array would not outlive the loop.
+  const Array& items() const;
 
   size_t size() const;  // array length, string length, else 0
   const Value& operator[](size_t i) const;  // nil past the end

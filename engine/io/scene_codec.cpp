@@ -128,7 +128,7 @@ Node* SceneCodec::unpack(const ConfigFile& cf) {
       } else if (key == "_template") {
         n->set_meta("_template", v);
       } else if (key == "_groups") {
-        for (const Value& g : *v.as_array())
+        for (const Value& g : v.items())
           if (g.is_string()) n->add_to_group(g.as_string());
       } else if (key == "_kind" || key == "_parent") {
       } else if (!n->set(key, v)) {
@@ -168,7 +168,7 @@ Node* SceneCodec::unpack(const ConfigFile& cf) {
       continue;
     }
     Args binds;
-    for (const Value& b : *c[5].as_array()) binds.push_back(b);
+    for (const Value& b : c[5].items()) binds.push_back(b);
     nodes[static_cast<size_t>(from)]->connect(c[0].as_string(), nodes[static_cast<size_t>(to)]->id(),
                                               c[3].as_string(),
                                               static_cast<uint32_t>(c[4].as_int()) | kConnectPersistent,
