@@ -90,6 +90,19 @@ class Drawable : public Node {
   Effect effect_ = Effect::None;
 };
 
+// A texture member saved as its file path (loaded through the texture cache; "" = none).
+template <class T>
+void texture_prop(ClassInfo& c, const char* name, Texture T::*member) {
+  PropertyInfo p;
+  p.name = name;
+  p.type = Type::String;
+  p.get = [member](const Object& o) { return Value((static_cast<const T&>(o).*member).path()); };
+  p.set = [member](Object& o, const Value& v) {
+    static_cast<T&>(o).*member = v.as_string().empty() ? Texture() : Texture::load(v.as_string());
+  };
+  c.add_property(p);
+}
+
 // Drawables under a layer use the layer's coordinates; the camera does not move them.
 // Screen layers mark themselves so global transforms stop there.
 bool is_coordinate_root(const Node* n);

@@ -1,0 +1,219 @@
+// Drawing through the offscreen software surface, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "engine/core/node_tree.h"
+#include "engine/render/camera.h"
+#include "engine/render/polygon.h"
+#include "engine/render/polyline.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/sprite.h"
+
+using namespace engine;
+
+namespace {
+struct Px {
+  int r, g, b, a;
+};
+
+struct Offscreen : ::testing::Test {
+  NodeTree tree;
+  // A 1080 x 1920 surface shows the design view one to one.
+  Renderer renderer{tree, make_offscreen_backend(1080, 1920)};
+  PixelBuffer shot;
+
+  void SetUp() override { renderer.set_clear_color({0, 0, 0, 1}); }
+  void take(int w = 0, int h = 0) { ASSERT_TRUE(renderer.capture(shot, w, h)); }
+  Px at(int x, int y) const {
+    const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Sprite* sprite(Node* parent, Vec2 pos, Color c, int size = 20) {
+    auto* s = new Sprite();
+    s->set_texture(Texture::solid(size, size, c));
+    s->set_position(pos);
+    parent->add_child(s);
+    return s;
+  }
+};
+
+void expect_px(Px got, Px want, int tol = 3) {
+  EXPECT_NEAR(got.r, want.r, tol);
+  EXPECT_NEAR(got.g, want.g, tol);
+  EXPECT_NEAR(got.b, want.b, tol);
+  EXPECT_NEAR(got.a, want.a, tol);
+}
+}  // namespace
+
+TEST_F(Offscreen, RedSpriteTintedHalfBlue) {
+  Sprite* s = sprite(tree.root(), {100, 200}, {1, 0, 0, 1});
+  s->set_modulate({0.5, 0.5, 1, 1});
+  take();
+  EXPECT_EQ(shot.width, 1080);
+  EXPECT_EQ(shot.height, 1920);
+  expect_px(at(100, 200), {128, 0, 0, 255});  // red times half: blue has no red to keep
+  expect_px(at(85, 200), {0, 0, 0, 255});     // outside the 20 px square
+  s->set_modulate({1, 1, 1, 1});
+  s->set_self_modulate({0.5, 0.5, 1, 0.5});  // half transparent over black
+  take();
+  expect_px(at(100, 200), {64, 0, 0, 255});
+}
+
+TEST_F(Offscreen, CameraMovesTheWorldButNotScreenLayers) {
+  auto* cam = new Camera();
+  tree.root()->add_child(cam);
+  cam->set_position({540, 960});
+  cam->make_current();
+  sprite(tree.root(), {300, 300}, {1, 0, 0, 1});
+  auto* hud = new ScreenLayer();
+  tree.root()->add_child(hud);
+  sprite(hud, {800, 300}, {0, 1, 0, 1});
+  take();
+  expect_px(at(300, 300), {255, 0, 0, 255});
+  expect_px(at(800, 300), {0, 255, 0, 255});
+  cam->set_position({640, 960});  // 100 to the right: the world shifts left
+  take();
+  expect_px(at(200, 300), {255, 0, 0, 255});
+  expect_px(at(300, 300), {0, 0, 0, 255});
+  expect_px(at(800, 300), {0, 255, 0, 255});
+}
+
+TEST_F(Offscreen, ZoomTwoShowsTheWorldAtHalfSize) {
+  auto* cam = new Camera();
+  tree.root()->add_child(cam);
+  cam->set_position({540, 960});
+  cam->set_zoom({2, 2});
+  cam->make_current();
+  sprite(tree.root(), {740, 960}, {1, 1, 1, 1}, 100);  // 200 right of the centre
+  take();
+  // Half size: the centre lands 100 right of the view centre, 50 px wide.
+  expect_px(at(640, 960), {255, 255, 255, 255});
+  expect_px(at(640 + 22, 960), {255, 255, 255, 255});
+  expect_px(at(640 + 30, 960), {0, 0, 0, 255});
+  EXPECT_TRUE(cam->visible_center({1080, 1920}).is_equal_approx({540, 960}));
+}
+
+TEST(Camera, LimitsClampTheVisibleRectangleAtTheCurrentZoom) {
+  Camera cam;
+  cam.set_limits(0, 2000, 0, 3000);
+  cam.set_position({100, 100});
+  EXPECT_TRUE(cam.visible_center({1080, 1920}).is_equal_approx({540, 960}));
+  cam.set_zoom({0.5, 0.5});
+  EXPECT_TRUE(cam.visible_center({1080, 1920}).is_equal_approx({270, 480}));
+  cam.set_position({5000, 5000});
+  EXPECT_TRUE(cam.visible_center({1080, 1920}).is_equal_approx({2000 - 270, 3000 - 480}));
+}
+
+TEST_F(Offscreen, CameraUnderAMovingNodeFollowsIt) {
+  auto* holder = new Drawable();
+  tree.root()->add_child(holder);
+  auto* cam = new Camera();
+  holder->add_child(cam);
+  cam->make_current();
+  sprite(tree.root(), {1000, 1000}, {1, 0, 0, 1});
+  holder->set_position({1000, 1000});
+  take();
+  expect_px(at(540, 960), {255, 0, 0, 255});
+}
+
+TEST_F(Offscreen, GradientLineHasItsEndColoursAtItsEnds) {
+  auto* line = new Polyline();
+  line->points = {{100, 500}, {600, 500}, {900, 500}};
+  line->width = 20;
+  line->gradient = Gradient({1, 0, 0, 1}, {0, 0, 1, 1});
+  tree.root()->add_child(line);
+  take();
+  Px start = at(102, 500), end = at(898, 500), mid = at(500, 500);
+  EXPECT_GT(start.r, 240);
+  EXPECT_LT(start.b, 15);
+  EXPECT_GT(end.b, 240);
+  EXPECT_LT(end.r, 15);
+  EXPECT_GT(mid.r, 60);  // in between: a mix of both
+  EXPECT_GT(mid.b, 60);
+  expect_px(at(500, 515), {0, 0, 0, 255});  // 20 wide: nothing 15 below the centre
+}
+
+TEST_F(Offscreen, DrawOrderFollowsZThenTreeOrderAndBehindParent) {
+  Sprite* a = sprite(tree.root(), {500, 500}, {1, 0, 0, 1});
+  Sprite* b = sprite(tree.root(), {500, 500}, {0, 1, 0, 1});
+  take();
+  expect_px(at(500, 500), {0, 255, 0, 255});  // later sibling on top
+  a->set_z_index(1);
+  take();
+  expect_px(at(500, 500), {255, 0, 0, 255});
+  a->set_z_index(0);
+  Sprite* child = sprite(b, {0, 0}, {0, 0, 1, 1});
+  take();
+  expect_px(at(500, 500), {0, 0, 255, 255});
+  child->set_show_behind_parent(true);
+  take();
+  expect_px(at(500, 500), {0, 255, 0, 255});
+  b->set_visible(false);  // hides the child too
+  take();
+  expect_px(at(500, 500), {255, 0, 0, 255});
+}
+
+TEST_F(Offscreen, TopLevelIgnoresTheParentTransform) {
+  auto* mover = new Drawable();
+  tree.root()->add_child(mover);
+  mover->set_position({300, 0});
+  Sprite* s = sprite(mover, {100, 100}, {1, 1, 1, 1});
+  s->set_top_level(true);  // keeps its global place: (400, 100)
+  mover->set_position({600, 0});
+  take();
+  expect_px(at(400, 100), {255, 255, 255, 255});
+}
+
+TEST_F(Offscreen, TransparentClearColourKeepsItsAlphaAndScaledCaptureKeepsTheSize) {
+  renderer.set_clear_color({0, 0, 0, 0});
+  sprite(tree.root(), {540, 960}, {0, 1, 0, 1}, 200);
+  take(150, 255);
+  EXPECT_EQ(shot.width, 150);
+  EXPECT_EQ(shot.height, 255);
+  expect_px(at(2, 2), {0, 0, 0, 0});
+  expect_px(at(75, 127), {0, 255, 0, 255});
+}
+
+TEST_F(Offscreen, CaptureOfARectangleWithAnotherCamera) {
+  sprite(tree.root(), {2010, 2010}, {1, 0, 0, 1});
+  Camera other;  // not in the tree, never current
+  other.set_position({2000 + 540, 2000 + 960});
+  ASSERT_TRUE(renderer.capture(shot, 100, 100, &other, Rect2(0, 0, 100, 100)));
+  expect_px(at(10, 10), {255, 0, 0, 255});
+  expect_px(at(50, 50), {0, 0, 0, 255});
+}
+
+TEST_F(Offscreen, PolygonsFillConcaveShapes) {
+  auto* p = new Polygon();
+  // An L shape: the notch at the top right stays empty.
+  p->points = {{100, 100}, {300, 100}, {300, 200}, {200, 200}, {200, 300}, {100, 300}};
+  p->color = {1, 1, 0, 1};
+  tree.root()->add_child(p);
+  take();
+  expect_px(at(150, 250), {255, 255, 0, 255});
+  expect_px(at(250, 150), {255, 255, 0, 255});
+  expect_px(at(250, 250), {0, 0, 0, 255});
+}
+
+TEST_F(Offscreen, EffectsChangeHowAnItemIsDrawn) {
+  Sprite* s = sprite(tree.root(), {500, 500}, {1, 0.2, 0, 1});
+  s->set_effect(Effect::Invert);
+  take();
+  expect_px(at(500, 500), {0, 204, 255, 255});
+  s->set_effect(Effect::BeamOff);
+  take();
+  Px dim = at(500, 500);
+  EXPECT_LT(dim.r, 100);
+  EXPECT_TRUE(s->set("effect", "selection"));
+  EXPECT_EQ(s->effect(), Effect::SelectionHighlight);
+  EXPECT_FALSE(s->set("effect", 3));  // not a name
+}
+
+TEST(NullBackend, DrawsNothingAndCannotCapture) {
+  NodeTree tree;
+  Renderer r(tree, make_null_backend(540, 960));
+  tree.step(2);
+  PixelBuffer px;
+  EXPECT_FALSE(r.capture(px));
+  EXPECT_EQ(r.view().output_width(), 540);
+}
