@@ -154,8 +154,8 @@ void Curve::bake() const {
     int steps = 1;
     if (points_[i].out != Vec2{} || points_[i + 1].in != Vec2{}) {
       double hull = a.distance_to(b) + b.distance_to(c) + c.distance_to(d);
-      steps = static_cast<int>(std::clamp(std::ceil(hull / step_len), 4.0,
-                                          static_cast<double>(kMaxStepsPerSegment)));
+      steps = static_cast<int>(
+          std::clamp(std::ceil(hull / step_len), 4.0, static_cast<double>(kMaxStepsPerSegment)));
     }
     Fine f{{a}, {0}};
     for (int s = 1; s <= steps; ++s) {
@@ -213,8 +213,8 @@ Vec2 Curve::sample_baked(double offset, bool cubic) const {
   if (baked_.size() == 1 || !(offset > 0)) return baked_.front();
   if (offset >= baked_dist_.back()) return baked_.back();
   // Segment i runs from baked point i to i + 1.
-  size_t i = static_cast<size_t>(
-      std::upper_bound(baked_dist_.begin(), baked_dist_.end(), offset) - baked_dist_.begin() - 1);
+  size_t i = static_cast<size_t>(std::upper_bound(baked_dist_.begin(), baked_dist_.end(), offset) -
+                                 baked_dist_.begin() - 1);
   double seg = baked_dist_[i + 1] - baked_dist_[i];
   double f = seg > 0 ? (offset - baked_dist_[i]) / seg : 0;
   if (!cubic) return baked_[i].lerp(baked_[i + 1], f);

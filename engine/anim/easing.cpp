@@ -66,7 +66,9 @@ double out_curve(Trans tr, double t) {
   return 1 - in_curve(tr, 1 - t);
 }
 
-double in_of(Trans tr, double t) { return tr == Trans::Bounce ? 1 - bounce_out(1 - t) : in_curve(tr, t); }
+double in_of(Trans tr, double t) {
+  return tr == Trans::Bounce ? 1 - bounce_out(1 - t) : in_curve(tr, t);
+}
 
 double in_out(Trans tr, double t) {
   if (tr == Trans::Elastic) {

@@ -47,7 +47,9 @@ void PathFollower::bind(ClassInfo& c) {
   PropertyInfo unit;
   unit.name = "unit_offset";
   unit.type = Type::Real;
-  unit.get = [](const Object& o) { return Value(static_cast<const PathFollower&>(o).unit_offset()); };
+  unit.get = [](const Object& o) {
+    return Value(static_cast<const PathFollower&>(o).unit_offset());
+  };
   unit.set = [](Object& o, const Value& v) {
     static_cast<PathFollower&>(o).set_unit_offset(v.as_real());
   };
@@ -144,8 +146,9 @@ void PathFollower::update_placement() {
   // The direction over one bake interval around the offset: smooth along a curve, the mean
   // of both sides at a corner.
   double d = std::min(c->bake_interval(), len) * 0.5;
-  Vec2 dir = (c->sample_baked(std::min(len, offset_ + d)) - c->sample_baked(std::max(0.0, offset_ - d)))
-                 .normalized();
+  Vec2 dir =
+      (c->sample_baked(std::min(len, offset_ + d)) - c->sample_baked(std::max(0.0, offset_ - d)))
+          .normalized();
   if (dir == Vec2{}) {
     set_position(pos + Vec2(h_offset_, v_offset_));
     return;

@@ -57,8 +57,7 @@ struct NamedArgs {
 
 bool parse_named(const Args& a, const char* what, NamedArgs& out) {
   if (a.size() < 5 || !a[1].is_string() || !a[4].is_number()) {
-    log_line(std::string("Tween: ") + what +
-             " takes an object, a name, two values and a duration");
+    log_line(std::string("Tween: ") + what + " takes an object, a name, two values and a duration");
     return false;
   }
   out.target = a[0].as_object();
@@ -126,10 +125,9 @@ bool Tween::add_entry(std::unique_ptr<Entry> e, const char* what) {
   int n = components(e->initial);
   if (n == 0 || n != components(e->final) ||
       (n == 1 && !(e->initial.is_number() && e->final.is_number())))
-    return refuse(std::string("cannot interpolate from ") + type_name(e->initial.type()) +
-                  " to " + type_name(e->final.type()));
-  if (!finite_parts(e->initial) || !finite_parts(e->final))
-    return refuse("values must be finite");
+    return refuse(std::string("cannot interpolate from ") + type_name(e->initial.type()) + " to " +
+                  type_name(e->final.type()));
+  if (!finite_parts(e->initial) || !finite_parts(e->final)) return refuse("values must be finite");
   if (!std::isfinite(e->duration) || e->duration < 0 || !std::isfinite(e->delay) || e->delay < 0)
     return refuse("duration and delay must be finite and not negative");
   e->shape = n == 1 ? Shape::Number : n == 2 ? Shape::Vec2 : Shape::Color;
@@ -138,8 +136,9 @@ bool Tween::add_entry(std::unique_ptr<Entry> e, const char* what) {
   bool both_ints = e->initial.is_int() && e->final.is_int();
   if (e->property && e->property->kind != PropKind::Any) {
     Type t = e->property->type;
-    bool fits = e->shape == Shape::Number ? (t == Type::Int || t == Type::Real)
-                                          : t == (e->shape == Shape::Vec2 ? Type::Vec2 : Type::Color);
+    bool fits = e->shape == Shape::Number
+                    ? (t == Type::Int || t == Type::Real)
+                    : t == (e->shape == Shape::Vec2 ? Type::Vec2 : Type::Color);
     if (!fits)
       return refuse(std::string("the property holds ") + type_name(t) + ", not " +
                     type_name(e->initial.type()));
@@ -165,9 +164,9 @@ bool Tween::add_entry(std::unique_ptr<Entry> e, const char* what) {
   return true;
 }
 
-bool Tween::interpolate_property(Object* target, const std::string& property,
-                                 const Value& initial, const Value& final, double duration,
-                                 Trans trans, Ease ease, double delay) {
+bool Tween::interpolate_property(Object* target, const std::string& property, const Value& initial,
+                                 const Value& final, double duration, Trans trans, Ease ease,
+                                 double delay) {
   if (!target) {
     log_line("Tween: interpolate_property '" + property + "': no object");
     return false;
@@ -201,8 +200,8 @@ bool Tween::interpolate_method(Object* target, const std::string& method, const 
   }
   const MethodInfo* m = target->get_class().find_method(method);
   if (!m) {
-    log_line("Tween: interpolate_method: " + target->class_name() + " has no method '" +
-             method + "'");
+    log_line("Tween: interpolate_method: " + target->class_name() + " has no method '" + method +
+             "'");
     return false;
   }
   auto e = std::make_unique<Entry>();
@@ -324,7 +323,8 @@ bool Tween::remove(Object* target, const std::string& key) {
   if (!target) return false;
   bool any = false;
   for (auto& e : entries_)
-    if (!e->removed && e->has_target && e->target == target->id() && (key.empty() || e->key == key)) {
+    if (!e->removed && e->has_target && e->target == target->id() &&
+        (key.empty() || e->key == key)) {
       e->removed = true;
       any = true;
     }

@@ -44,8 +44,7 @@ class Tween : public Node {
   // `owner` (may be null) names the entry in signals and ends it when freed.
   bool interpolate_callback(Object* owner, const std::string& key, const Value& initial,
                             const Value& final, double duration, StepFn step,
-                            Trans trans = Trans::Linear, Ease ease = Ease::InOut,
-                            double delay = 0);
+                            Trans trans = Trans::Linear, Ease ease = Ease::InOut, double delay = 0);
 
   void start();
   void stop_all();    // every entry halts where it is

@@ -61,8 +61,8 @@ TEST_F(PathTest, RotationFollowsTheTangent) {
     double angle;
   };
   // y points down, so the second side (downwards) is a quarter turn clockwise on screen.
-  for (Case c : {Case{50, 0}, Case{150, kPi / 2}, Case{250, kPi}, Case{350, -kPi / 2},
-                 Case{100, kPi / 4}}) {
+  for (Case c :
+       {Case{50, 0}, Case{150, kPi / 2}, Case{250, kPi}, Case{350, -kPi / 2}, Case{100, kPi / 4}}) {
     follower->set_offset(c.offset);
     EXPECT_LT(angle_gap(follower->rotation(), c.angle), 1e-9) << "offset " << c.offset;
   }

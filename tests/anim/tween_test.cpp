@@ -69,7 +69,9 @@ struct Recorder {
 struct LogCapture {
   std::vector<std::string> lines;
   LogSink previous;
-  LogCapture() { previous = set_log_sink([this](const std::string& l) { lines.push_back(l); }); }
+  LogCapture() {
+    previous = set_log_sink([this](const std::string& l) { lines.push_back(l); });
+  }
   ~LogCapture() { set_log_sink(previous); }
 };
 
@@ -87,7 +89,8 @@ struct TweenTest : testing::Test {
 
 TEST_F(TweenTest, RunStartsAfterItsDelayStepsWithTheDelayCountedAndCompletesOnce) {
   Recorder rec(tree, tween);
-  ASSERT_TRUE(tween->interpolate_property(probe, "level", 0, 10, 1.0, Trans::Linear, Ease::In, 0.5));
+  ASSERT_TRUE(
+      tween->interpolate_property(probe, "level", 0, 10, 1.0, Trans::Linear, Ease::In, 0.5));
   tween->start();
   EXPECT_TRUE(tween->is_active());
 
@@ -230,8 +233,8 @@ TEST_F(TweenTest, PropertiesMethodsAndPlainMembersInOneTween) {
   ASSERT_TRUE(tween->interpolate_property(probe, "place", Vec2(0, 0), Vec2(100, -50), 1.0));
   ASSERT_TRUE(tween->interpolate_property(probe, "anything", 1.5, 3.5, 1.0));
   ASSERT_TRUE(tween->interpolate_method(probe, "set_level", 0, 4, 1.0));
-  ASSERT_TRUE(tween->interpolate_callback(
-      probe, "member", 10.0, 20.0, 1.0, [&](const Value& v) { member = v.as_real(); }));
+  ASSERT_TRUE(tween->interpolate_callback(probe, "member", 10.0, 20.0, 1.0,
+                                          [&](const Value& v) { member = v.as_real(); }));
   EXPECT_EQ(tween->entry_count(), 5u);
   tween->start();
   tree.step(10);
@@ -361,8 +364,7 @@ TEST_F(TweenTest, NewEntryReplacesTheOneOfTheSameKeyAndRemoveTakesOneObject) {
 
 TEST_F(TweenTest, ByNameCallsAndRefusals) {
   // Update records reach the tween through registered methods with file codes.
-  EXPECT_EQ(tween->call("interpolate_property",
-                        {Value(probe), "level", 0, 8, 1.0, 4, 0, 0.0}),
+  EXPECT_EQ(tween->call("interpolate_property", {Value(probe), "level", 0, 8, 1.0, 4, 0, 0.0}),
             Value(true));
   tween->call("start");
   EXPECT_EQ(tween->call("is_active"), Value(true));
