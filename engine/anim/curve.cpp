@@ -52,37 +52,25 @@ bool Curve::add_point(Vec2 position, Vec2 in, Vec2 out, int index) {
   return true;
 }
 
+bool Curve::edit_point(int index, const char* what, Vec2 CurvePoint::*field, Vec2 v) {
+  if (!check_index(index, what)) return false;
+  if (!finite(v)) {
+    log_line(std::string("Curve: ") + what + ": refused a non-finite coordinate");
+    return false;
+  }
+  points_[index].*field = v;
+  changed();
+  return true;
+}
+
 bool Curve::set_point_position(int index, Vec2 p) {
-  if (!check_index(index, "set_point_position")) return false;
-  if (!finite(p)) {
-    log_line("Curve: set_point_position: refused a non-finite coordinate");
-    return false;
-  }
-  points_[index].position = p;
-  changed();
-  return true;
+  return edit_point(index, "set_point_position", &CurvePoint::position, p);
 }
-
 bool Curve::set_point_in(int index, Vec2 in) {
-  if (!check_index(index, "set_point_in")) return false;
-  if (!finite(in)) {
-    log_line("Curve: set_point_in: refused a non-finite coordinate");
-    return false;
-  }
-  points_[index].in = in;
-  changed();
-  return true;
+  return edit_point(index, "set_point_in", &CurvePoint::in, in);
 }
-
 bool Curve::set_point_out(int index, Vec2 out) {
-  if (!check_index(index, "set_point_out")) return false;
-  if (!finite(out)) {
-    log_line("Curve: set_point_out: refused a non-finite coordinate");
-    return false;
-  }
-  points_[index].out = out;
-  changed();
-  return true;
+  return edit_point(index, "set_point_out", &CurvePoint::out, out);
 }
 
 Vec2 Curve::point_position(int index) const {

@@ -58,6 +58,7 @@ class Curve {
 
  private:
   bool check_index(int index, const char* what) const;
+  bool edit_point(int index, const char* what, Vec2 CurvePoint::*field, Vec2 v);
   void changed();
   void bake() const;
 

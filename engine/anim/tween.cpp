@@ -164,6 +164,24 @@ bool Tween::add_entry(std::unique_ptr<Entry> e, const char* what) {
   return true;
 }
 
+std::unique_ptr<Tween::Entry> Tween::new_entry(Kind kind, Object* target, const std::string& key,
+                                               const Value& initial, const Value& final,
+                                               double duration, Trans trans, Ease ease,
+                                               double delay) {
+  auto e = std::make_unique<Entry>();
+  e->kind = kind;
+  e->has_target = target != nullptr;
+  if (target) e->target = target->id();
+  e->key = key;
+  e->initial = initial;
+  e->final = final;
+  e->duration = duration;
+  e->delay = delay;
+  e->trans = trans;
+  e->ease = ease;
+  return e;
+}
+
 bool Tween::interpolate_property(Object* target, const std::string& property, const Value& initial,
                                  const Value& final, double duration, Trans trans, Ease ease,
                                  double delay) {
@@ -177,17 +195,9 @@ bool Tween::interpolate_property(Object* target, const std::string& property, co
              property + "'");
     return false;
   }
-  auto e = std::make_unique<Entry>();
-  e->kind = Kind::Property;
-  e->target = target->id();
-  e->key = property;
+  auto e =
+      new_entry(Kind::Property, target, property, initial, final, duration, trans, ease, delay);
   e->property = p;
-  e->initial = initial;
-  e->final = final;
-  e->duration = duration;
-  e->delay = delay;
-  e->trans = trans;
-  e->ease = ease;
   return add_entry(std::move(e), "interpolate_property");
 }
 
@@ -204,17 +214,8 @@ bool Tween::interpolate_method(Object* target, const std::string& method, const 
              "'");
     return false;
   }
-  auto e = std::make_unique<Entry>();
-  e->kind = Kind::Method;
-  e->target = target->id();
-  e->key = method;
+  auto e = new_entry(Kind::Method, target, method, initial, final, duration, trans, ease, delay);
   e->method = m;
-  e->initial = initial;
-  e->final = final;
-  e->duration = duration;
-  e->delay = delay;
-  e->trans = trans;
-  e->ease = ease;
   return add_entry(std::move(e), "interpolate_method");
 }
 
@@ -225,18 +226,8 @@ bool Tween::interpolate_callback(Object* owner, const std::string& key, const Va
     log_line("Tween: interpolate_callback '" + key + "': no step function");
     return false;
   }
-  auto e = std::make_unique<Entry>();
-  e->kind = Kind::Callback;
-  e->has_target = owner != nullptr;
-  if (owner) e->target = owner->id();
-  e->key = key;
+  auto e = new_entry(Kind::Callback, owner, key, initial, final, duration, trans, ease, delay);
   e->step = std::move(step);
-  e->initial = initial;
-  e->final = final;
-  e->duration = duration;
-  e->delay = delay;
-  e->trans = trans;
-  e->ease = ease;
   return add_entry(std::move(e), "interpolate_callback");
 }
 

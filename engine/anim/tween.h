@@ -85,6 +85,9 @@ class Tween : public Node {
     bool removed = false;
   };
 
+  static std::unique_ptr<Entry> new_entry(Kind kind, Object* target, const std::string& key,
+                                          const Value& initial, const Value& final, double duration,
+                                          Trans trans, Ease ease, double delay);
   bool add_entry(std::unique_ptr<Entry> e, const char* what);
   Value value_at(const Entry& e, double progress) const;
   // Applies a value to the entry's target; false when the target is gone.
