@@ -1,0 +1,58 @@
+#pragma once
+// What every placed body shares, the placed object and the axle alike: identity, editor
+// layer, groups and categories, body mode, start motion and gravity, animation flags, pins.
+#include <string>
+
+#include "engine/render/drawable.h"
+
+namespace game {
+
+class SceneRoot;
+
+class PlacedBase : public engine::Drawable {
+  ENGINE_CLASS(PlacedBase, engine::Drawable)
+ public:
+  static void bind(engine::ClassInfo& c);
+
+  engine::Value layer_idx;  // int, unset until the loader numbers it: draw order under `Objects`
+  engine::Value saved_id;   // text, unset: the node name the object was saved with
+  int64_t group_id = 0;     // object group (node group `objs_group_<id>`); 0 = none
+  int64_t edit_layer = 1;   // editor layer 1 to 10
+  engine::Value categories = engine::Array{};  // ids of the categories holding the object
+  int64_t body_mode = 1;    // 1 static, 2 rigid, 3 area
+  engine::Vec2 vel;         // start velocity, hundreds of px/s, y up
+  double angvel = 0;        // start angular velocity, rad/s
+  int64_t grav_dir = 1;     // 1 down, -1 up, 2 left, 3 right, 0 none
+  double grav_strength = 1;
+  bool anim_astart = false;  // animations start when the map is put into play
+  engine::Value anim_rot;    // bool, unset: has a `TweenRot`
+  engine::Value anim_scale;  // bool, unset: has a `TweenScale`
+  bool follow_path = false;  // rides a path
+  bool is_pinned = false;    // pinned to partners by joints named after them
+  double click_delay = 0;    // cooldown after a click event, seconds
+  int64_t timetolive = 61;   // edited life time; 61 = unlimited, nothing counts it down
+  bool save_on_del = false;  // keep the files when deleted (spawn template)
+  bool in_tree = true;       // false = deleted but kept for spawning
+  bool in_hud = false;       // moved under `HUD` when put into play
+  bool part_of_track = false;  // loaded from a track folder (not saved)
+  // The saved scene this object was made from (set by whoever instanced it; not saved).
+  std::string made_from;
+
+  std::string saved_id_text() const { return saved_id.as_string(); }
+
+  // Leaves the scene without being destroyed: the root holds it until the race is cleared,
+  // so it can still be added back.
+  void timetolive_timeout();
+
+  void on_enter_tree() override;
+  void on_exit_tree() override;
+
+ protected:
+  // The scene root while in the tree (cached on entry).
+  SceneRoot* root() const { return root_; }
+
+ private:
+  SceneRoot* root_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,276 @@
+#include "runtime/obj/placed_object.h"
+
+#include "engine/core/node_tree.h"
+#include "engine/core/timer.h"
+#include "runtime/event_depth.h"
+#include "runtime/obj/layers.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/props.h"
+#include "runtime/obj/trail.h"
+#include "runtime/scene_root.h"
+#include "runtime/text_format.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(PlacedObject);
+
+namespace {
+const engine::Color kKillTint{1, 0, 0, 1};
+const char* kKillTrailHex = "770000";
+const char* kZombieHex = "87ab88";
+const char* kBossIcon = "marbles/custom/boss/icon.png";
+const char* kZombieIcon = "marbles/custom/zombie/icon.png";
+
+engine::Color hex(const char* h) {
+  engine::Color c;
+  color_from_hex(h, c);
+  return c;
+}
+
+// Removes the first element equal to `v`.
+void erase_first(engine::Array& a, const engine::Value& v) {
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (*it == v) {
+      a.erase(it);
+      return;
+    }
+}
+}  // namespace
+
+void PlacedObject::bind(engine::ClassInfo& c) {
+  using P = PlacedObject;
+  using engine::PropKind;
+  using engine::Type;
+  c.prop("obj_name", &P::obj_name);
+  c.prop("obj_bounce", &P::obj_bounce);
+  c.prop("self_col", &P::self_col);
+  c.prop("immortal", &P::immortal);
+  c.prop("terminator", &P::terminator);
+  c.prop("reflective", &P::reflective);
+  c.prop("trail", &P::trail);
+  c.prop("label", &P::label);
+  c.prop("path_id", &P::path_id, PropKind::Nullable, Type::String);
+  c.prop("path_point_idx", &P::path_point_idx, PropKind::Nullable, Type::Int);
+  c.prop("axle", &P::axle);
+  c.prop("axle_nodes", &P::axle_nodes);
+  c.prop("pjoint_id", &P::pjoint_id);
+  c.prop("axle_saved_ids", &P::axle_saved_ids);
+  c.prop("laser_exception", &P::laser_exception);
+  c.prop("new_pos", &P::new_pos);
+  c.prop("pos_op", &P::pos_op);
+  c.prop("tp_pinmode", &P::tp_pinmode);
+  c.prop("teleport_state", &P::teleport_state);
+  c.prop("update_objs", &P::update_objs);
+  c.prop("update_atbs", &P::update_atbs);
+  c.prop("update_values", &P::update_values);
+  c.prop("exe_rate", &P::exe_rate);
+  c.prop("update_backup", &P::update_backup);
+  c.prop("prev_mouse_pos", &P::prev_mouse_pos);
+  c.prop("is_dragging", &P::is_dragging);
+  c.prop("is_clicked", &P::is_clicked);
+  c.prop("move_label", &P::move_label);
+  c.prop("tan_selected", &P::tan_selected);
+  c.prop("left_tan_sel", &P::left_tan_sel);
+  c.prop("right_tan_sel", &P::right_tan_sel);
+  for (const char* n : {"axle_nodes", "pjoint_id", "axle_saved_ids", "laser_exception", "new_pos",
+                        "pos_op", "tp_pinmode", "teleport_state", "update_backup",
+                        "prev_mouse_pos", "is_dragging", "is_clicked", "move_label",
+                        "tan_selected", "left_tan_sel", "right_tan_sel"})
+    transient(c, n);
+  c.method<P>("on_click_event", [](P& p, const engine::Args&) {
+    p.on_click_event();
+    return engine::Value();
+  });
+  c.method<P>("click_delay_timeout", [](P& p, const engine::Args&) {
+    p.click_delay_timeout();
+    return engine::Value();
+  });
+  c.method<P>("selection_visible", [](P& p, const engine::Args& a) {
+    p.selection_visible(a.empty() ? true : a[0].as_bool(true));
+    return engine::Value();
+  });
+  c.method<P>("_on_Body_body_entered", [](P& p, const engine::Args& a) {
+    if (!a.empty()) p.body_entered(dynamic_cast<engine::Node*>(a[0].as_object()));
+    return engine::Value();
+  });
+}
+
+PlacedObject::PlacedObject() = default;
+
+ObjLabel* PlacedObject::obj_label() const { return find_child_of<ObjLabel>("Label"); }
+Trail* PlacedObject::trail_node() const { return find_child_of<Trail>("Trail"); }
+
+engine::Node* PlacedObject::shape_node() const { return child(0); }
+
+engine::Drawable* PlacedObject::sprite() const {
+  engine::Node* s = shape_node();
+  if (!s) return nullptr;
+  for (engine::Node* k : s->children())
+    if (k->name() != "S_Item")
+      if (auto* d = dynamic_cast<engine::Drawable*>(k)) return d;
+  return nullptr;
+}
+
+// ---- collisions --------------------------------------------------------------------------
+
+void PlacedObject::body_entered(engine::Node* body) {
+  SceneRoot* r = root();
+  // A body a terminator already took out in this step is gone for everyone else too.
+  if (!r || !body || !body->is_inside_tree()) return;
+  auto* placed = dynamic_cast<PlacedObject*>(body);
+  if (terminator && placed && !placed->immortal && r->functions() && r->test)
+    if (!terminator_step(*placed)) return;
+  if (rate(1) > 0) {
+    uint32_t layer = placed ? placed->collision_layer_bits() : 0;
+    if (layer_match(test_mask(), layer, static_cast<int>(r->num_layers)))
+      r->check_update_on_event(1, this, body);
+  }
+}
+
+bool PlacedObject::terminator_step(PlacedObject& b) {
+  SceneRoot& r = *root();
+  ControllerSurface& f = *r.functions();
+  if (f.is_boss_marble(&b)) return false;
+  if (r.hud2)
+    if (auto* bracket = dynamic_cast<engine::Drawable*>(r.hud2->find_child("TournamentBracket")))
+      if (bracket->visible()) return false;
+
+  f.update_fin_marble_label(nullptr, &b, true);
+  f.btb_was_elim = true;
+  f.btb_elim_marbles_ids.array_ref().push_back(b.saved_id);
+
+  // The round elimination entry: label text, marble colour, and the node name in team mode.
+  engine::Array entry;
+  ObjLabel* bl = b.obj_label();
+  entry.push_back(bl ? bl->label_text : std::string());
+  Trail* bt = b.trail_node();
+  if (bt && bt->colors.size() > 0)
+    entry.push_back(bt->colors[0]);
+  else
+    entry.push_back(color_hex(b.sprite() ? b.sprite()->modulate() : engine::Color{}));
+  if (f.is_teams) entry.push_back(b.name());
+  engine::Value ev(entry);
+  engine::Array& elim = f.btb_round_elim_m.array_ref();
+  bool known = false;
+  for (const engine::Value& e : elim) known = known || e == ev;
+  if (!known) elim.push_back(ev);
+
+  if (engine::Node* cam = b.find_child("CamFollow"))
+    if (f.cam_mode != 4) {
+      b.remove_child(cam);
+      add_child(cam);
+      if (auto* d = dynamic_cast<engine::Drawable*>(cam)) d->set_position({});
+    }
+
+  size_t racing = 0, finished = 0;
+  if (auto items = r.category_slot(slots::kRacing)) {
+    erase_first(*items, engine::Value(engine::Array{engine::Value(&b)}));
+    racing = items->size();
+  }
+  if (auto items = r.category_slot(slots::kFinished)) finished = items->size();
+  erase_first(f.rem_marbles_ids.array_ref(), b.saved_id);
+  if (!f.is_teams) {
+    if ((racing < 2 && finished == 0) || (racing == 0 && finished < 2)) f.end_beat_the_boss();
+  } else {
+    f.check_end_beat_the_boss_teams();
+  }
+
+  if (f.infection)
+    infect(b);
+  else
+    boss_kill(b);
+  return true;
+}
+
+void PlacedObject::boss_kill(PlacedObject& b) {
+  SceneRoot& r = *root();
+  r.play_sfx("audio/sfx/slash.wav");
+  if (engine::Drawable* s = sprite()) s->set_modulate(kKillTint);
+  if (Trail* t = trail_node()) t->set_modulate(hex(kKillTrailHex));
+  b.timetolive_timeout();
+  bool boss_design = r.user_file_exists(kBossIcon);
+  engine::ObjectId self = id();
+  if (engine::NodeTree* t = tree())
+    t->wait(self, 1.0, [self, boss_design] {
+      auto* me = engine::Object::get<PlacedObject>(self);
+      if (!me) return;
+      if (engine::Drawable* s = me->sprite()) s->set_modulate({1, 1, 1, 1});
+      if (Trail* tr = me->trail_node())
+        tr->set_modulate(boss_design ? engine::Color{1, 1, 1, 1} : engine::Color{0, 1, 1, 1});
+    });
+}
+
+void PlacedObject::infect(PlacedObject& b) {
+  SceneRoot& r = *root();
+  r.play_sfx("audio/sfx/crunch.wav");
+  b.immortal = true;
+  b.terminator = true;
+  Trail* bt = b.trail_node();
+  if (r.user_file_exists(kZombieIcon)) {
+    if (Trail* mine = trail_node())
+      if (bt) bt->set_gradient(mine->gradient());
+  } else {
+    if (bt) bt->set_gradient(tint_gradient(hex(kZombieHex)));
+  }
+  if (b.sprite() && sprite()) b.sprite()->set_modulate(sprite()->modulate());
+  if (ObjLabel* l = b.obj_label()) l->set_modulate(hex(kZombieHex));
+}
+
+// ---- clicks ------------------------------------------------------------------------------
+
+bool PlacedObject::click_guards_pass() {
+  SceneRoot* r = root();
+  if (!r) return false;
+  if (rate(2) == 0 || find_child("Timer_CD")) return false;
+  if (!r->pointer_in_viewport()) return false;
+  if (r->hud)
+    if (engine::Node* note = r->hud->find_child("667"))
+      if (auto* l = dynamic_cast<engine::Drawable*>(note->find_child("Label")))
+        if (l->is_visible_in_tree()) return false;
+  const std::string& n = name();
+  if (n != "240" && n != "243" && n != "48" && n != "401") {
+    engine::Vec2 p = global_position(), v = r->viewport_size();
+    if (p.x < 0 || p.x > v.x || p.y < 0 || p.y > v.y) return false;
+  }
+  return true;
+}
+
+void PlacedObject::on_click_event() {
+  if (!click_guards_pass()) return;
+  if (click_delay > 0) {
+    auto* cd = new engine::Timer();
+    cd->set_name("Timer_CD");
+    cd->one_shot = true;
+    cd->wait_time = click_delay;
+    add_child(cd);
+    cd->connect("timeout", id(), "click_delay_timeout");
+    cd->start(click_delay);
+  }
+  // Click events that click each other with no delay would recurse without end.
+  EventDepthGuard guard("click on " + name());
+  if (guard.ok()) root()->check_update_on_event(2, this, nullptr);
+}
+
+void PlacedObject::click_delay_timeout() {
+  if (engine::Node* cd = find_child("Timer_CD")) {
+    remove_child(cd);
+    cd->queue_free();
+  }
+}
+
+void PlacedObject::selection_visible(bool show) {
+  engine::Node* sel = find_child("Select");
+  if (show) {
+    if (!sel) {
+      auto* d = new engine::Drawable();
+      d->set_name("Select");
+      add_child(d);
+      sel = d;
+    }
+    if (auto* d = dynamic_cast<engine::Drawable*>(sel)) d->set_visible(true);
+  } else if (auto* d = dynamic_cast<engine::Drawable*>(sel)) {
+    d->set_visible(false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// The placed object: the unit of every map. A body with one collision node holding its
+// sprite, optional attachments, and three events: tick (0), collision (1) and click (2).
+#include <string>
+
+#include "runtime/obj/placed_base.h"
+
+namespace game {
+
+class ObjLabel;
+class Trail;
+
+class PlacedObject : public PlacedBase {
+  ENGINE_CLASS(PlacedObject, PlacedBase)
+ public:
+  PlacedObject();
+  static void bind(engine::ClassInfo& c);
+
+  std::string obj_name;       // display name (lists, marble names)
+  double obj_bounce = 0.25;
+  bool self_col = false;      // layer bits copy the mask bits; off = layer bits clear
+  bool immortal = false;      // terminators do not kill it
+  bool terminator = false;    // kills or infects every mortal body that touches it
+  bool reflective = false;    // edited and saved; no effect in play
+  bool trail = false;         // has a `Trail` (a marble)
+  bool label = false;         // has a `Label`
+  engine::Value path_id;         // text, unset: of a path point, its path object's name
+  engine::Value path_point_idx;  // int, unset: of a path point, its index on the curve
+  bool axle = false;                           // driven by an axle
+  engine::Value axle_nodes = engine::Array{};  // axles it hangs on; the first drives it
+  int64_t pjoint_id = 0;
+  engine::Value axle_saved_ids = engine::Array{};
+  engine::Value laser_exception = engine::Array{};  // lasers whose beam passes through it
+
+  // Pending move: applied at the next force integration.
+  engine::Vec2 new_pos;
+  int64_t pos_op = 0;                // 0 set, 1 add, 2 subtract, 3 multiply, 4 divide
+  engine::Value tp_pinmode = false;  // false alone, true with its pinned group, nil moved by its group
+  bool teleport_state = false;       // a pending move waits
+
+  engine::Value update_objs = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
+  engine::Value update_atbs = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
+  engine::Value update_values = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
+  engine::Value exe_rate = engine::Array{0, 0, 0};
+  engine::Value update_backup = engine::Array{};
+
+  // Editor pointer-drag state (used by the editors' object interaction).
+  engine::Vec2 prev_mouse_pos;
+  bool is_dragging = false, is_clicked = false, move_label = false;
+  bool tan_selected = false, left_tan_sel = false, right_tan_sel = false;
+
+  int64_t rate(int event) const { return exe_rate[static_cast<size_t>(event)].as_int(); }
+
+  // Attachments (null when absent).
+  ObjLabel* obj_label() const;
+  Trail* trail_node() const;
+  engine::Node* shape_node() const;       // the collision node
+  engine::Drawable* sprite() const;       // the sprite under the collision node
+
+  // A body touched the object (the body-entered report).
+  void body_entered(engine::Node* body);
+  // The editors' pointer handler calls this in play; updates call it for `runonclick`.
+  void on_click_event();
+  void click_delay_timeout();
+  void selection_visible(bool show = true);
+
+  // The mask bits collision tests use (the trigger area's in area mode).
+  virtual uint32_t test_mask() const { return 0; }
+  virtual uint32_t collision_layer_bits() const { return 0; }
+
+ private:
+  bool terminator_step(PlacedObject& body);  // false: nothing at all happens
+  void boss_kill(PlacedObject& body);
+  void infect(PlacedObject& body);
+  bool click_guards_pass();
+};
+
+}  // namespace game

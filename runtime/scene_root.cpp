@@ -1,0 +1,82 @@
+#include "runtime/scene_root.h"
+
+#include <cmath>
+
+#include "engine/render/drawable.h"
+
+namespace game {
+
+void SceneRoot::bind(engine::ClassInfo& c) {
+  c.prop("test", &SceneRoot::test);
+  c.prop("num_layers", &SceneRoot::num_layers);
+  c.prop("anim_type", &SceneRoot::anim_type);
+  c.prop("categories", &SceneRoot::categories);
+  c.prop("zoom_multi", &SceneRoot::zoom_multi);
+}
+
+SceneRoot::SceneRoot() { set_name("MapEditor"); }
+SceneRoot::~SceneRoot() { free_removed_objects(); }
+
+void SceneRoot::hold_removed(engine::Node* n) {
+  if (!n) return;
+  for (const engine::ObjectId& id : removed_)
+    if (id == n->id()) return;
+  removed_.push_back(n->id());
+}
+
+size_t SceneRoot::free_removed_objects() {
+  size_t freed = 0;
+  auto held = std::move(removed_);
+  removed_.clear();
+  for (const engine::ObjectId& id : held) {
+    engine::Node* n = engine::Object::get<engine::Node>(id);
+    // One that was added back belongs to its new parent now.
+    if (!n || n->parent()) continue;
+    n->free_now();
+    ++freed;
+  }
+  return freed;
+}
+
+ControllerSurface& SceneRoot::controller() {
+  if (ControllerSurface* f = functions()) return *f;
+  if (!standin_) standin_ = std::make_unique<ControllerSurface>();
+  return *standin_;
+}
+
+engine::Vec2 SceneRoot::get_midpoint(const std::vector<engine::Node*>& objs) {
+  engine::Vec2 sum;
+  int n = 0;
+  for (engine::Node* o : objs)
+    if (auto* d = dynamic_cast<engine::Drawable*>(o)) {
+      sum += d->global_position();
+      ++n;
+    }
+  if (n == 0) return {};
+  return {std::round(sum.x / n), std::round(sum.y / n)};
+}
+
+engine::Value::ArrayRef SceneRoot::category_slot(int slot) const {
+  auto cats = categories.as_array();
+  if (slot < 0 || static_cast<size_t>(slot) >= cats->size()) return nullptr;
+  const engine::Value& rec = (*cats)[static_cast<size_t>(slot)];
+  if (!rec.is_array() || rec.size() < 2) return nullptr;
+  return rec[1].as_array();
+}
+
+engine::Node* SceneRoot::find_object(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  if (objects)
+    if (engine::Node* n = objects->find_child(name)) return n;
+  if (hud)
+    if (engine::Node* n = hud->find_child(name)) return n;
+  return nullptr;
+}
+
+SceneRoot* scene_root_of(const engine::Node* n) {
+  for (const engine::Node* p = n; p; p = p->parent())
+    if (auto* r = dynamic_cast<const SceneRoot*>(p)) return const_cast<SceneRoot*>(r);
+  return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+// The scene root contract: what placed objects, counters and timers reach through the root
+// node `MapEditor` of the game and of both editors. Each scene's root derives from this and
+// fills in the nodes it has; what a scene lacks stays null and the callers skip that step.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+#include "runtime/controller.h"
+
+namespace game {
+
+class SceneRoot : public engine::Node {
+  ENGINE_CLASS(SceneRoot, engine::Node)
+ public:
+  SceneRoot();
+  ~SceneRoot() override;
+  static void bind(engine::ClassInfo& c);
+
+  // Playing flag: events run, and created objects join `spawned_on_test`, only while set.
+  bool test = false;
+  int64_t num_layers = 5;         // collision layer positions that layer tests walk
+  std::string anim_type;          // the editors' animation-edit marker; empty in the game
+  engine::Value categories = engine::Array{};        // [[id, name], items] records
+  engine::Value current_sel_objs = engine::Array{};  // working selection (handles)
+  engine::Value path_nodes = engine::Array{};        // root path objects (handles)
+  double zoom_multi = -5;  // editor zoom factor of the selection corners
+  engine::Random rng;
+
+  // Nodes of the scene (null when the scene has none).
+  engine::Node* objects = nullptr;   // race layer `Objects`
+  engine::Node* hud = nullptr;       // screen layer `HUD`
+  engine::Node* hud2 = nullptr;      // controller panels `HUD2`
+  engine::Node* counters = nullptr;  // `Counters`
+  engine::Node* timers = nullptr;    // `Timers`
+  engine::Node* pin_anchor = nullptr;
+  engine::Node* camfollow = nullptr;          // the follow camera `CamFollow`
+  engine::Node* asp_sfx[3] = {nullptr, nullptr, nullptr};  // effect players
+
+  // The game controller; null in the editors (shared scripts tell the scenes apart by it).
+  virtual ControllerSurface* functions() { return nullptr; }
+  // The controller, or a stand-in with the defaults when the scene has none.
+  ControllerSurface& controller();
+  // Whether the root has the font list (only the game's does).
+  virtual bool has_fonts() const { return false; }
+
+  // Entry point of every fired event (event index, owner, body or null).
+  virtual void check_update_on_event(int /*event*/, engine::Node* /*owner*/,
+                                     engine::Node* /*body*/) {}
+  // Re-attaches the joints of `current_sel_objs` at their new places, then clears the list.
+  virtual void reconnect_pinjoints(bool /*in_play*/) {}
+  // Rounded mean global position of the given objects.
+  virtual engine::Vec2 get_midpoint(const std::vector<engine::Node*>& objs);
+
+  // Plays a sound file of the built-in data folder on the first idle effect player.
+  virtual void play_sfx(const std::string& /*path*/) {}
+  // Whether a file exists under the per-user data folder (the player's boss and zombie looks).
+  virtual bool user_file_exists(const std::string& /*relative*/) const { return false; }
+  // The viewport size and whether the pointer lies inside it.
+  virtual engine::Vec2 viewport_size() const { return {1080, 1920}; }
+  virtual bool pointer_in_viewport() const { return true; }
+
+  // Items of the category at `slot` (null when there is no such slot).
+  engine::Value::ArrayRef category_slot(int slot) const;
+
+  // Object lookup by node name: `Objects` first, then `HUD`.
+  engine::Node* find_object(const std::string& name) const;
+
+  // Objects taken out of the tree by a kill stay alive here until the race is cleared.
+  void hold_removed(engine::Node* n);
+  // Frees the held objects that were not added back; returns how many went.
+  size_t free_removed_objects();
+  size_t held_removed_count() const { return removed_.size(); }
+
+ private:
+  std::unique_ptr<ControllerSurface> standin_;
+  std::vector<engine::ObjectId> removed_;
+};
+
+// The root above `n` (null when `n` is not under one).
+SceneRoot* scene_root_of(const engine::Node* n);
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+// A headless scene for the object tests: a tree with a virtual clock, a small scene root
+// with the nodes objects reach, and a fake controller that records what it is asked.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/render/drawable.h"
+#include "runtime/controller.h"
+#include "runtime/scene_root.h"
+
+namespace objtest {
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  engine::LogSink old;
+  LogCapture() {
+    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~LogCapture() { engine::set_log_sink(old); }
+};
+
+class FakeController : public game::ControllerSurface {
+ public:
+  struct Fin {
+    engine::ObjectId obj, body;
+    bool eliminated;
+  };
+  std::vector<Fin> fin_calls;
+  int end_btb = 0, end_btb_teams = 0;
+  bool is_game_controller() const override { return true; }
+  void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool elim) override {
+    fin_calls.push_back({obj ? obj->id() : engine::ObjectId{}, body ? body->id() : engine::ObjectId{},
+                         elim});
+  }
+  void end_beat_the_boss() override { ++end_btb; }
+  void check_end_beat_the_boss_teams() override { ++end_btb_teams; }
+};
+
+class TestRoot : public game::SceneRoot {
+ public:
+  struct Event {
+    int event;
+    engine::ObjectId owner, body;
+  };
+  std::vector<Event> events;
+  std::vector<std::string> sounds;
+  std::set<std::string> user_files;
+  FakeController* ctrl = nullptr;  // null: an editor-like scene without the controller
+  bool pointer_inside = true;
+  // Runs inside an event, as an update record would.
+  std::function<void(int, engine::Node*, engine::Node*)> on_event;
+
+  game::ControllerSurface* functions() override { return ctrl; }
+  void check_update_on_event(int e, engine::Node* owner, engine::Node* body) override {
+    if (!test) return;  // events are dropped while not playing
+    events.push_back({e, owner ? owner->id() : engine::ObjectId{},
+                      body ? body->id() : engine::ObjectId{}});
+    if (on_event) on_event(e, owner, body);
+  }
+  void play_sfx(const std::string& path) override { sounds.push_back(path); }
+  bool user_file_exists(const std::string& rel) const override { return user_files.count(rel) > 0; }
+  bool pointer_in_viewport() const override { return pointer_inside; }
+
+  int count(int event) const {
+    int n = 0;
+    for (auto& e : events) n += e.event == event;
+    return n;
+  }
+};
+
+// The tree, the root and its layers. `with_controller` gives the game scene's controller.
+struct Scene {
+  engine::NodeTree tree;
+  TestRoot* root;
+  FakeController* ctrl = nullptr;
+
+  explicit Scene(bool with_controller = false) {
+    root = new TestRoot();
+    root->rng.set_seed(1234);
+    auto add = [&](const char* name) {
+      auto* n = new engine::Drawable();
+      n->set_name(name);
+      root->add_child(n);
+      return n;
+    };
+    root->objects = add("Objects");
+    root->hud = add("HUD");
+    root->hud2 = add("HUD2");
+    root->counters = add("Counters");
+    root->timers = add("Timers");
+    if (with_controller) {
+      ctrl = new FakeController();
+      ctrl->set_name("Functions");
+      root->add_child(ctrl);
+      root->ctrl = ctrl;
+    }
+    tree.root()->add_child(root);
+  }
+  void play() { root->test = true; }
+  void frames(int n) { tree.step(n); }
+};
+
+}  // namespace objtest
