@@ -313,6 +313,10 @@ class ConfigParser {
     ++pos_;  // opening quote
     std::string text;
     for (;;) {
+      size_t run = pos_;
+      while (run < s_.size() && s_[run] != '"' && s_[run] != '\\' && s_[run] != '\n') ++run;
+      text.append(s_.data() + pos_, run - pos_);
+      pos_ = run;
       if (at_line_end()) return fail("unterminated string");
       char c = s_[pos_++];
       if (c == '"') break;
