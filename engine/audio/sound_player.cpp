@@ -63,17 +63,8 @@ void SoundPlayer::set_stream(const std::string& path) {
     set_sound(nullptr, "");
     return;
   }
-  std::string full = path;
-  if (path[0] != '/') {
-    // "audio/sfx/pop.wav" of the data folder; each part is checked, so no name escapes it.
-    std::vector<std::string> parts;
-    for (size_t a = 0, b; a <= path.size(); a = b + 1) {
-      b = path.find('/', a);
-      if (b == std::string::npos) b = path.size();
-      parts.push_back(path.substr(a, b - a));
-    }
-    full = join_checked(Paths::data_root(), parts);
-  }
+  // "audio/sfx/pop.wav" of the data folder; each part is checked, so no name escapes it.
+  std::string full = Paths::data_file(path);
   data_ = full.empty() ? nullptr : load_sound(full);
   mixer().set_voice_sound(voice_, data_);
 }

@@ -113,6 +113,17 @@ std::string Paths::data(std::initializer_list<std::string_view> parts) {
   return join_parts(roots().data, parts);
 }
 
+std::string Paths::data_file(const std::string& relative) {
+  if (!relative.empty() && relative[0] == '/') return relative;
+  std::vector<std::string> parts;
+  for (size_t a = 0, b; a <= relative.size(); a = b + 1) {
+    b = relative.find('/', a);
+    if (b == std::string::npos) b = relative.size();
+    parts.push_back(relative.substr(a, b - a));
+  }
+  return join_checked(roots().data, parts);
+}
+
 std::string Paths::user(std::initializer_list<std::string_view> parts) {
   return join_parts(roots().user, parts);
 }

@@ -40,6 +40,9 @@ class Paths {
   // A path under a root; empty (and logged) when a part is refused or the root is unset.
   static std::string data(std::initializer_list<std::string_view> parts);
   static std::string user(std::initializer_list<std::string_view> parts);
+  // A file named the way game data names it ("audio/sfx/pop.wav"): each `/`-separated part
+  // is checked and joined under the data root. An absolute path is taken as it is (tests).
+  static std::string data_file(const std::string& relative);
 
   // The folder holding the running executable (empty when it cannot be found).
   static std::string executable_dir();
