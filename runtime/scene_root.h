@@ -62,6 +62,12 @@ class SceneRoot : public engine::Node {
   virtual engine::Vec2 viewport_size() const { return {1080, 1920}; }
   virtual bool pointer_in_viewport() const { return true; }
 
+  // Animations of the map (path runs, rotation and scale tweens). With `start` false every
+  // animation goes back to its start instead.
+  void start_animations(bool start = true, engine::Node* path = nullptr);
+  void start_all_tweens(const std::vector<engine::Node*>& nodes);
+  void reset_all_tweens(const std::vector<engine::Node*>& nodes);
+
   // Items of the category at `slot` (null when there is no such slot).
   engine::Value::ArrayRef category_slot(int slot) const;
 

@@ -40,6 +40,14 @@ class PlacedBase : public engine::Drawable {
 
   std::string saved_id_text() const { return saved_id.as_string(); }
 
+  // Collision bits of the body (the first `num_layers` positions are the map's layers).
+  uint32_t collision_layer = 0;
+  uint32_t collision_mask = 0;
+  bool mask_bit(int i) const { return (collision_mask >> i) & 1u; }
+  void set_mask_bit(int i, bool on) {
+    collision_mask = on ? collision_mask | (1u << i) : collision_mask & ~(1u << i);
+  }
+
   // Leaves the scene without being destroyed: the root holds it until the race is cleared,
   // so it can still be added back.
   void timetolive_timeout();

@@ -208,9 +208,9 @@ void PlacedObject::infect(PlacedObject& b) {
   Trail* bt = b.trail_node();
   if (r.user_file_exists(kZombieIcon)) {
     if (Trail* mine = trail_node())
-      if (bt) bt->set_gradient(mine->gradient());
+      if (bt) bt->gradient = mine->gradient;
   } else {
-    if (bt) bt->set_gradient(tint_gradient(hex(kZombieHex)));
+    if (bt) bt->gradient = tint_gradient(hex(kZombieHex));
   }
   if (b.sprite() && sprite()) b.sprite()->set_modulate(sprite()->modulate());
   if (ObjLabel* l = b.obj_label()) l->set_modulate(hex(kZombieHex));

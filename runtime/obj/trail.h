@@ -3,13 +3,13 @@
 // also looks after the marble (name label, outline, waking, stuck kicks, mixer, colour cycles).
 #include <vector>
 
-#include "engine/render/drawable.h"
+#include "engine/render/polyline.h"
 #include "runtime/obj/trail_logic.h"
 
 namespace game {
 
-class Trail : public engine::Drawable {
-  ENGINE_CLASS(Trail, engine::Drawable)
+class Trail : public engine::Polyline {
+  ENGINE_CLASS(Trail, engine::Polyline)
  public:
   Trail();
   static void bind(engine::ClassInfo& c);
@@ -20,14 +20,6 @@ class Trail : public engine::Drawable {
   double time_stuck = 0;                   // rest time, counted per trail update
   bool stop_trail_update = false;          // set 3 s after the marble finished
   int64_t mchrome_val = 1;                 // direction of the chrome marble's brightness swing
-
-  const std::vector<GradientStop>& gradient() const { return gradient_; }
-  void set_gradient(std::vector<GradientStop> g) { gradient_ = std::move(g); }
-  std::vector<engine::Vec2>& points() { return points_; }
-
- private:
-  std::vector<GradientStop> gradient_;
-  std::vector<engine::Vec2> points_;
 };
 
 }  // namespace game

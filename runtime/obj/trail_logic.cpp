@@ -8,13 +8,13 @@
 
 namespace game {
 
-std::vector<GradientStop> tint_gradient(engine::Color tint) {
+engine::Gradient tint_gradient(engine::Color tint) {
   engine::Color clear = tint;
   clear.a = 0;
-  return {{0, clear}, {1, tint}};
+  return engine::Gradient(clear, tint);
 }
 
-std::vector<GradientStop> trail_gradient(const engine::Value& colors, engine::Color sprite_tint) {
+engine::Gradient trail_gradient(const engine::Value& colors, engine::Color sprite_tint) {
   std::vector<engine::Color> cs;
   for (const engine::Value& v : *colors.as_array()) {
     engine::Color c;
@@ -25,20 +25,20 @@ std::vector<GradientStop> trail_gradient(const engine::Value& colors, engine::Co
   }
   if (cs.empty()) return tint_gradient(sprite_tint);
   const size_t n = cs.size();
-  std::vector<GradientStop> out;
+  engine::Gradient out;
   engine::Color tail = cs.back();
   tail.a = 0;
-  out.push_back({0, tail});
+  out.add_point(0, tail);
   for (size_t k = 1; k <= n; ++k) {
     engine::Color c = cs[n - k];
     if (k == n) {
       c.a = 1;
-      out.push_back({1, c});
+      out.add_point(1, c);
     } else {
       double f = static_cast<double>(k) / static_cast<double>(n);
       c.a = f;
       // Many colours put the first stops below 0; hold them at the tail so stops stay ordered.
-      out.push_back({std::max(0.0, f - 0.2), c});
+      out.add_point(std::max(0.0, f - 0.2), c);
     }
   }
   return out;

@@ -5,19 +5,15 @@
 
 #include "engine/core/math.h"
 #include "engine/core/value.h"
+#include "engine/render/gradient.h"
 
 namespace game {
 
-struct GradientStop {
-  double offset;
-  engine::Color color;
-};
-
 // From the tail (offset 0) to the marble (offset 1). `colors` are hex texts, the first one
 // at the marble; without usable colours the sprite's tint fades in instead.
-std::vector<GradientStop> trail_gradient(const engine::Value& colors, engine::Color sprite_tint);
+engine::Gradient trail_gradient(const engine::Value& colors, engine::Color sprite_tint);
 // The two-stop gradient of a single tint (colour cycling, plain marbles).
-std::vector<GradientStop> tint_gradient(engine::Color tint);
+engine::Gradient tint_gradient(engine::Color tint);
 
 // Points a trail keeps for the player's `trail_length` (one per 5, at least one).
 size_t trail_max_points(double trail_length);

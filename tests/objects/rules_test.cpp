@@ -127,19 +127,19 @@ TEST(TeleportChoice, AlternateCyclesAndRandomStaysInRange) {
 
 TEST(TrailGradient, FromTheColours) {
   const Color tint{0.2, 0.4, 0.6, 1};
-  auto none = trail_gradient(engine::Array{}, tint);
+  auto none = trail_gradient(engine::Array{}, tint).points();
   ASSERT_EQ(none.size(), 2u);
   EXPECT_EQ(none[0].offset, 0);
   EXPECT_EQ(none[0].color, Color(0.2, 0.4, 0.6, 0));
   EXPECT_EQ(none[1].color, tint);
 
-  auto one = trail_gradient(engine::Array{"ff0000"}, tint);
+  auto one = trail_gradient(engine::Array{"ff0000"}, tint).points();
   ASSERT_EQ(one.size(), 2u);
   EXPECT_EQ(one[0].color, Color(1, 0, 0, 0));
   EXPECT_EQ(one[1].offset, 1);
   EXPECT_EQ(one[1].color, Color(1, 0, 0, 1));
 
-  auto two = trail_gradient(engine::Array{"ff0000", "0000ff"}, tint);
+  auto two = trail_gradient(engine::Array{"ff0000", "0000ff"}, tint).points();
   ASSERT_EQ(two.size(), 3u);
   EXPECT_EQ(two[0].color, Color(0, 0, 1, 0));
   EXPECT_DOUBLE_EQ(two[1].offset, 0.3);
@@ -147,7 +147,7 @@ TEST(TrailGradient, FromTheColours) {
   EXPECT_EQ(two[2].offset, 1);
   EXPECT_EQ(two[2].color, Color(1, 0, 0, 1));
 
-  auto four = trail_gradient(engine::Array{"ff0000", "00ff00", "0000ff", "ffffff"}, tint);
+  auto four = trail_gradient(engine::Array{"ff0000", "00ff00", "0000ff", "ffffff"}, tint).points();
   ASSERT_EQ(four.size(), 5u);
   EXPECT_DOUBLE_EQ(four[1].offset, 0.05);  // k = 1 of 4: 0.25 - 0.2
   EXPECT_DOUBLE_EQ(four[1].color.a, 0.25);

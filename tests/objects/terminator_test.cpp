@@ -215,7 +215,7 @@ TEST(Infection, TheMarbleTurnsIntoAZombie) {
   Color zombie;
   color_from_hex("87ab88", zombie);
   EXPECT_EQ(m->obj_label()->modulate(), zombie);
-  auto g = m->trail_node()->gradient();
+  auto g = m->trail_node()->gradient.points();
   ASSERT_EQ(g.size(), 2u);
   EXPECT_EQ(g[0].color.a, 0);
   EXPECT_EQ(g[1].color, zombie);
