@@ -58,6 +58,8 @@ class SceneRoot : public engine::Node {
   virtual void play_sfx(const std::string& /*path*/) {}
   // Whether a file exists under the per-user data folder (the player's boss and zombie looks).
   virtual bool user_file_exists(const std::string& /*relative*/) const { return false; }
+  // The track editor hides its overlays while it takes a thumbnail.
+  virtual bool taking_ss() const { return false; }
   // The viewport size and whether the pointer lies inside it.
   virtual engine::Vec2 viewport_size() const { return {1080, 1920}; }
   virtual bool pointer_in_viewport() const { return true; }

@@ -120,11 +120,16 @@ void PlacedObject::body_entered(engine::Node* body) {
   auto* placed = dynamic_cast<PlacedObject*>(body);
   if (terminator && placed && !placed->immortal && r->functions() && r->test)
     if (!terminator_step(*placed)) return;
-  if (rate(1) > 0) {
-    uint32_t layer = placed ? placed->collision_layer_bits() : 0;
-    if (layer_match(test_mask(), layer, static_cast<int>(r->num_layers)))
-      r->check_update_on_event(1, this, body);
-  }
+  if (rate(1) > 0 && layer_matches(body)) r->check_update_on_event(1, this, body);
+}
+
+uint32_t PlacedObject::test_mask() const { return collision_mask; }
+
+bool PlacedObject::layer_matches(const engine::Node* body) const {
+  auto* b = dynamic_cast<const PlacedBase*>(body);
+  SceneRoot* r = root();
+  int layers = r ? static_cast<int>(r->num_layers) : 5;
+  return layer_match(test_mask(), b ? b->collision_layer : 0, layers);
 }
 
 bool PlacedObject::terminator_step(PlacedObject& b) {

@@ -64,9 +64,10 @@ class PlacedObject : public PlacedBase {
   void click_delay_timeout();
   void selection_visible(bool show = true);
 
-  // The mask bits collision tests use (the trigger area's in area mode).
-  virtual uint32_t test_mask() const { return 0; }
-  virtual uint32_t collision_layer_bits() const { return 0; }
+  // The mask bits layer tests use (the trigger area's in area mode).
+  uint32_t test_mask() const;
+  // Whether this object and `body` match by layer (collision events, teleports).
+  bool layer_matches(const engine::Node* body) const;
 
  private:
   bool terminator_step(PlacedObject& body);  // false: nothing at all happens
