@@ -153,8 +153,10 @@ bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixel
     log_line(std::string("image: ") + SDL_GetError());
     return false;
   }
-  // The decoder is chosen from the header we checked, never from a guess.
-  SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, format == ImageFormat::Png ? "PNG" : "JPG");
+  // The decoder is the one for the header we checked. The generic loader would sniff the
+  // bytes again and could hand a "PNG" to any other decoder it has (SVG, TIFF, ...).
+  SDL_Surface* raw = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!raw) {
     log_line(std::string("image: cannot decode: ") + IMG_GetError());
     return false;

@@ -13,6 +13,7 @@ namespace {
 
 using engine::Color;
 using engine::Image;
+using engine::ImageFormat;
 
 // Each pixel distinct, alpha varying, so any swap of channels, rows or columns shows.
 Image pattern(int w, int h) {
@@ -106,6 +107,28 @@ TEST(Image, HugeOrForeignInputIsRefusedBeforeDecoding) {
   Image img;
   LogCapture log;
   EXPECT_FALSE(img.load_from_memory(broken.data(), broken.size()));
+  EXPECT_TRUE(img.empty());
+}
+
+// Bytes that pass the header check go to that format's decoder only. Here a JPEG header
+// (declaring 341 x 511) that the JPEG decoder cannot read hides a drawing of the same size
+// in another format; guessing the format again would decode that drawing.
+TEST(Image, OnlyTheCheckedFormatIsDecoded) {
+  std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xCB, 0xFF, 0x01, 0xFF,
+                                0x01, 0xFF, 0x01, 0x55, 0xFF, 0x01};
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"341\" height=\"511\">"
+      "<rect width=\"341\" height=\"511\" fill=\"red\"/></svg>";
+  bytes.insert(bytes.end(), svg.begin(), svg.end());
+  ImageFormat format;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Image::probe(bytes.data(), bytes.size(), format, w, h));
+  ASSERT_EQ(format, ImageFormat::Jpeg);
+  ASSERT_EQ(w, 341);
+  ASSERT_EQ(h, 511);
+  Image img;
+  LogCapture log;
+  EXPECT_FALSE(img.load_from_memory(bytes.data(), bytes.size()));
   EXPECT_TRUE(img.empty());
 }
 
