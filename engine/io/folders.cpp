@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,8 +50,9 @@ std::vector<std::string> list(const std::string& folder, Kind kind) {
 // A hidden name beside `name` for temporaries; unique within the process and random
 // across processes, so two writers never share one.
 std::string sibling_name(const fs::path& parent, const std::string& name, const char* tag) {
-  static std::mt19937_64 rng{std::random_device{}()};
-  static uint64_t counter = 0;
+  // Saves may run on a loader thread too.
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  static std::atomic<uint64_t> counter{0};
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, ".%s-%08llx%llu", tag,
                 static_cast<unsigned long long>(rng() & 0xffffffffu),

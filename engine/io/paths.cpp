@@ -93,6 +93,7 @@ bool Paths::configure(const RootOptions& o) {
   }
   set_roots(data, user);
   std::error_code ec;
+  if (!fs::is_directory(data, ec)) log_line("paths: the data folder " + data + " does not exist");
   fs::create_directories(user, ec);
   if (ec || !fs::is_directory(user)) {
     log_line("paths: cannot create the user folder " + user + ": " + ec.message());
