@@ -8,6 +8,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/random.h"
+#include "engine/text/font.h"
 #include "runtime/controller.h"
 
 namespace game {
@@ -43,8 +44,9 @@ class SceneRoot : public engine::Node {
   virtual ControllerSurface* functions() { return nullptr; }
   // The controller, or a stand-in with the defaults when the scene has none.
   ControllerSurface& controller();
-  // Whether the root has the font list (only the game's does).
-  virtual bool has_fonts() const { return false; }
+  // Interface and label faces, primary first (only the game's root has them).
+  std::vector<engine::FontFaceRef> fonts;
+  bool has_fonts() const { return !fonts.empty(); }
 
   // Entry point of every fired event (event index, owner, body or null).
   virtual void check_update_on_event(int /*event*/, engine::Node* /*owner*/,

@@ -1,6 +1,8 @@
 #include "runtime/obj/obj_label.h"
 
+#include "engine/render/canvas.h"
 #include "runtime/obj/props.h"
+#include "runtime/scene_root.h"
 
 namespace game {
 
@@ -43,6 +45,24 @@ void ObjLabel::on_enter_tree() {
 
 void ObjLabel::update_text() { text_ = label_text + " " + label_value; }
 
-void ObjLabel::update_font() {}
+void ObjLabel::update_font() {
+  SceneRoot* r = scene_root_of(this);
+  int size = static_cast<int>(label_fsize);
+  if (!r || !r->has_fonts()) {
+    font_ = engine::Font();
+    font_.set_size(size);
+    return;
+  }
+  font_ = engine::Font(r->fonts[0], size);
+  if (outline) font_.set_outline(static_cast<int>(outline_size), outline_color);
+  for (size_t i = 1; i < r->fonts.size(); ++i) font_.add_fallback(r->fonts[i]);
+}
+
+void ObjLabel::draw(engine::Canvas& canvas) {
+  if (!font_.valid() || text_.empty()) return;
+  double w = font_.text_width(text_);
+  double x = label_align == 1 ? -w / 2 : label_align == 2 ? -w : 0;
+  canvas.draw_text(font_, {x, 0}, text_);
+}
 
 }  // namespace game

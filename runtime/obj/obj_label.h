@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/drawable.h"
+#include "engine/text/font.h"
 
 namespace game {
 
@@ -31,12 +32,18 @@ class ObjLabel : public engine::Drawable {
   void set_text(const std::string& t) { text_ = t; }
 
   void update_text();  // shows `label_text`, a space and `label_value`
+  // Builds the font from the root's faces: the first at `label_fsize`, the others as
+  // fallbacks for other scripts, with the outline when it is on.
   void update_font();
+  const engine::Font& font() const { return font_; }
+
+  void draw(engine::Canvas& canvas) override;
 
   void on_enter_tree() override;
 
  private:
   std::string text_;
+  engine::Font font_;
 };
 
 }  // namespace game

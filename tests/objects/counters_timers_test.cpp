@@ -173,3 +173,39 @@ TEST(Timer, AZeroWaitFiresOnceOnTheNextFrame) {
     EXPECT_EQ(s.root->count(0), c.repeat ? 3 : 2);
   }
 }
+
+TEST(Label, TextIsTheFixedTextASpaceAndTheValue) {
+  Scene s;
+  PlacedObject* a = labelled(s, "10");
+  EXPECT_EQ(shown(a), "Left");  // entering shows the fixed text alone
+  ObjLabel* l = a->obj_label();
+  l->label_value = "3";
+  l->update_text();
+  EXPECT_EQ(shown(a), "Left 3");
+  l->label_value = "";
+  l->update_text();
+  EXPECT_EQ(shown(a), "Left ");
+}
+
+TEST(Label, FontFromTheRootsFacesWithFallbacksAndOutline) {
+  const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  auto face = engine::FontFace::load(path);
+  if (!face) GTEST_SKIP() << "no font file at " << path;
+  Scene s;
+  for (int i = 0; i < 15; ++i) s.root->fonts.push_back(face);
+  PlacedObject* a = labelled(s, "10");
+  ObjLabel* l = a->obj_label();
+  l->label_fsize = 80;
+  l->outline = true;
+  l->outline_color = {1, 0, 0, 1};
+  l->update_font();
+  EXPECT_EQ(l->font().size(), 80);
+  EXPECT_EQ(l->font().fallbacks().size(), 14u);
+  EXPECT_EQ(l->font().outline_size(), 3);
+
+  Scene editor;  // a root without the font list: the font gets only its size
+  PlacedObject* b = labelled(editor, "11");
+  b->obj_label()->update_font();
+  EXPECT_FALSE(b->obj_label()->font().valid());
+  EXPECT_EQ(b->obj_label()->font().size(), 64);
+}
