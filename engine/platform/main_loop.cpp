@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "engine/platform/system.h"
 
 namespace engine {
 
@@ -32,13 +34,26 @@ int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
     return 1;
   }
   tree.set_clock(std::make_unique<RealClock>());
+  System::set_window_size({static_cast<double>(opt.window_width), static_cast<double>(opt.window_height)});
+  // Without a device the game runs silent on the clock-driven mixer (one log line).
+  mixer().open_device();
   uint64_t last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   int n = 0;
   while (!tree.quit_requested() && (opt.frames < 0 || n < opt.frames)) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) tree.quit(0);
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        System::set_window_size({static_cast<double>(ev.window.data1), static_cast<double>(ev.window.data2)});
+      if (ev.type == SDL_DROPFILE && ev.drop.file) {
+        InputEvent drop;
+        drop.kind = InputKind::FileDrop;
+        drop.text = ev.drop.file;
+        SDL_free(ev.drop.file);
+        tree.push_input(drop);
+      }
+    }
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / freq;
     last = now;
@@ -47,6 +62,7 @@ int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
     ++n;
     SDL_Delay(1);
   }
+  mixer().close_device();
   SDL_DestroyWindow(win);
   SDL_Quit();
   return tree.exit_code();
