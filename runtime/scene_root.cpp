@@ -12,6 +12,13 @@ void SceneRoot::bind(engine::ClassInfo& c) {
   c.prop("anim_type", &SceneRoot::anim_type);
   c.prop("categories", &SceneRoot::categories);
   c.prop("zoom_multi", &SceneRoot::zoom_multi);
+  c.prop("start_pos", &SceneRoot::start_pos);
+  c.prop("num_marbles", &SceneRoot::num_marbles);
+  c.prop("obj_id_count", &SceneRoot::obj_id_count);
+  c.prop("counter_id_count", &SceneRoot::counter_id_count);
+  c.prop("timer_id_count", &SceneRoot::timer_id_count);
+  c.prop("ctgry_id_count", &SceneRoot::ctgry_id_count);
+  c.prop("objs_group_id", &SceneRoot::objs_group_id);
 }
 
 SceneRoot::SceneRoot() { set_name("MapEditor"); }

@@ -1,0 +1,123 @@
+#pragma once
+// A headless scene for the map-folder tests: fresh data and user folders per test with the
+// few templates the loaders instance, and a scene root with the nodes the files fill.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/io/scene_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "runtime/scene_root.h"
+#include "runtime/track_counter.h"
+#include "runtime/track_timer.h"
+
+namespace maptest {
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  engine::LogSink old;
+  LogCapture() : old(engine::set_log_sink([this](const std::string& l) { lines.push_back(l); })) {}
+  ~LogCapture() { engine::set_log_sink(old); }
+  bool has(const std::string& part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "map-test-XXXXXX").string();
+    path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
+};
+
+inline std::string read_text(const std::string& path) {
+  std::string s;
+  engine::read_file(path, s);
+  return s;
+}
+
+inline void write_text(const std::string& path, const std::string& text) {
+  engine::make_folders(std::filesystem::path(path).parent_path().string());
+  engine::write_file_atomic(path, text);
+}
+
+// Saves `n` as a template of the data folder and frees it.
+inline void save_template(const std::string& data_root, const std::string& rel, engine::Node* n) {
+  std::string path = data_root + "/" + rel + ".scn";
+  engine::make_folders(std::filesystem::path(path).parent_path().string());
+  engine::SceneCodec::save(*n, path);
+  n->free_now();
+}
+
+struct MapScene {
+  TempFolder data, user;
+  engine::NodeTree tree;
+  game::SceneRoot* root;
+
+  MapScene() {
+    engine::Paths::set_roots(data.path, user.path);
+    save_template(data.path, "assets/Counter", new game::TrackCounter());
+    save_template(data.path, "assets/Timer", new game::TrackTimer());
+    root = make_root();
+    tree.root()->add_child(root);
+  }
+
+  static game::SceneRoot* make_root() {
+    auto* r = new game::SceneRoot();
+    auto add = [&](const char* name) {
+      auto* n = new engine::Drawable();
+      n->set_name(name);
+      r->add_child(n);
+      return n;
+    };
+    r->objects = add("Objects");
+    r->hud = add("HUD");
+    r->counters = add("Counters");
+    r->timers = add("Timers");
+    auto* cam = new engine::Camera();
+    cam->set_name("Camera");
+    r->add_child(cam);
+    r->cam = cam;
+    auto* fol = new engine::Camera();
+    fol->set_name("CamFollow");
+    r->add_child(fol);
+    r->camfollow = fol;
+    return r;
+  }
+
+  // A second root in the same tree (a scene that reads what the first one wrote).
+  game::SceneRoot* another_root() {
+    game::SceneRoot* r = make_root();
+    tree.root()->add_child(r);
+    return r;
+  }
+
+  game::TrackCounter* add_counter(const std::string& name) {
+    auto* c = new game::TrackCounter();
+    c->set_name(name);
+    root->counters->add_child(c);
+    return c;
+  }
+  game::TrackTimer* add_timer(const std::string& name) {
+    auto* t = new game::TrackTimer();
+    t->set_name(name);
+    root->timers->add_child(t);
+    return t;
+  }
+};
+
+}  // namespace maptest
