@@ -266,3 +266,52 @@ TEST(LocalImagePicker, AnUnreadableFolderRefusesOnceThenOpensAfterAskingAgain) {
 }
 
 }  // namespace
+
+#include "engine/ui/button.h"
+#include "engine/ui/gui_input.h"
+
+namespace {
+
+Button* find_close(Node* n) {
+  if (auto* b = dynamic_cast<Button*>(n); b && b->name() == "Close") return b;
+  for (Node* c : n->children())
+    if (Button* b = find_close(c)) return b;
+  return nullptr;
+}
+
+TEST(StandInOverlays, TheAdAndAchievementPanelsCloseByTheirButton) {
+  NodeTree tree;
+  GuiInput gui(tree);
+  auto* ads = new LocalRewardedAds();
+  tree.root()->add_child(ads);
+  ads->load_rewarded();
+  tree.step(40);
+  int closed = 0;
+  ads->connect("rewarded_ad_closed", [&](const Args&) { ++closed; });
+  ads->show_rewarded();
+  Button* close = find_close(ads);
+  ASSERT_NE(close, nullptr);
+  InputEvent e;
+  e.kind = InputKind::PointerButton;
+  e.position = close->global_transform().xform(close->size() * 0.5);
+  e.pressed = true;
+  tree.push_input(e);
+  e.pressed = false;
+  tree.push_input(e);
+  tree.step(2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(find_close(ads), nullptr);  // the overlay is gone
+
+  TempDir dir;
+  auto* g = new LocalGameServices();
+  g->path_override = (dir.path / "achievements.cfg").string();
+  tree.root()->add_child(g);
+  g->unlock_achievement("a_kvn");
+  g->show_achievements();
+  EXPECT_TRUE(g->panel_shown());
+  g->hide_panel();
+  tree.step(1);
+  EXPECT_FALSE(g->panel_shown());
+}
+
+}  // namespace
