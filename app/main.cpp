@@ -17,6 +17,8 @@ void print_help() {
       "  --data DIR      built-in data folder (default: beside the executable)\n"
       "  --user-dir DIR  folder for the player's files (default: XDG data home)\n"
       "  --frames N      run N frames, then quit\n"
+      "  --window WxH    window size in pixels (default 540x960)\n"
+      "  --screenshot F  save the view as PNG file F after the last frame\n"
       "  --help          show this help\n");
 }
 
@@ -53,6 +55,19 @@ int main(int argc, char** argv) {
         return 2;
       }
       loop.frames = static_cast<int>(v);
+    } else if (a == "--window") {
+      std::string v = next("a size like 540x960");
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 ||
+          h > 16384) {
+        engine::log_line("marbles: --window needs a size like 540x960, got " + v);
+        return 2;
+      }
+      loop.window_width = w;
+      loop.window_height = h;
+    } else if (a == "--screenshot") {
+      loop.screenshot_path = next("a file name");
     } else {
       engine::log_line("marbles: unknown option " + a + " (see --help)");
       return 2;

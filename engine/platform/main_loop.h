@@ -1,8 +1,11 @@
 #pragma once
-// Runs a tree either in a real window (SDL events, real clock) or headless (virtual clock,
-// fixed steps as fast as the machine goes).
+// Runs a tree either in a real window (SDL events, real clock, the accelerated renderer) or
+// headless (virtual clock, fixed steps as fast as the machine goes, an offscreen surface
+// that draws only when something captures it). Both attach a Renderer and the interface's
+// input delivery to the tree, reachable through Renderer::active().
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/node_tree.h"
 
 namespace engine {
@@ -13,6 +16,11 @@ struct LoopOptions {
   std::string title = "Game";
   int window_width = 540;
   int window_height = 960;
+  Vec2 design_size{1080, 1920};
+  // Applies the portrait stretch rule to the window size at start (logged once).
+  bool stretch_view = true;
+  // When set, the view is saved there as PNG after the last frame.
+  std::string screenshot_path;
 };
 
 // Returns the process exit code.

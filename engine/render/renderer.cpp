@@ -1,8 +1,10 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/io/image.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
@@ -93,6 +95,14 @@ bool Renderer::capture(PixelBuffer& out, int w, int h, const Camera* camera, Rec
   bool ok = backend_->read_pixels(out);
   backend_->end_frame(false);
   return ok;
+}
+
+Image Renderer::capture_image(int w, int h, const Camera* camera, Rect2 rect) {
+  PixelBuffer px;
+  if (!capture(px, w, h, camera, rect)) return {};
+  Image img = Image::create(px.width, px.height);
+  if (!img.empty()) std::copy(px.rgba.begin(), px.rgba.end(), img.data());
+  return img;
 }
 
 }  // namespace engine

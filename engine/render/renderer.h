@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class Image;
 
 class Renderer : public FrameHook {
  public:
@@ -43,6 +44,8 @@ class Renderer : public FrameHook {
   // a non-empty `rect` (view coordinates) captures only that part of the view.
   bool capture(PixelBuffer& out, int w = 0, int h = 0, const Camera* camera = nullptr,
                Rect2 rect = {});
+  // The same into an image (empty on failure).
+  Image capture_image(int w = 0, int h = 0, const Camera* camera = nullptr, Rect2 rect = {});
 
  private:
   void render_tree(const Transform2D& view_to_target, const Camera* camera);

@@ -1,13 +1,11 @@
 #include "engine/render/texture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <atomic>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/io/image.h"
 
 namespace engine {
 
@@ -17,8 +15,6 @@ std::unordered_map<std::string, Texture>& cache() {
   static std::unordered_map<std::string, Texture> c;
   return c;
 }
-// Refuses pictures too large to be sane before any pixel memory is taken.
-constexpr int kMaxSide = 16384;
 }  // namespace
 
 Texture Texture::from_rgba(int width, int height, std::vector<uint8_t> rgba) {
@@ -69,36 +65,25 @@ Color Texture::pixel(int x, int y) const {
   return Color::from_rgba8(p[0], p[1], p[2], p[3]);
 }
 
+Texture Texture::from_image(const Image& img) {
+  if (img.empty()) return {};
+  return from_rgba(img.width(), img.height(), img.pixels());
+}
+
+Image Texture::to_image() const {
+  Image img = Image::create(width(), height());
+  if (!img.empty()) std::memcpy(img.data(), pixels(), d_->rgba.size());
+  return img;
+}
+
 Texture Texture::load(const std::string& path) {
   auto it = cache().find(path);
   if (it != cache().end()) return it->second;
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    log_line("texture: cannot load " + path + ": " + IMG_GetError());
-    return {};
-  }
-  Texture t;
-  if (s->w > kMaxSide || s->h > kMaxSide) {
-    log_line("texture: " + path + " is too large (" + std::to_string(s->w) + " x " +
-             std::to_string(s->h) + ")");
-    SDL_FreeSurface(s);
-    return {};
-  }
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!c) {
-    log_line("texture: cannot convert " + path + ": " + SDL_GetError());
-    return {};
-  }
-  std::vector<uint8_t> px(static_cast<size_t>(c->w) * c->h * 4);
-  SDL_LockSurface(c);
-  for (int y = 0; y < c->h; ++y)
-    std::memcpy(&px[static_cast<size_t>(y) * c->w * 4],
-                static_cast<uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch,
-                static_cast<size_t>(c->w) * 4);
-  SDL_UnlockSurface(c);
-  t = from_rgba(c->w, c->h, std::move(px));
-  SDL_FreeSurface(c);
+  // The image reader checks the size in the header before decoding anything.
+  Image img;
+  if (!img.load(path)) return {};
+  Texture t = from_image(img);
+  if (t.empty()) return {};
   t.d_->path = path;
   cache()[path] = t;
   return t;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Image;
+
 struct TextureData {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row at the top
@@ -24,6 +26,8 @@ class Texture {
   Texture() = default;  // the empty texture: draws nothing, size (0, 0)
   static Texture from_rgba(int width, int height, std::vector<uint8_t> rgba);
   static Texture solid(int width, int height, Color c);
+  static Texture from_image(const Image& img);
+  Image to_image() const;
   // Loads a PNG or JPEG file, cached by path. A missing or unreadable file gives an empty
   // texture and one log line.
   static Texture load(const std::string& path);
