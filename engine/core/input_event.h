@@ -15,6 +15,7 @@ struct InputEvent {
   Vec2 relative;        // motion since the last event
   int button = 1;       // 1 left, 2 middle, 3 right
   int pointer = 0;      // touch index
+  bool touch = false;   // from a finger rather than a mouse
   bool pressed = false;
   bool double_click = false;
   int key = 0;          // key code for Key events

@@ -136,6 +136,9 @@ void NodeTree::wait(ObjectId owner, double seconds, std::function<void()> fn) {
 void NodeTree::add_hook(FrameHook* h) {
   if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end()) hooks_.push_back(h);
 }
+void NodeTree::add_hook_first(FrameHook* h) {
+  if (std::find(hooks_.begin(), hooks_.end(), h) == hooks_.end()) hooks_.insert(hooks_.begin(), h);
+}
 void NodeTree::remove_hook(FrameHook* h) {
   hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), h), hooks_.end());
 }

@@ -84,6 +84,7 @@ class NodeTree {
 
   // Hooks (not owned; they remove themselves when they go).
   void add_hook(FrameHook* h);
+  void add_hook_first(FrameHook* h);  // sees input before every other hook
   void remove_hook(FrameHook* h);
 
   std::vector<Node*> nodes_in_group(const std::string& group) const;
