@@ -258,6 +258,24 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     }
     runs.push_back({face, neutral ? Script{"Latn", false} : sc, utf8_encode(cp)});
   }
+  // Spaces at the ends of a right-to-left run stay where they stand in the line, not at the
+  // other end of the run.
+  std::vector<Run> split;
+  for (Run& r : runs) {
+    if (!r.script.rtl) {
+      split.push_back(std::move(r));
+      continue;
+    }
+    size_t a = r.text.find_first_not_of(' '), b = r.text.find_last_not_of(' ');
+    if (a == std::string::npos) {
+      split.push_back({r.face, {"Latn", false}, r.text});
+      continue;
+    }
+    if (a > 0) split.push_back({r.face, {"Latn", false}, r.text.substr(0, a)});
+    split.push_back({r.face, r.script, r.text.substr(a, b - a + 1)});
+    if (b + 1 < r.text.size()) split.push_back({r.face, {"Latn", false}, r.text.substr(b + 1)});
+  }
+  runs = std::move(split);
   if (rtl_line) std::reverse(runs.begin(), runs.end());
 
   struct Piece {

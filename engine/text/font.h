@@ -71,7 +71,9 @@ class Font {
   // Height of one line (outline included) and the gap from its top to the baseline.
   double line_height() const;
   double ascent() const;
+  // Width of the line box (outline included), and how far the pen moves (without it).
   double text_width(const std::string& text) const { return render_line(text).size.x; }
+  double advance(const std::string& text) const { return text_width(text) - 2.0 * outline_size_; }
   // Which face draws a codepoint: 0 the primary, 1.. the fallbacks, -1 none of them.
   int face_for(uint32_t codepoint) const;
   const RenderedLine& render_line(const std::string& text) const;

@@ -276,7 +276,7 @@ void RichText::layout() const {
   content_h_ = 0;
   if (!f || !f->valid()) return;
   const double lh = f->line_height();
-  const double space = f->text_width(" ");
+  const double space = f->advance(" ");
 
   // Flows spans into [x0, x0 + width) from y; returns the height used.
   auto flow = [&](const std::vector<Span>& spans, double x0, double width, bool centered,
@@ -301,13 +301,13 @@ void RichText::layout() const {
         std::string word = s.text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
         if (!word.empty()) {
           any = true;
-          double w = f->text_width(word);
+          double w = f->advance(word);
           if (x > 0 && x + w > width) end_line();
           Run* last = runs_.size() > line_start ? &runs_.back() : nullptr;
           if (last && last->link == s.link && last->color == col &&
               std::fabs(last->pos.x + last->width + space - (x0 + x)) < 0.5) {
             last->text += " " + word;
-            last->width = f->text_width(last->text);
+            last->width = f->advance(last->text);
             x = last->pos.x - x0 + last->width;
           } else {
             runs_.push_back({{x0 + x, y}, word, col, s.link, w});
@@ -344,7 +344,7 @@ void RichText::layout() const {
       size_t p = 0;
       while (true) {
         size_t nl = t.find('\n', p);
-        natural[i % cols] = std::max(natural[i % cols], f->text_width(t.substr(p, nl - p)));
+        natural[i % cols] = std::max(natural[i % cols], f->advance(t.substr(p, nl - p)));
         if (nl == std::string::npos) break;
         p = nl + 1;
       }

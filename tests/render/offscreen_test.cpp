@@ -217,3 +217,19 @@ TEST(NullBackend, DrawsNothingAndCannotCapture) {
   EXPECT_FALSE(r.capture(px));
   EXPECT_EQ(r.view().output_width(), 540);
 }
+
+TEST_F(Offscreen, HalfTransparentRoundLineBlendsEvenlyAtJointsAndCaps) {
+  auto* line = new Polyline();
+  line->points = {{200, 800}, {500, 800}, {500, 1100}};  // a right-angle turn
+  line->width = 60;
+  line->default_color = {1, 1, 1, 0.5};
+  line->round_joints = line->round_caps = true;
+  tree.root()->add_child(line);
+  take();
+  // Body, inside the turn, the round outside of the turn, and both caps: all one coat.
+  for (Vec2 p : {Vec2(350, 800), Vec2(490, 810), Vec2(520, 780), Vec2(185, 800), Vec2(500, 1115)}) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    expect_px(at(static_cast<int>(p.x), static_cast<int>(p.y)), {128, 128, 128, 255}, 4);
+  }
+  expect_px(at(540, 760), {0, 0, 0, 255});  // beyond the rounded corner
+}
