@@ -124,8 +124,8 @@ void Input::press(Action a, uint32_t source) {
   State& s = state_[index(a)];
   if (s.sources & source) return;  // a repeat of a held key
   s.sources |= source;
+  if (!s.held) s.pressed_tick = ticks_;  // a second finger on a held action is no new press
   s.held = true;
-  s.pressed_tick = ticks_;
 }
 
 void Input::release(Action a, uint32_t source) {

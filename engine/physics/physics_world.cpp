@@ -236,10 +236,7 @@ void PhysicsWorld::flush_pending() {
         b->shapes_dirty_ = false;
         b->build_fixtures();
       }
-      if (b->placement_) {
-        b->remember_poses();
-        place(b, b->global_now());
-      }
+      if (b->placement_) sync_in(b, dt_);  // also picks up a scale set with it
     }
     pending_now_.clear();
   }
@@ -292,7 +289,12 @@ void PhysicsWorld::sync_in(Body* b, double dt) {
     b->shapes_dirty_ = false;
   }
   bool same = g.origin == b->synced_.origin && phys::angle_of(g) == phys::angle_of(b->synced_);
-  if (b->placement_ || b->fresh_ || b->kind() != Body::Kind::Kinematic) {
+  // Box2D caps a step's travel (2 m, a quarter turn); a larger jump could never be followed
+  // by velocity, so it is a placement.
+  double turn = phys::angle_diff(phys::angle_of(b->synced_), phys::angle_of(g));
+  bool too_far = (g.origin - b->synced_.origin).length() > 0.9 * b2_maxTranslation * phys::kPixelsPerMetre ||
+                 std::fabs(turn) > 0.9 * b2_maxRotation;
+  if (b->placement_ || b->fresh_ || too_far || b->kind() != Body::Kind::Kinematic) {
     if (!same || b->placement_) place(b, g);
     b->fresh_ = false;
     b->placement_ = false;

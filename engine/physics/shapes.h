@@ -11,6 +11,7 @@ namespace engine {
 class CollisionShape : public Drawable {
   ENGINE_CLASS(CollisionShape, Drawable)
  public:
+  ~CollisionShape() override { changed(); }
   static void bind(ClassInfo& c);
 
   bool disabled() const { return disabled_; }

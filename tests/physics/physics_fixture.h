@@ -11,7 +11,7 @@
 namespace engine::test {
 
 class PhysicsTest : public ::testing::Test {
- protected:
+ public:
   NodeTree tree;
   Drawable* scene = nullptr;
 
