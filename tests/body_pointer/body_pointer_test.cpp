@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/view.h"
 #include "engine/ui/control.h"
+#include "engine/text/label.h"
 #include "engine/ui/gui_input.h"
 
 namespace engine::test {
@@ -69,6 +70,43 @@ TEST_F(BodyPointerTest, ViewPositionsGoThroughTheCamera) {
   steps(1);
   tap(tree, {540, 960});  // the view's centre is what the camera looks at
   EXPECT_EQ(body->presses, 1);
+}
+
+}  // namespace engine::test
+
+namespace engine::test {
+
+TEST_F(BodyPointerTest, PassingControlsLabelsAndOverlappingBodies) {
+  std::vector<std::string> order;
+  struct Named : RigidBody {
+    std::vector<std::string>* order = nullptr;
+    void on_input_event(const Value&, const InputEvent& e, int) override {
+      if (e.kind == InputKind::PointerButton && e.pressed) order->push_back(name());
+    }
+  };
+  auto* under = ball<Named>({300, 300}, 50);
+  under->set_name("under");
+  auto* over = ball<Named>({320, 300}, 50);
+  over->set_name("over");
+  for (Named* b : {under, over}) {
+    b->order = &order;
+    b->set_mode(BodyMode::Static);
+    b->set_input_pickable(true);
+  }
+  // A passing control over both, and a label on the top body.
+  auto* pass = new Control();
+  pass->set_size({1080, 1920});
+  pass->set_mouse_filter(MouseFilter::Pass);
+  scene->add_child(pass);
+  auto* label = new Label();
+  label->set_size({200, 100});
+  label->set_position({-100, -50});
+  over->add_child(label);
+  GuiInput gui(tree);
+  BodyPointerInput bodies(tree);
+  steps(1);
+  tap(tree, {310, 300});
+  EXPECT_EQ(order, (std::vector<std::string>{"over", "under"}));  // both, topmost first
 }
 
 }  // namespace engine::test
