@@ -52,7 +52,20 @@ void TextScrollBar::gui_input(const InputEvent& e) {
 
 RichText::RichText() {
   bar_ = new TextScrollBar();
+  bar_->set_meta("_internal", true);  // made by the rich text itself: copies make their own
   add_child(bar_);
+}
+
+void RichText::copy_state_from(const Node& src) {
+  Control::copy_state_from(src);
+  auto* o = dynamic_cast<const RichText*>(&src);
+  if (!o) return;
+  blocks_ = o->blocks_;
+  open_ = o->open_;
+  link_stack_ = o->link_stack_;
+  bar_->set_size(o->bar_->size());
+  bar_->set_modulate(o->bar_->modulate());
+  dirty_ = true;
 }
 
 void RichText::bind(ClassInfo& c) {

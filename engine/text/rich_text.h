@@ -88,6 +88,7 @@ class RichText : public Control {
   void draw(Canvas& c) override;
   void gui_input(const InputEvent& e) override;
   void on_resized() override { dirty_ = true; }
+  void copy_state_from(const Node& src) override;
 
  private:
   struct Open {

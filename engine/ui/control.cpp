@@ -103,6 +103,11 @@ FontRef Control::font() const {
   return default_font_ref();
 }
 
+void Control::copy_state_from(const Node& src) {
+  Drawable::copy_state_from(src);
+  if (auto* c = dynamic_cast<const Control*>(&src)) font_ = c->font_;
+}
+
 void Control::set_default_font(FontRef f) { default_font_ref() = std::move(f); }
 FontRef Control::default_font() { return default_font_ref(); }
 

@@ -59,6 +59,8 @@ class Control : public Drawable {
   static void set_default_font(FontRef f);
   static FontRef default_font();
 
+  void copy_state_from(const Node& src) override;  // the font, which no property carries
+
  protected:
   virtual void on_resized() {}
 

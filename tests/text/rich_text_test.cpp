@@ -72,6 +72,21 @@ TEST(RichText, CentredBlocksAndAppendAfterClear) {
   EXPECT_EQ(rt.plain_text(), "again");
 }
 
+TEST(RichText, ACopyHasOneScrollBarAndTheSameContent) {
+  RichText rt;
+  rt.set_font(testfonts::font(20));
+  rt.append_markup("{color=ff0000}red{/color}");
+  rt.scroll_bar()->set_modulate({1, 1, 1, 0});
+  Node* copy = rt.duplicate();
+  auto* c = dynamic_cast<RichText*>(copy);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->child_count(), 1u);
+  EXPECT_EQ(c->plain_text(), "red");
+  EXPECT_EQ(c->font(), rt.font());
+  EXPECT_EQ(c->scroll_bar()->modulate().a, 0);
+  delete copy;
+}
+
 namespace {
 struct Tap : ::testing::Test {
   NodeTree tree;
