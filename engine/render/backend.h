@@ -20,6 +20,12 @@ struct Vertex {
   float u = 0, v = 0;
 };
 
+inline Vertex make_vertex(Vec2 p, Color c, double u = 0, double v = 0) {
+  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(c.r),
+          static_cast<float>(c.g),  static_cast<float>(c.b), static_cast<float>(c.a),
+          static_cast<float>(u),    static_cast<float>(v)};
+}
+
 enum class BlendMode { Alpha, Add };
 
 struct PixelBuffer {

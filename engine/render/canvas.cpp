@@ -12,19 +12,6 @@ namespace engine {
 namespace {
 constexpr size_t kBatchVertices = 1 << 15;
 
-Vertex local_vertex(Vec2 p, Color c, double u = 0, double v = 0) {
-  Vertex o;
-  o.x = static_cast<float>(p.x);
-  o.y = static_cast<float>(p.y);
-  o.r = static_cast<float>(c.r);
-  o.g = static_cast<float>(c.g);
-  o.b = static_cast<float>(c.b);
-  o.a = static_cast<float>(c.a);
-  o.u = static_cast<float>(u);
-  o.v = static_cast<float>(v);
-  return o;
-}
-
 std::vector<uint8_t> make_variant(const TextureData& d, Effect e) {
   const int w = d.width, h = d.height;
   std::vector<uint8_t> px(d.rgba.size(), 0);
@@ -185,8 +172,8 @@ void Canvas::draw_polyline(const std::vector<Vec2>& points, Color c, double widt
 void Canvas::draw_rect(const Rect2& r, Color c, bool filled, double width) {
   Vec2 a = r.position, b = r.end();
   if (filled) {
-    std::vector<Vertex> v{local_vertex(a, c), local_vertex({b.x, a.y}, c), local_vertex(b, c),
-                          local_vertex({a.x, b.y}, c)};
+    std::vector<Vertex> v{make_vertex(a, c), make_vertex({b.x, a.y}, c), make_vertex(b, c),
+                          make_vertex({a.x, b.y}, c)};
     submit({}, std::move(v), {0, 1, 2, 0, 2, 3});
     return;
   }
@@ -217,8 +204,8 @@ void Canvas::draw_texture_region(const Texture& t, const Rect2& dest, const Rect
   double u0 = clamp(src.position.x / tw, 0, 1), v0 = clamp(src.position.y / th, 0, 1);
   double u1 = clamp(src.end().x / tw, 0, 1), v1 = clamp(src.end().y / th, 0, 1);
   Vec2 a = dest.position, b = dest.end();
-  std::vector<Vertex> v{local_vertex(a, c, u0, v0), local_vertex({b.x, a.y}, c, u1, v0),
-                        local_vertex(b, c, u1, v1), local_vertex({a.x, b.y}, c, u0, v1)};
+  std::vector<Vertex> v{make_vertex(a, c, u0, v0), make_vertex({b.x, a.y}, c, u1, v0),
+                        make_vertex(b, c, u1, v1), make_vertex({a.x, b.y}, c, u0, v1)};
   submit(t, std::move(v), {0, 1, 2, 0, 2, 3});
 }
 
@@ -248,7 +235,7 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, const std::vector<Col
     Color c = colors.empty() ? Color(1, 1, 1, 1) : colors[std::min(i, colors.size() - 1)];
     Vec2 uv = i < uvs.size() ? Vec2(clamp(uvs[i].x / tw, 0, 1), clamp(uvs[i].y / th, 0, 1))
                              : Vec2();
-    v.push_back(local_vertex(points[i], c, uv.x, uv.y));
+    v.push_back(make_vertex(points[i], c, uv.x, uv.y));
   }
   submit(uvs.empty() ? Texture() : t, std::move(v), idx);
 }

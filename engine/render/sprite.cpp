@@ -23,31 +23,42 @@ void Sprite::bind(ClassInfo& c) {
   }
 }
 
+void Sprite::tint_hsv(double& h, double& sat, double& v) const {
+  self_modulate().to_hsv(h, sat, v);
+  // Black has no hue or saturation and grey no hue: keep the ones it had, so a brightness
+  // swing down to 0 and back returns the same colour.
+  if (v <= 0) sat = kept_s_;
+  if (v <= 0 || sat <= 0) h = kept_h_;
+}
+
+void Sprite::set_tint_hsv(double h, double sat, double v) {
+  kept_h_ = h;
+  kept_s_ = sat;
+  set_self_modulate(Color::from_hsv(h, sat, v, self_modulate().a));
+}
+
 double Sprite::hue() const {
-  double h, s, v;
-  self_modulate().to_hsv(h, s, v);
+  double h, sat, v;
+  tint_hsv(h, sat, v);
   return h;
 }
 
 void Sprite::set_hue(double hue) {
-  double h, s, v;
-  Color m = self_modulate();
-  m.to_hsv(h, s, v);
-  hue -= std::floor(hue);
-  set_self_modulate(Color::from_hsv(hue, s, v, m.a));
+  double h, sat, v;
+  tint_hsv(h, sat, v);
+  set_tint_hsv(hue - std::floor(hue), sat, v);
 }
 
 double Sprite::brightness() const {
-  double h, s, v;
-  self_modulate().to_hsv(h, s, v);
+  double h, sat, v;
+  tint_hsv(h, sat, v);
   return v;
 }
 
 void Sprite::set_brightness(double value) {
-  double h, s, v;
-  Color m = self_modulate();
-  m.to_hsv(h, s, v);
-  set_self_modulate(Color::from_hsv(h, s, clamp(value, 0, 1), m.a));
+  double h, sat, v;
+  tint_hsv(h, sat, v);
+  set_tint_hsv(h, sat, clamp(value, 0, 1));
 }
 
 Rect2 Sprite::rect() const {

@@ -30,7 +30,10 @@ class Sprite : public Drawable {
   void draw(Canvas& c) override;
 
  private:
+  void tint_hsv(double& h, double& s, double& v) const;
+  void set_tint_hsv(double h, double s, double v);
   Texture texture_;
+  double kept_h_ = 0, kept_s_ = 0;  // hue and saturation the tint had before it went black
 };
 
 }  // namespace engine

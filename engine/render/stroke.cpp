@@ -6,19 +6,6 @@
 namespace engine {
 
 namespace {
-Vertex vtx(Vec2 p, Color c, double u, double v) {
-  Vertex o;
-  o.x = static_cast<float>(p.x);
-  o.y = static_cast<float>(p.y);
-  o.r = static_cast<float>(c.r);
-  o.g = static_cast<float>(c.g);
-  o.b = static_cast<float>(c.b);
-  o.a = static_cast<float>(c.a);
-  o.u = static_cast<float>(u);
-  o.v = static_cast<float>(v);
-  return o;
-}
-
 void quad(std::vector<int>& idx, int a, int b, int c, int d) {
   // a-b on one side, c-d on the other: (a, b, c) and (b, d, c)
   idx.insert(idx.end(), {a, b, c, b, d, c});
@@ -30,10 +17,10 @@ void fan_circle(Vec2 center, double radius, Color c, int segments, std::vector<V
   if (radius <= 0) return;
   segments = std::max(segments, 3);
   int base = static_cast<int>(v.size());
-  v.push_back(vtx(center, c, 0.5, 0.5));
+  v.push_back(make_vertex(center, c, 0.5, 0.5));
   for (int i = 0; i < segments; ++i) {
     double a = 2 * kPi * i / segments;
-    v.push_back(vtx(center + Vec2::from_angle(a) * radius, c, 0.5, 0.5));
+    v.push_back(make_vertex(center + Vec2::from_angle(a) * radius, c, 0.5, 0.5));
   }
   for (int i = 0; i < segments; ++i)
     idx.insert(idx.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
@@ -111,10 +98,10 @@ void stroke_polyline(const std::vector<Vec2>& in, const std::function<double(siz
 
   auto piece = [&](Vec2 c0, Edge e0, double u0, Color k0, Vec2 c1, Edge e1, double u1, Color k1) {
     int b = static_cast<int>(out.size());
-    out.push_back(vtx(c0 + e0.pos, k0, u0, 0));
-    out.push_back(vtx(c0 + e0.neg, k0, u0, 1));
-    out.push_back(vtx(c1 + e1.pos, k1, u1, 0));
-    out.push_back(vtx(c1 + e1.neg, k1, u1, 1));
+    out.push_back(make_vertex(c0 + e0.pos, k0, u0, 0));
+    out.push_back(make_vertex(c0 + e0.neg, k0, u0, 1));
+    out.push_back(make_vertex(c1 + e1.pos, k1, u1, 0));
+    out.push_back(make_vertex(c1 + e1.neg, k1, u1, 1));
     quad(idx, b, b + 1, b + 2, b + 3);
   };
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -157,10 +144,10 @@ void stroke_polyline(const std::vector<Vec2>& in, const std::function<double(siz
     double u = offset_at(along[i]);
     Color k = color_at(u);
     int base = static_cast<int>(out.size());
-    out.push_back(vtx(p[i] + pivot, k, u, 0.5));
+    out.push_back(make_vertex(p[i] + pivot, k, u, 0.5));
     for (int s = 0; s <= seg; ++s) {
       Vec2 o = s == 0 ? a : s == seg ? b : Vec2::from_angle(a0 + delta * s / seg) * r;
-      out.push_back(vtx(p[i] + o, k, u, 0.5));
+      out.push_back(make_vertex(p[i] + o, k, u, 0.5));
     }
     for (int s = 0; s < seg; ++s) idx.insert(idx.end(), {base, base + 1 + s, base + 2 + s});
   };

@@ -233,3 +233,20 @@ TEST_F(Offscreen, HalfTransparentRoundLineBlendsEvenlyAtJointsAndCaps) {
   }
   expect_px(at(540, 760), {0, 0, 0, 255});  // beyond the rounded corner
 }
+
+TEST(Sprite, HueAndBrightnessWorkOnTheTintAndKeepItsAlpha) {
+  Sprite s;
+  s.set_self_modulate({1, 0, 0, 0.5});
+  s.set_hue(1.0 / 3);  // red to green
+  EXPECT_NEAR(s.self_modulate().g, 1, 1e-9);
+  EXPECT_NEAR(s.self_modulate().r, 0, 1e-9);
+  EXPECT_EQ(s.self_modulate().a, 0.5);
+  s.set_hue(1.0 + 1.0 / 3);  // wraps
+  EXPECT_NEAR(s.hue(), 1.0 / 3, 1e-9);
+  s.set_brightness(-0.2);  // clamped
+  EXPECT_EQ(s.brightness(), 0);
+  // Back up from black: the same green, not grey.
+  s.set_brightness(0.5);
+  EXPECT_NEAR(s.self_modulate().g, 0.5, 1e-9);
+  EXPECT_NEAR(s.self_modulate().r, 0, 1e-9);
+}
