@@ -22,7 +22,13 @@ void SceneRoot::bind(engine::ClassInfo& c) {
 }
 
 SceneRoot::SceneRoot() { set_name("MapEditor"); }
-SceneRoot::~SceneRoot() { free_removed_objects(); }
+SceneRoot::~SceneRoot() {
+  free_removed_objects();
+  // Spawn templates out of the tree belong to the scene.
+  for (const engine::Value& v : save_del_objs.items())
+    if (auto* n = dynamic_cast<engine::Node*>(v.as_object()))
+      if (!n->parent()) n->free_now();
+}
 
 void SceneRoot::hold_removed(engine::Node* n) {
   if (!n) return;

@@ -14,6 +14,28 @@ ENGINE_REGISTER_CLASS(PathFollower);
 
 Path::Path() { set_curve(nullptr); }
 
+void Path::bind(ClassInfo& c) {
+  PropertyInfo p;
+  p.name = "curve";
+  p.type = Type::Array;
+  p.get = [](const Object& o) {
+    Array pts;
+    for (const CurvePoint& cp : static_cast<const Path&>(o).curve()->points())
+      pts.push_back(Value::array({cp.position, cp.in, cp.out}));
+    return Value(pts);
+  };
+  p.set = [](Object& o, const Value& v) {
+    Curve& curve = *static_cast<Path&>(o).curve();
+    curve.clear();
+    for (const Value& cp : v.items())
+      if (cp.size() == 3 && cp[0].is_vec2() && cp[1].is_vec2() && cp[2].is_vec2())
+        curve.add_point(cp[0].as_vec2(), cp[1].as_vec2(), cp[2].as_vec2());
+      else
+        log_line("path: a curve point is not [position, in, out], skipped");
+  };
+  c.add_property(p);
+}
+
 Path::~Path() {
   if (curve_) curve_->remove_listener(listener_);
 }

@@ -12,7 +12,9 @@ class Path : public Drawable {
  public:
   Path();
   ~Path() override;
-  static void bind(ClassInfo&) {}
+  // `curve` is the curve's points as [[position, in, out], ...], so saved scenes carry it;
+  // setting it replaces the points of the curve this path holds.
+  static void bind(ClassInfo& c);
 
   // Never null. Paths may share one curve; an edit of it moves the followers of all of them.
   const std::shared_ptr<Curve>& curve() const { return curve_; }

@@ -1,0 +1,542 @@
+#include "runtime/map_loader.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/anim/path.h"
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/io/scene_codec.h"
+#include "engine/render/drawable.h"
+#include "runtime/map_keys.h"
+#include "runtime/map_nodes.h"
+#include "runtime/obj/placed_base.h"
+#include "runtime/scene_root.h"
+
+namespace game {
+
+using engine::Array;
+using engine::Node;
+using engine::Value;
+using engine::Vec2;
+
+namespace {
+
+const char* kMarbleTemplate = "assets/testmarble";
+// The menu map's category of every marble.
+constexpr int kMarblesCategory = 2;
+const Vec2 kCopyOffset{128, 128};
+
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+// The track a file came from: the folder name after "tracks/" of the built-in data folder,
+// "" for a file from anywhere else.
+std::string track_of(const std::string& folder) {
+  const std::string& data = engine::Paths::data_root();
+  if (data.empty() || folder.rfind(data, 0) != 0) return {};
+  std::string rest = folder.substr(data.size());
+  size_t at = rest.find("tracks/");
+  if (at == std::string::npos) return {};
+  rest = rest.substr(at + 7);
+  return rest.substr(0, rest.find('/'));
+}
+
+bool is_decimal(const std::string& s) {
+  if (s.empty() || s.size() > 15) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+engine::Path* as_path(Node* n) { return dynamic_cast<engine::Path*>(n); }
+
+void set_layer_idx(Node* top, const Value& v) { settings_node(top)->set("layer_idx", v); }
+
+std::vector<Node*> pin_joints(const Node& n) {
+  std::vector<Node*> out;
+  for (Node* k : n.children())
+    if (k->is_class("PinJoint")) out.push_back(k);
+  return out;
+}
+
+void point_joint(Node& joint, Node* a, Node* b) {
+  if (a) joint.set("node_a", joint.path_to(a));
+  joint.set("node_b", b ? joint.path_to(b) : std::string());
+}
+
+}  // namespace
+
+std::vector<std::string> MapLoader::get_dir_files(const std::string& folder, bool extensions_only) {
+  std::vector<std::string> out = engine::list_entries(folder);
+  if (extensions_only)
+    for (std::string& e : out) {
+      size_t dot = e.rfind('.');
+      e = dot == std::string::npos ? std::string() : e.substr(dot + 1);
+    }
+  return out;
+}
+
+Value& MapLoader::curve_owners() { return curve_owners_ ? *curve_owners_ : root_.path_nodes; }
+
+// ---- selection ---------------------------------------------------------------------------
+
+void MapLoader::select(Node* n) {
+  if (!n) return;
+  Node* s = settings_node(n);
+  for (const Value& v : root_.current_sel_objs.items())
+    if (v.as_object() == s) return;
+  root_.current_sel_objs.array_ref().push_back(Value(s));
+}
+
+std::vector<Node*> MapLoader::selection() const { return nodes_in(root_.current_sel_objs); }
+
+Node* MapLoader::selected_by_saved_id(const std::string& id) const {
+  if (id.empty()) return nullptr;
+  for (Node* n : selection())
+    if (saved_id_of(n) == id) return n;
+  return nullptr;
+}
+
+void MapLoader::select_names(const Value& names) {
+  if (!root_.objects) return;
+  for (const Value& v : names.items())
+    if (Node* n = root_.find_object(v.as_string())) select(n);
+}
+
+// ---- loading -----------------------------------------------------------------------------
+
+MapConfigRead MapLoader::load_map(const std::string& folder) {
+  MapConfigRead read = read_map_config(root_, folder);
+  load_counters(root_, folder);
+  load_timers(root_, folder);
+  load_objs(folder, "custom");
+  finish_obj_connections();
+  if (root_.objects)
+    for (Node* n : root_.objects->children()) select(n);
+  move_objs_layers(true);
+  root_.current_sel_objs = Array{};
+  return read;
+}
+
+std::vector<Node*> MapLoader::load_objs(const std::string& folder, const std::string& palette_kind,
+                                        const std::vector<std::string>& files, bool add_to_tree) {
+  std::vector<std::string> listing = get_dir_files(folder);
+  std::vector<std::string> todo;
+  if (files.empty()) {
+    for (const std::string& e : listing)
+      if (is_obj_scene_file(e)) todo.push_back(e);
+  } else {
+    todo = files;
+  }
+  std::vector<Node*> made;
+  for (const std::string& e : todo)
+    if (Node* n = load_one(folder, e, listing, palette_kind, !files.empty(), add_to_tree))
+      made.push_back(n);
+  if (add_to_tree) reconnect_objects();
+  return made;
+}
+
+Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
+                          const std::vector<std::string>& listing, const std::string& kind,
+                          bool listed, bool add_to_tree) {
+  Node* top = nullptr;
+  if (!policy_.editor && contains(entry, "custom_marble")) {
+    top = custom_marble(entry);
+    if (!top) return nullptr;
+  } else {
+    if (!engine::is_safe_name(entry)) {
+      engine::log_line("map: '" + entry + "' cannot name a file of the folder, skipped");
+      return nullptr;
+    }
+    top = engine::SceneCodec::load(folder_file(folder, entry));
+    if (!top) {
+      engine::log_line("map: " + entry + " cannot be loaded, skipped");
+      return nullptr;
+    }
+    top->set_meta("_template", folder_file(folder, entry));
+    if (policy_.editor && !as_path(top) && !top->find_child("LeftTan"))
+      top = get_rigidbody_copy(top);
+    std::string cfg_name = settings_file_for(entry);
+    if (std::find(listing.begin(), listing.end(), cfg_name) != listing.end()) {
+      engine::ConfigFile cfg;
+      if (cfg.load(folder_file(folder, cfg_name)))
+        set_obj_settings(root_, *top, cfg, policy_, cfg_name);
+      else
+        engine::log_line("map: " + cfg_name + " is unreadable, the object keeps its scene values");
+    }
+  }
+  top->set_meta(kLoadedFromMeta, folder);
+  Node* body = settings_node(top);
+
+  if (policy_.editor && (kind == "shapes" || kind == "spinners"))
+    if (Node* shape = body->child(0))
+      for (Node* k : shape->children())
+        if (k->name() != "S_Item" && k->name() != "S_Locked") {
+          k->set("modulate", engine::Color(0, 0, 0, 1));
+          break;
+        }
+
+  name_object(*top, folder);
+
+  if (add_to_tree && root_.objects) {
+    root_.objects->add_child(top);
+    if (body->get("layer_idx").is_nil()) set_layer_idx(top, top->index());
+    if (policy_.editor) {
+      auto* d = dynamic_cast<engine::Drawable*>(top);
+      if (body != top)
+        if (auto* r = dynamic_cast<engine::Drawable*>(body)) r->set_position({});
+      if (listed && d) {
+        if (body != top) {
+          if (auto* r = dynamic_cast<engine::Drawable*>(body)) r->set_position(r->position() + kCopyOffset);
+          engine::Curve& c = *as_path(top)->curve();
+          for (int i = 0; i < c.point_count(); ++i)
+            c.set_point_position(i, c.point_position(i) + kCopyOffset);
+        } else {
+          d->set_position(d->position() + kCopyOffset);
+        }
+      }
+    }
+  }
+
+  if (engine::Path* p = as_path(top)) p->set_curve(std::make_shared<engine::Curve>(*p->curve()));
+  select(top);
+
+  if (!policy_.editor && contains(folder, "tracks")) {
+    body->set("part_of_track", true);
+    if (root_.objects)
+      if (Node* mixer = root_.objects->find_child("47")) body->call("add_collision_exception_with", {Value(mixer)});
+    if (Node* drag = root_.find_child("DragMarble")) body->call("add_collision_exception_with", {Value(drag)});
+  }
+  if (body->get("exe_rate")[1].is_number() && body->get("exe_rate")[1].as_int() == 0)
+    collision_event_off(*body);
+  return top;
+}
+
+void MapLoader::collision_event_off(Node& body) {
+  body.disconnect(kCollisionSignal, body.id(), kBodyHandler);
+  Node* tp = body.find_child("Teleport");
+  if (policy_.editor && tp) {
+    if (!body.is_connected(kCollisionSignal, tp->id(), kTeleportHandler))
+      body.connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
+    return;
+  }
+  body.set("contact_monitor", false);
+}
+
+void MapLoader::name_object(Node& top, const std::string& folder) {
+  std::string id = saved_id_of(&top);
+  bool taken = !id.empty() && root_.find_object(id);
+  bool fresh = id.empty() || !engine::is_safe_name(id) || taken ||
+               (!policy_.editor && contains(folder, "tracks"));
+  if (fresh) {
+    // Skip ids that objects loaded under their saved names already hold.
+    while (root_.find_object(std::to_string(root_.obj_id_count))) ++root_.obj_id_count;
+    top.set_name(std::to_string(root_.obj_id_count++));
+    return;
+  }
+  top.set_name(id);
+  if (is_decimal(id) && std::stoll(id) >= root_.obj_id_count) root_.obj_id_count = std::stoll(id) + 1;
+}
+
+Node* MapLoader::custom_marble(const std::string& entry) {
+  std::string id = entry.substr(entry.find("custom_marble") + std::string("custom_marble").size());
+  if (!id.empty() && id[0] == '_') id = id.substr(1);
+  std::string folder = engine::Paths::user({"marbles", "custom", id});
+  if (folder.empty()) {
+    engine::log_line("map: custom marble '" + entry + "' names no usable folder, skipped");
+    return nullptr;
+  }
+  Node* m = instance_data_scene(kMarbleTemplate);
+  if (!m) return nullptr;
+  m->set("saved_id", entry);
+  Node* body = settings_node(m);
+  std::string icon = folder_file(folder, "icon.png");
+  if (Node* shape = body->child(0))
+    for (Node* k : shape->children())
+      if (k->has_property("texture")) {
+        k->set("texture", engine::is_file(icon) ? icon : std::string());
+        break;
+      }
+  engine::ConfigFile map;
+  std::string name = "New Marble";
+  if (engine::is_file(folder_file(folder, "map.cfg")) && map.load(folder_file(folder, "map.cfg")))
+    name = map.get_value("Settings", "map_name", name).as_string();
+  if (name.empty()) name = "New Marble";
+  body->set("obj_name", name);
+  if (Node* label = body->find_child("Label")) label->set("label_text", name);
+  body->set("trail", true);
+  body->set("self_col", true);
+  body->set("categories", Value::array({kMarblesCategory}));
+  body->set("body_mode", 2);
+  body->set("label", true);
+  engine::ConfigFile base;
+  std::string base_path = folder_file(folder, "obj_0.cfg");
+  if (engine::is_file(base_path) && base.load(base_path)) {
+    Value colors = base.get_value("TSettings", "colors");
+    if (Node* trail = body->find_child("Trail"))
+      if (colors.is_array() && colors.size() > 0) assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", colors);
+  }
+  return m;
+}
+
+// ---- linking -----------------------------------------------------------------------------
+
+void MapLoader::reconnect_objects() {
+  std::vector<Node*> sel = selection();
+  for (Node* obj : sel) {
+    // 1. Label sources.
+    if (Node* label = obj->find_child("Label")) {
+      std::string src = label->get("label_objval_id").as_string();
+      Node* from = nullptr;
+      size_t at;
+      if ((at = src.find("counter_")) != std::string::npos && root_.counters)
+        from = root_.counters->find_child(src.substr(at + 8));
+      else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
+        from = root_.timers->find_child(src.substr(at + 6));
+      // Counters and timers are named by their saved ids; check it all the same.
+      if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
+      if (from) label->set("label_objval", Value(from));
+    }
+    // 2. Teleports.
+    if (Node* tp = obj->find_child("Teleport")) {
+      Array left;
+      for (const Value& name : tp->get_meta(kUnlinkedMeta).items()) {
+        if (Node* target = selected_by_saved_id(name.as_string()))
+          tp->get("target_nodes").as_array()->push_back(Value(target));
+        else
+          left.push_back(name);
+      }
+      if (left.empty())
+        tp->remove_meta(kUnlinkedMeta);
+      else
+        tp->set_meta(kUnlinkedMeta, Value(left));
+      if (!tp->get("is_target").as_bool() && !obj->is_connected(kCollisionSignal, tp->id(), kTeleportHandler))
+        obj->connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
+    }
+    // 3. Axles.
+    if (obj->has_property("pjoint_ids")) {
+      Value ids = obj->get("pjoint_ids");
+      std::vector<std::string> wanted;
+      for (const Value& v : ids.items()) wanted.push_back(v.as_string());
+      for (Node* j : pin_joints(*obj))
+        if (std::find(wanted.begin(), wanted.end(), j->name()) == wanted.end()) {
+          obj->remove_child(j);
+          j->free_now();
+        }
+      Array now;
+      for (const std::string& id : wanted) {
+        Node* joint = obj->find_child(id);
+        if (!joint) {
+          engine::Object* o = engine::ClassRegistry::create("PinJoint");
+          joint = dynamic_cast<Node*>(o);
+          if (!joint) {
+            delete o;
+            now.push_back(id);
+            continue;
+          }
+          joint->set_name(id);
+          obj->add_child(joint);
+          joint->set_owner(obj);
+        }
+        Node* partner = selected_by_saved_id(id);
+        if (partner) {
+          joint->set_name(partner->name());
+          point_joint(*joint, obj, partner);
+          if (partner->has_property("axle_nodes"))
+            partner->get("axle_nodes").as_array()->push_back(Value(obj));
+          else
+            partner->set("axle_id", obj->name());
+        }
+        now.push_back(joint->name());
+      }
+      obj->set("pjoint_ids", Value(now));
+    }
+    // 4. Pinned objects.
+    if (obj->get("is_pinned").as_bool())
+      for (Node* j : pin_joints(*obj))
+        if (Node* partner = selected_by_saved_id(j->name())) {
+          j->set_name(partner->name());
+          point_joint(*j, obj, partner);
+        }
+    // 5. Paths.
+    if (Node* path = rider_path(obj)) {
+      int64_t n = path->get("points_size").as_int();
+      Value points = path->get("points");
+      for (int64_t i = 0; i < n; ++i) points.as_array()->push_back(Value());
+      std::string parent_id = path->get("path_parent_id").as_string();
+      if (parent_id.empty()) {
+        curve_owners().array_ref().push_back(Value(path));
+      } else if (root_.objects) {
+        Node* parent = nullptr;
+        std::string track = track_of(path->get_meta(kLoadedFromMeta).as_string());
+        for (Node* k : root_.objects->children()) {
+          if (k == path || saved_id_of(k) != parent_id || !as_path(k)) continue;
+          if (!policy_.editor && track_of(k->get_meta(kLoadedFromMeta).as_string()) != track) continue;
+          parent = k;
+        }
+        if (parent) {
+          parent->get("path_children").as_array()->push_back(Value(path));
+          path->set("path_parent", Value(parent));
+          as_path(path)->set_curve(as_path(parent)->curve());
+        }
+      }
+    }
+  }
+  // 6. Path points, once every path has its slots.
+  for (Node* pt : sel) {
+    Node* left = pt->find_child("LeftTan");
+    if (!left) continue;
+    std::string pid = pt->get("path_id").as_string();
+    Node* path = nullptr;
+    for (Node* r : sel)
+      if (Node* p = rider_path(r))
+        if (saved_id_of(p) == pid) path = p;
+    if (!path) continue;
+    pt->set("path_id", path->name());
+    double layer = pt->get("layer_idx").as_real();
+    left->set("layer_idx", layer + 0.1);
+    if (Node* right = pt->find_child("RightTan")) right->set("layer_idx", layer + 0.2);
+    Value points = path->get("points");
+    int64_t idx = pt->get("path_point_idx").as_int(-1);
+    if (idx >= 0 && static_cast<size_t>(idx) < points.size())
+      (*points.as_array())[static_cast<size_t>(idx)] = Value(pt);
+  }
+}
+
+void MapLoader::finish_obj_connections() {
+  if (!root_.objects) return;
+  root_.current_sel_objs = Array{};
+  for (Node* n : root_.objects->children()) select(n);
+
+  for (Value& rec : root_.categories.array_ref())
+    if (rec.is_array() && rec.size() >= 2)
+      for (Value& item : (*rec.as_array())[1].array_ref())
+        for (Value& v : item.array_ref())
+          if (v.is_string())
+            if (Node* n = selected_by_saved_id(v.as_string())) v = Value(n);
+
+  std::vector<Node*> kept;
+  for (Node* n : root_.objects->children())
+    if (!settings_node(n)->get("in_tree").as_bool(true)) kept.push_back(n);
+  for (Node* n : kept) {
+    Node* s = settings_node(n);
+    Array& sel = root_.current_sel_objs.array_ref();
+    sel.erase(std::remove_if(sel.begin(), sel.end(), [s](const Value& v) { return v.as_object() == s; }),
+              sel.end());
+    root_.objects->remove_child(n);
+    if (policy_.editor) {
+      Array& owners = curve_owners().array_ref();
+      owners.erase(std::remove_if(owners.begin(), owners.end(),
+                                  [n](const Value& v) { return v.as_object() == n; }),
+                   owners.end());
+    }
+    bool held = false;
+    for (const Value& v : root_.save_del_objs.items()) held = held || v.as_object() == n;
+    // Not a spawn template: nothing saves it again, the root frees it with the race.
+    if (!held) root_.hold_removed(n);
+  }
+
+  for (Node* parent : {root_.counters, root_.timers}) {
+    if (!parent) continue;
+    for (Node* owner : parent->children()) {
+      Value names = owner->get_meta(kUnlinkedMeta);
+      if (!names.is_array()) continue;
+      Array left;
+      Value labels = owner->get("update_labels");
+      for (const Value& name : names.items()) {
+        if (Node* n = selected_by_saved_id(name.as_string()))
+          labels.as_array()->push_back(Value(n));
+        else
+          left.push_back(name);
+      }
+      if (left.empty())
+        owner->remove_meta(kUnlinkedMeta);
+      else
+        owner->set_meta(kUnlinkedMeta, Value(left));
+    }
+  }
+
+  for (Node* n : root_.objects->children())
+    if (!n->get("saved_id").is_nil()) n->set("saved_id", Value());
+  root_.current_sel_objs = Array{};
+}
+
+void MapLoader::move_objs_layers(bool front) {
+  if (!root_.objects) return;
+  std::vector<Node*> sel = selection();
+  std::stable_sort(sel.begin(), sel.end(), [front](Node* a, Node* b) {
+    double la = a->get("layer_idx").as_real(), lb = b->get("layer_idx").as_real();
+    return front ? la < lb : la > lb;
+  });
+  for (Node* s : sel) {
+    Node* top = top_object(s);
+    if (top->parent() != root_.objects) continue;
+    root_.objects->move_child(top, front ? root_.objects->child_count() - 1 : 0);
+  }
+  for (Node* n : root_.objects->children()) set_layer_idx(n, n->index());
+  reconnect_pinjoints(false);
+}
+
+void MapLoader::reconnect_pinjoints(bool on_test) {
+  std::vector<Node*> sel = selection();
+  for (Node* obj : sel) {
+    if (obj->has_property("pjoint_ids") && root_.objects)
+      for (const Value& id : obj->get("pjoint_ids").items())
+        if (Node* j = obj->find_child(id.as_string()))
+          point_joint(*j, obj, settings_node(root_.objects->find_child(id.as_string())));
+    if (obj->get("axle").as_bool() && obj->get("axle_nodes").size() > 0)
+      if (auto* axle = dynamic_cast<Node*>(obj->get("axle_nodes")[0].as_object()))
+        if (Node* j = axle->find_child(obj->name())) point_joint(*j, axle, obj);
+  }
+  for (Node* obj : sel) {
+    if (!obj->get("is_pinned").as_bool()) continue;
+    for (Node* j : pin_joints(*obj)) {
+      Node* partner = root_.find_object(j->name());
+      point_joint(*j, obj, partner ? settings_node(partner) : nullptr);
+    }
+  }
+  if (on_test) root_.current_sel_objs = Array{};
+}
+
+// ---- editor rebuild ----------------------------------------------------------------------
+
+Node* MapLoader::get_rigidbody_copy(Node* body) {
+  if (!body) return nullptr;
+  Node* copy = body->duplicate();
+  if (!copy) return body;
+  if (Node* sel = copy->find_child("Select")) {
+    copy->remove_child(sel);
+    sel->free_now();
+  }
+  copy->set_name(body->name());
+  engine::SceneCodec::own_subtree(*copy);
+  if (body->has_meta("_template")) copy->set_meta("_template", body->get_meta("_template"));
+  if (body->is_connected(kInputSignal, body->id(), kInputHandler)) {
+    if (!copy->is_connected(kCollisionSignal, copy->id(), kBodyHandler))
+      copy->connect(kCollisionSignal, copy->id(), kBodyHandler, engine::kConnectPersistent);
+    if (!copy->is_connected(kInputSignal, copy->id(), kInputHandler))
+      copy->connect(kInputSignal, copy->id(), kInputHandler, engine::kConnectPersistent);
+  } else if (body->is_connected(kInputSignal, body->id(), kAxleInputHandler)) {
+    if (!copy->is_connected(kInputSignal, copy->id(), kAxleInputHandler))
+      copy->connect(kInputSignal, copy->id(), kAxleInputHandler, engine::kConnectPersistent);
+  }
+  copy->set("input_pickable", true);
+  body->free_now();
+  return copy;
+}
+
+Node* get_colpoly_copy(const Node& shape) {
+  engine::Object* o = engine::ClassRegistry::create(shape.class_name());
+  Node* copy = dynamic_cast<Node*>(o);
+  if (!copy) {
+    delete o;
+    return nullptr;
+  }
+  copy->set_name(shape.name());
+  for (const char* k : {"position", "rotation", "scale", "disabled", "radius", "extents", "points"})
+    if (shape.has_property(k)) copy->set(k, shape.get(k));
+  return copy;
+}
+
+}  // namespace game

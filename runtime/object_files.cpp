@@ -1,0 +1,379 @@
+#include "runtime/object_files.h"
+
+#include <set>
+
+#include "engine/anim/tween.h"
+#include "engine/core/log.h"
+#include "engine/io/paths.h"
+#include "engine/io/scene_codec.h"
+#include "engine/render/drawable.h"
+#include "runtime/map_config.h"
+#include "runtime/map_keys.h"
+#include "runtime/map_nodes.h"
+#include "runtime/obj/placed_base.h"
+#include "runtime/scene_root.h"
+
+namespace game {
+
+using engine::Array;
+using engine::ConfigFile;
+using engine::Node;
+using engine::Value;
+using engine::Vec2;
+
+namespace {
+
+const char* kP = "PSettings";
+const char* kS = "Settings";
+const char* kT = "TSettings";
+const char* kL = "LSettings";
+const char* kTP = "TPSettings";
+const char* kI = "ISettings";
+
+struct KeyDefault {
+  const char* key;
+  Value def;
+};
+
+// Writes each key the object has, in order, under the omission rule.
+void write_keys(ConfigFile& f, const char* section, const Node& n,
+                std::initializer_list<KeyDefault> keys) {
+  for (const KeyDefault& k : keys)
+    if (n.has_property(k.key)) set_val_section_key(f, section, k.key, n.get(k.key), k.def);
+}
+
+Node* shape_of(const Node& body) { return body.child(0); }
+
+engine::Drawable* sprite_of(const Node& body) {
+  Node* shape = shape_of(body);
+  if (!shape) return nullptr;
+  for (Node* k : shape->children())
+    if (k->name() != "S_Item" && k->name() != "S_Locked")
+      if (auto* d = dynamic_cast<engine::Drawable*>(k)) return d;
+  return nullptr;
+}
+
+Node* price_tag_of(const Node& body) {
+  Node* shape = shape_of(body);
+  return shape ? shape->find_child("S_Locked") : nullptr;
+}
+
+bool is_circle(const Node* shape) { return shape && shape->is_class("CircleShape"); }
+bool is_rect(const Node* shape) { return shape && shape->is_class("RectangleShape"); }
+
+// Tween children that carry a settings section of their own.
+std::vector<Node*> tween_children(const Node& body) {
+  std::vector<Node*> out;
+  for (Node* k : body.children())
+    if (dynamic_cast<engine::Tween*>(k) && k->has_property("ease_type")) out.push_back(k);
+  return out;
+}
+
+// Linked nodes by name, then the names kept aside because they matched nothing.
+Value linked_names(const Node& owner, const Value& list) {
+  Array out;
+  for (const Value& v : list.items()) {
+    Value n = name_of(v);
+    if (n.is_string()) out.push_back(n);
+  }
+  for (const Value& v : owner.get_meta(kUnlinkedMeta).items()) out.push_back(v);
+  return out;
+}
+
+void write_path(ConfigFile& f, const Node& path) {
+  set_val_section_key(f, kP, "saved_id", path.name());
+  set_val_section_key(f, kP, "points_size", static_cast<int64_t>(path.get("points").size()));
+  write_keys(f, kP, path,
+             {{"trans_type", 0},      {"ease_type", 2},       {"duration", 3.0},
+              {"delay", 0.0},         {"delay_once", true},   {"prev_dur", 3.0},
+              {"is_uoffset", false},  {"uoffset", 0.0},       {"repeat", true},
+              {"path_mode", 1},       {"path_start", 0.0},    {"path_end", 1.0},
+              {"rotate", true},       {"closed", false}});
+  // The shared curve's owner by its current name, or the link as it was read.
+  Value parent = name_of(path.get("path_parent"));
+  if (!parent.is_string()) parent = path.get("path_parent_id");
+  set_val_section_key(f, kP, "path_parent_id", parent);
+}
+
+void write_rider_nodes(ConfigFile& f, const Node& rider) {
+  Node* shape = shape_of(rider);
+  engine::Drawable* sprite = sprite_of(rider);
+  if (sprite) set_val_section_key(f, kS, "modulate", sprite->modulate());
+  if (shape) set_val_section_key(f, kS, "scale", shape->get("scale"));
+  if (is_circle(shape)) set_val_section_key(f, kS, "radius", shape->get("radius"));
+  if (is_rect(shape)) set_val_section_key(f, kS, "extents", shape->get("extents"));
+  if ((is_circle(shape) || is_rect(shape)) && sprite)
+    set_val_section_key(f, kS, "sprite_scale", sprite->scale());
+}
+
+void write_body(ConfigFile& f, const Node& b) {
+  set_val_section_key(f, kS, "saved_id", b.name());
+  write_keys(f, kS, b,
+             {{"group_id", 0},        {"obj_name", ""},         {"edit_layer", {}},
+              {"obj_bounce", 0.25},   {"pjoint_id", 0},         {"reflective", false},
+              {"terminator", false},  {"immortal", false},      {"trail", false},
+              {"click_delay", 0.0},   {"layer_idx", {}},        {"save_on_del", false},
+              {"in_tree", true},      {"axle", false},          {"self_col", false},
+              {"vel", Vec2()},        {"angvel", 0.0},          {"grav_dir", 1},
+              {"grav_strength", 1.0}, {"in_hud", false},        {"categories", Array{}},
+              {"anim_astart", false}, {"follow_path", false},   {"anim_rot", {}},
+              {"anim_scale", {}},     {"is_pinned", false}});
+  if (b.has_property("update_atbs")) write_update_record(f, kS, b, Value::array({0, 0, 0}));
+  write_keys(f, kS, b, {{"body_mode", 1}, {"timetolive", 61}});
+  if (b.has_property("motor")) {
+    Value axle_id = name_of(b.get("axle_node"));
+    if (!axle_id.is_string()) axle_id = b.get("axle_id");
+    set_val_section_key(f, kS, "axle_id", axle_id);
+    write_keys(f, kS, b,
+               {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
+                {"pjoint_count", 0}});
+    set_val_section_key(f, kS, "pjoint_ids", names_in(b.get("pjoint_ids")), Array{});
+  }
+
+  if (Node* trail = b.find_child("Trail")) {
+    set_val_section_key(f, kT, "length", trail->get("length"));
+    set_val_section_key(f, kT, "colors", trail->get("colors"), Array{});
+  }
+  if (Node* label = b.find_child("Label")) {
+    set_val_section_key(f, kS, "label", b.get("label"));
+    write_keys(f, kL, *label,
+               {{"label_text", "Text"},
+                {"label_font", "Montserrat-ExtraBold"},
+                {"label_fsize", 64},
+                {"label_align", 0}});
+    set_val_section_key(f, kL, "label_color", label->get("modulate"));
+    if (label->get("label_dispval").as_bool()) {
+      set_val_section_key(f, kL, "label_dispval", true);
+      Value src = label->get("label_objval_id");
+      if (auto* s = dynamic_cast<Node*>(label->get("label_objval").as_object())) {
+        SceneRoot* r = scene_root_of(s);
+        bool counter = r ? s->parent() == r->counters : s->is_class("TrackCounter");
+        src = std::string(counter ? "counter_" : "timer_") + s->name();
+      }
+      set_val_section_key(f, kL, "label_objval_id", src);
+      set_val_section_key(f, kL, "label_value", label->get("label_value"));
+    }
+    set_val_section_key(f, kL, "label_rotate", label->get("label_rotate"), false);
+    // The outline is the editor's too; keep it with the object rather than lose it.
+    write_keys(f, kL, *label,
+               {{"outline", false},
+                {"outline_color", engine::Color(0, 0, 0, 1)},
+                {"outline_size", 3}});
+  }
+  if (Node* tp = b.find_child("Teleport")) {
+    set_val_section_key(f, kTP, "is_target", tp->get("is_target"), false);
+    set_val_section_key(f, kTP, "target_nodes", linked_names(*tp, tp->get("target_nodes")),
+                        Array{});
+    set_val_section_key(f, kTP, "tp_mode", tp->get("tp_mode"), "alternate");
+    set_val_section_key(f, kTP, "tp_count", tp->get("tp_count"), -1);
+  }
+  write_keys(f, kS, b, {{"path_id", {}}, {"path_point_idx", {}}});
+  if (Node* tag = price_tag_of(b))
+    for (const char* k : {"price", "category", "subcategory"})
+      set_val_section_key(f, kI, k, tag->get(k));
+  for (Node* t : tween_children(b))
+    write_keys(f, t->name().c_str(), *t,
+               {{"repeat_anim", true},
+                {"mode", 1},
+                {"delay", 0.0},
+                {"delay_once", true},
+                {"ini_val", {}},
+                {"fin_val", {}},
+                {"duration", 3.0},
+                {"trans_type", 0},
+                {"ease_type", 3}});
+}
+
+// Links that the loader re-makes from the files; they are left out of the saved scene.
+struct RemovedLink {
+  engine::ObjectId from, to;
+  std::string signal, method;
+};
+
+void unlink_teleport(Node& body, std::vector<RemovedLink>& removed) {
+  Node* tp = body.find_child("Teleport");
+  if (!tp || !body.is_connected(kCollisionSignal, tp->id(), kTeleportHandler)) return;
+  body.disconnect(kCollisionSignal, tp->id(), kTeleportHandler);
+  removed.push_back({body.id(), tp->id(), kCollisionSignal, kTeleportHandler});
+}
+
+void own_tweens_by(Node& rider, Node& path) {
+  for (const char* name : {"TweenRot", "TweenScale"})
+    if (Node* t = rider.find_child(name)) {
+      std::vector<Node*> sub;
+      t->collect(sub);
+      for (Node* n : sub) n->set_owner(&path);
+    }
+}
+
+}  // namespace
+
+ConfigFile get_obj_config_file(const Node& obj) {
+  ConfigFile f;
+  const Node* body = &obj;
+  if (PlacedBase* rider = path_rider(&obj)) {
+    write_path(f, obj);
+    body = rider;
+    write_rider_nodes(f, *body);
+  }
+  write_body(f, *body);
+  return f;
+}
+
+bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
+                         const std::vector<Node*>& objs) {
+  std::vector<Node*> selection = nodes_in(root.current_sel_objs);
+  for (Node* n : selection) n->call("selection_visible", {false});
+  root.current_sel_objs = Array{};
+
+  bool ok = true;
+  for (Node* obj : objs) {
+    if (!obj) continue;
+    if (!engine::is_safe_name(obj->name())) {
+      engine::log_line("map: object name '" + obj->name() + "' cannot name a file, not saved");
+      ok = false;
+      continue;
+    }
+    std::vector<RemovedLink> removed;
+    Node* body = settings_node(obj);
+    if (body != obj) own_tweens_by(*body, *obj);
+    unlink_teleport(*body, removed);
+
+    ok = engine::SceneCodec::save(*obj, folder_file(folder, obj_scene_file(obj->name()))) && ok;
+    ok = get_obj_config_file(*obj).save(folder_file(folder, obj_settings_file(obj->name()))) && ok;
+
+    for (const RemovedLink& l : removed)
+      if (engine::Object* from = engine::Object::from_id(l.from))
+        from->connect(l.signal, l.to, l.method, engine::kConnectPersistent);
+  }
+
+  Array sel;
+  for (Node* n : selection) {
+    sel.push_back(Value(n));
+    n->call("selection_visible", {true});
+  }
+  root.current_sel_objs = Value(sel);
+  return ok;
+}
+
+namespace {
+
+// The five node keys of a rider's `Settings`; false for every other key.
+bool apply_rider_node_key(Node& rider, const std::string& key, const Value& v,
+                          const std::string& where) {
+  Node* shape = shape_of(rider);
+  engine::Drawable* sprite = sprite_of(rider);
+  auto put = [&](Node* n, const char* prop, bool ok) {
+    if (!ok || !all_finite(v)) {
+      engine::log_line(where + ": key '" + key + "' is not usable, ignored");
+      return true;
+    }
+    if (n && !n->set(prop, v)) engine::log_line(where + ": key '" + key + "' does not fit, ignored");
+    return true;
+  };
+  if (key == "modulate") return put(sprite, "modulate", v.is_color());
+  if (key == "scale") return put(shape, "scale", v.is_vec2());
+  if (key == "sprite_scale") return put(sprite, "scale", v.is_vec2());
+  if (key == "radius")
+    return put(is_circle(shape) ? shape : nullptr, "radius", v.is_number() && v.as_real() > 0);
+  if (key == "extents")
+    return put(is_rect(shape) ? shape : nullptr, "extents",
+               v.is_vec2() && v.as_vec2().x > 0 && v.as_vec2().y > 0);
+  return false;
+}
+
+void apply_section(Node& target, KeySet set, const ConfigFile& cfg, const char* section,
+                   const std::string& where) {
+  for (const std::string& key : cfg.section_keys(section))
+    assign_key(target, set, where, key, cfg.get_value(section, key));
+}
+
+// The editor's reader makes the teleport the file speaks of when the object has none.
+Node* make_teleport(Node& body, Node& owner) {
+  Node* tp = instance_data_scene(kTeleportTemplate);
+  if (!tp) {
+    engine::Object* o = engine::ClassRegistry::create("Teleport");
+    tp = dynamic_cast<Node*>(o);
+    if (!tp) {
+      delete o;
+      return nullptr;
+    }
+  }
+  tp->set_name("Teleport");
+  body.add_child(tp);
+  std::vector<Node*> sub;
+  tp->collect(sub);
+  for (Node* n : sub) n->set_owner(&owner);
+  body.connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
+  return tp;
+}
+
+}  // namespace
+
+void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const MapPolicy& policy,
+                      const std::string& where) {
+  Node* body = &obj;
+  std::set<std::string> known = {kP, kS, kT, kL, kTP, kI};
+  if (PlacedBase* rider = path_rider(&obj)) {
+    apply_section(obj, KeySet::Path, cfg, kP, where);
+    body = rider;
+  }
+  bool is_rider = body != &obj;
+
+  for (const std::string& key : cfg.section_keys(kS)) {
+    Value v = cfg.get_value(kS, key);
+    if (is_rider && apply_rider_node_key(*body, key, v, where)) continue;
+    if (!assign_key(*body, KeySet::Object, where, key, v)) continue;
+    if (key == "group_id" && v.as_int() > 0)
+      body->add_to_group("objs_group_" + std::to_string(v.as_int()));
+    if (key == "edit_layer" && policy.editor) {
+      if (is_rider) obj.set("edit_layer", v);
+      body->add_to_group("edit_layer_" + std::to_string(v.as_int()));
+    }
+  }
+
+  if (body->get("save_on_del").as_bool() && !body->get("in_tree").as_bool(true))
+    root.save_del_objs.array_ref().push_back(Value(&obj));
+
+  Node* tp = body->find_child("Teleport");
+  if (!tp && policy.editor && cfg.has_section(kTP)) tp = make_teleport(*body, obj);
+  if (tp) {
+    for (const std::string& key : cfg.section_keys(kTP)) {
+      Value v = cfg.get_value(kTP, key);
+      if (key == "target_nodes") {
+        // Names stay aside until the batch is linked; the list only ever holds objects.
+        if (key_allowed(KeySet::Teleport, key, v, nullptr)) {
+          tp->set_meta(kUnlinkedMeta, v);
+          tp->set("target_nodes", Array{});
+        } else {
+          engine::log_line(where + ": key 'target_nodes' is not a list of texts, ignored");
+        }
+        continue;
+      }
+      assign_key(*tp, KeySet::Teleport, where, key, v);
+    }
+    if (policy.editor && tp->get("is_target").as_bool()) body->set("collision_mask", 0);
+  }
+
+  if (Node* label = body->find_child("Label"))
+    for (const std::string& key : cfg.section_keys(kL)) {
+      Value v = cfg.get_value(kL, key);
+      if (key == "label_color") {
+        if (!v.is_color() || !all_finite(v) || !label->set("modulate", v))
+          engine::log_line(where + ": key 'label_color' is not a colour, ignored");
+        continue;
+      }
+      assign_key(*label, KeySet::Label, where, key, v);
+    }
+  if (Node* trail = body->find_child("Trail")) apply_section(*trail, KeySet::Trail, cfg, kT, where);
+  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kI, where);
+  for (Node* t : tween_children(*body)) {
+    known.insert(t->name());
+    apply_section(*t, KeySet::Tween, cfg, t->name().c_str(), where);
+  }
+  for (const std::string& s : cfg.sections())
+    if (!known.count(s) && s.rfind("Tween", 0) != 0)
+      engine::log_line(where + ": unknown section '" + s + "', skipped");
+}
+
+}  // namespace game
