@@ -8,6 +8,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
+#include "engine/physics/body.h"
 #include "engine/render/drawable.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
@@ -154,7 +155,6 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
       engine::log_line("map: " + entry + " cannot be loaded, skipped");
       return nullptr;
     }
-    top->set_meta("_template", folder_file(folder, entry));
     if (policy_.editor && !as_path(top) && !top->find_child("LeftTan"))
       top = get_rigidbody_copy(top);
     std::string cfg_name = settings_file_for(entry);
@@ -168,6 +168,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
   }
   top->set_meta(kLoadedFromMeta, folder);
   Node* body = settings_node(top);
+  if (auto* placed = dynamic_cast<PlacedBase*>(body)) placed->made_from = folder_file(folder, entry);
 
   if (policy_.editor && (kind == "shapes" || kind == "spinners"))
     if (Node* shape = body->child(0))
@@ -204,9 +205,13 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
 
   if (!policy_.editor && contains(folder, "tracks")) {
     body->set("part_of_track", true);
-    if (root_.objects)
-      if (Node* mixer = root_.objects->find_child("47")) body->call("add_collision_exception_with", {Value(mixer)});
-    if (Node* drag = root_.find_child("DragMarble")) body->call("add_collision_exception_with", {Value(drag)});
+    if (auto* b = dynamic_cast<engine::Body*>(body)) {
+      if (root_.objects)
+        if (auto* mixer = dynamic_cast<engine::Body*>(root_.objects->find_child("47")))
+          b->add_collision_exception(mixer);
+      if (auto* drag = dynamic_cast<engine::Body*>(root_.find_child("DragMarble")))
+        b->add_collision_exception(drag);
+    }
   }
   if (body->get("exe_rate")[1].is_number() && body->get("exe_rate")[1].as_int() == 0)
     collision_event_off(*body);
@@ -457,8 +462,10 @@ void MapLoader::finish_obj_connections() {
     }
   }
 
+  // A path's rider carries the saved id of its settings too.
   for (Node* n : root_.objects->children())
-    if (!n->get("saved_id").is_nil()) n->set("saved_id", Value());
+    for (Node* k : {n, settings_node(n)})
+      if (!k->get("saved_id").is_nil()) k->set("saved_id", Value());
   root_.current_sel_objs = Array{};
 }
 
@@ -511,7 +518,6 @@ Node* MapLoader::get_rigidbody_copy(Node* body) {
   }
   copy->set_name(body->name());
   engine::SceneCodec::own_subtree(*copy);
-  if (body->has_meta("_template")) copy->set_meta("_template", body->get_meta("_template"));
   if (body->is_connected(kInputSignal, body->id(), kInputHandler)) {
     if (!copy->is_connected(kCollisionSignal, copy->id(), kBodyHandler))
       copy->connect(kCollisionSignal, copy->id(), kBodyHandler, engine::kConnectPersistent);

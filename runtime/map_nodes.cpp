@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
 
 namespace game {
@@ -34,18 +35,15 @@ std::string settings_file_for(const std::string& scene_entry) {
 }
 
 PlacedBase* path_rider(const engine::Node* n) {
-  if (!dynamic_cast<const engine::Path*>(n)) return nullptr;
-  for (engine::Node* k : n->children())
-    if (auto* f = dynamic_cast<engine::PathFollower*>(k))
-      return dynamic_cast<PlacedBase*>(f->child(1));
-  return nullptr;
+  auto* p = dynamic_cast<const PathObject*>(n);
+  return p ? p->rider() : nullptr;
 }
 
 engine::Node* rider_path(const engine::Node* rider) {
   engine::Node* f = rider ? rider->parent() : nullptr;
   if (!dynamic_cast<engine::PathFollower*>(f)) return nullptr;
-  engine::Node* p = f->parent();
-  return dynamic_cast<engine::Path*>(p) ? p : nullptr;
+  auto* p = dynamic_cast<PathObject*>(f->parent());
+  return p && p->rider() == rider ? p : nullptr;
 }
 
 engine::Node* settings_node(engine::Node* n) {

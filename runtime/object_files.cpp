@@ -197,6 +197,32 @@ void unlink_teleport(Node& body, std::vector<RemovedLink>& removed) {
   removed.push_back({body.id(), tp->id(), kCollisionSignal, kTeleportHandler});
 }
 
+// Node groups the loader derives from the settings file (or that only play makes); they stay
+// out of the saved scene, so each is stored once.
+bool derived_group(const std::string& g) {
+  return g.rfind("objs_group_", 0) == 0 || g.rfind("edit_layer_", 0) == 0 || g == "spawned_on_test";
+}
+
+struct StrippedGroups {
+  std::vector<std::pair<engine::ObjectId, std::string>> groups;
+  explicit StrippedGroups(Node& top) {
+    std::vector<Node*> all;
+    top.collect(all);
+    for (Node* n : all) {
+      std::vector<std::string> gs(n->groups().begin(), n->groups().end());
+      for (const std::string& g : gs)
+        if (derived_group(g)) {
+          n->remove_from_group(g);
+          groups.emplace_back(n->id(), g);
+        }
+    }
+  }
+  ~StrippedGroups() {
+    for (auto& [id, g] : groups)
+      if (auto* n = engine::Object::get<Node>(id)) n->add_to_group(g);
+  }
+};
+
 void own_tweens_by(Node& rider, Node& path) {
   for (const char* name : {"TweenRot", "TweenScale"})
     if (Node* t = rider.find_child(name)) {
@@ -238,6 +264,7 @@ bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
     Node* body = settings_node(obj);
     if (body != obj) own_tweens_by(*body, *obj);
     unlink_teleport(*body, removed);
+    StrippedGroups stripped(*obj);
 
     ok = engine::SceneCodec::save(*obj, folder_file(folder, obj_scene_file(obj->name()))) && ok;
     ok = get_obj_config_file(*obj).save(folder_file(folder, obj_settings_file(obj->name()))) && ok;

@@ -27,6 +27,7 @@ void PathObject::bind(engine::ClassInfo& c) {
   using engine::PropKind;
   using engine::Type;
   c.prop("points", &P::points);
+  transient(c, "points");  // handles; the settings file stores their count
   c.prop("closed", &P::closed);
   c.prop("trans_type", &P::trans_type);
   c.prop("ease_type", &P::ease_type);

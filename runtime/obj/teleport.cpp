@@ -3,6 +3,7 @@
 #include "engine/render/canvas.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/pending_move.h"
+#include "runtime/obj/props.h"
 #include "runtime/obj/teleport_choice.h"
 #include "runtime/scene_root.h"
 
@@ -14,6 +15,7 @@ void Teleport::bind(engine::ClassInfo& c) {
   using T = Teleport;
   c.prop("is_target", &T::is_target);
   c.prop("target_nodes", &T::target_nodes);
+  transient(c, "target_nodes");  // handles; the settings file stores the names
   c.prop("tp_mode", &T::tp_mode);
   c.prop("tp_count", &T::tp_count);
   c.prop("tp_line_color", &T::tp_line_color);
