@@ -317,7 +317,8 @@ void Body::rebuild_chain() {
     chain_.push_back(d);
     if (d->top_level()) collecting = false;
   }
-  poses_.assign(chain_.size() + 1, Pose{{}, 0, {}});
+  // NaN never equals itself, so the first remember_poses takes every pose.
+  poses_.assign(chain_.size() + 1, Pose{{NAN, NAN}, NAN, {NAN, NAN}});
   remember_poses();
 }
 
@@ -327,18 +328,34 @@ Transform2D Body::parent_global() const {
   return t;
 }
 
-bool Body::poses_changed() {
-  bool changed = !(poses_[0] == Pose{position(), rotation(), scale()});
-  for (size_t i = 0; !changed && i < chain_.size(); ++i)
-    changed = !(poses_[i + 1] == Pose{chain_[i]->position(), chain_[i]->rotation(), chain_[i]->scale()});
-  if (changed) remember_poses();
-  return changed;
+bool Body::poses_differ() const {
+  if (!(poses_[0] == Pose{position(), rotation(), scale()})) return true;
+  for (size_t i = 0; i < chain_.size(); ++i)
+    if (!(poses_[i + 1] == Pose{chain_[i]->position(), chain_[i]->rotation(), chain_[i]->scale()}))
+      return true;
+  return false;
 }
 
 void Body::remember_poses() {
   poses_[0] = {position(), rotation(), scale()};
-  for (size_t i = 0; i < chain_.size(); ++i)
-    poses_[i + 1] = {chain_[i]->position(), chain_[i]->rotation(), chain_[i]->scale()};
+  bool chain_moved = false;
+  for (size_t i = 0; i < chain_.size(); ++i) {
+    Pose p{chain_[i]->position(), chain_[i]->rotation(), chain_[i]->scale()};
+    if (!(poses_[i + 1] == p)) {
+      poses_[i + 1] = p;
+      chain_moved = true;
+    }
+  }
+  // Ancestors rarely move: their product is kept rather than rebuilt every step.
+  if (chain_moved || chain_.empty()) {
+    parent_ = parent_global();
+    parent_inv_ = parent_.affine_inverse();
+  }
+}
+
+Transform2D Body::synced_global() const {
+  const Pose& p = poses_[0];
+  return parent_ * Transform2D::make(p.position, p.rotation, p.scale);
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -364,13 +381,14 @@ void Body::create_b2() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fill_body_def(def);
   b2_ = world_->b2w()->CreateBody(&def);
-  synced_ = g;
+  remember_poses();
   synced_x_ = b2_->GetPosition().x;
   synced_y_ = b2_->GetPosition().y;
   synced_angle_ = b2_->GetAngle();
   fresh_ = true;
   build_fixtures();
   shapes_dirty_ = false;
+  resync_contacts();
 }
 
 void Body::destroy_b2() {
@@ -411,6 +429,9 @@ void Body::clear_contacts() {
 void Body::resync_contacts() {
   clear_contacts();
   if (!b2_ || !monitors_contacts()) return;
+  // A body in a pile touches a handful of others; room for them up front keeps the step
+  // from allocating as neighbours come and go.
+  contacts_.reserve(16);
   for (b2ContactEdge* e = b2_->GetContactList(); e; e = e->next) {
     b2Contact* c = e->contact;
     if (!c->IsTouching()) continue;

@@ -136,10 +136,12 @@ class Body : public Drawable {
   void destroy_b2();
   void build_fixtures();
   void refilter();
-  Transform2D parent_global() const;  // through the cached ancestor chain
+  Transform2D parent_global() const;  // through the ancestor chain, as it is now
   Transform2D global_now() const { return parent_global() * transform(); }
+  // The global transform the node and Box2D last agreed on, from the remembered poses.
+  Transform2D synced_global() const;
   void rebuild_chain();
-  bool poses_changed();  // the body's or an ancestor's local transform moved since last call
+  bool poses_differ() const;  // the body's or an ancestor's local transform moved
   void remember_poses();
   void contact_begin(Body* other);
   void contact_end(Body* other);
@@ -166,7 +168,7 @@ class Body : public Drawable {
   std::vector<const Drawable*> chain_;  // drawable ancestors, nearest first, up to the layer
   std::vector<Pose> poses_;             // this body's, then the chain's, as last seen
   bool screen_layer_ = false;
-  Transform2D synced_;        // global transform the node and Box2D last agreed on
+  Transform2D parent_, parent_inv_;  // the chain's global transform at the remembered poses
   Transform2D fixture_basis_;  // scale and skew the fixtures were built with
   float synced_x_ = 0, synced_y_ = 0, synced_angle_ = 0;  // Box2D's side of `synced_`
   bool fresh_ = true;          // no step has run since the Box2D body was made

@@ -21,6 +21,10 @@ namespace {
 const char* const kWorldMeta = "_physics_world";
 
 Body* body_of(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetUserData().pointer); }
+
+// The world keeps ids of bodies only, and ids are generation-checked: an id that still
+// resolves is the same body, so no dynamic_cast is needed in the step.
+Body* body_from(ObjectId id) { return static_cast<Body*>(Object::from_id(id)); }
 }  // namespace
 
 // Box2D's callbacks: the contact filter, contact begin/end (counted per body pair, reported
@@ -162,6 +166,12 @@ void PhysicsWorld::set_position_iterations(int n) {
 void PhysicsWorld::add_body(Body* b) {
   b->world_ = this;
   bodies_.push_back(b);
+  // Each per-step list holds a body at most once; sized here, the step never grows them.
+  if (step_ids_.capacity() < bodies_.size()) {
+    size_t n = 2 * bodies_.size();
+    for (auto* v : {&step_ids_, &pending_, &pending_now_, &changed_, &changed_now_, &driven_})
+      v->reserve(n);
+  }
   if (auto* a = dynamic_cast<Area*>(b)) areas_.push_back(a);
   b->apply_pending_changes();
   b->create_b2();
@@ -228,7 +238,7 @@ void PhysicsWorld::flush_pending() {
     pending_now_.swap(pending_);
     pending_.clear();
     for (ObjectId id : pending_now_) {
-      Body* b = Object::get<Body>(id);
+      Body* b = body_from(id);
       if (!b || b->world_ != this || !b->sync_requested_) continue;
       b->sync_requested_ = false;
       b->apply_pending_changes();
@@ -247,12 +257,12 @@ void PhysicsWorld::flush_pending() {
   }
 }
 
-void PhysicsWorld::place(Body* b, const Transform2D& g) {
+// `from` is where the node and Box2D last agreed, `to` where the node is now.
+void PhysicsWorld::place(Body* b, const Transform2D& from, const Transform2D& to) {
   b->placement_ = false;
   b->fresh_ = false;
-  double turn = phys::angle_diff(phys::angle_of(b->synced_), phys::angle_of(g));
-  b->b2_->SetTransform(phys::to_b2(g.origin), b->synced_angle_ + static_cast<float>(turn));
-  b->synced_ = g;
+  double turn = phys::angle_diff(phys::angle_of(from), phys::angle_of(to));
+  b->b2_->SetTransform(phys::to_b2(to.origin), b->synced_angle_ + static_cast<float>(turn));
   b->synced_x_ = b->b2_->GetPosition().x;
   b->synced_y_ = b->b2_->GetPosition().y;
   b->synced_angle_ = b->b2_->GetAngle();
@@ -261,10 +271,10 @@ void PhysicsWorld::place(Body* b, const Transform2D& g) {
   for (b2ContactEdge* e = b->b2_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
-void PhysicsWorld::drive(Body* b, const Transform2D& g, double dt) {
+void PhysicsWorld::drive(Body* b, const Transform2D& from, const Transform2D& to, double dt) {
   auto* rb = b->as_rigid();
-  Vec2 move = g.origin - b->synced_.origin;
-  double turn = phys::angle_diff(phys::angle_of(b->synced_), phys::angle_of(g));
+  Vec2 move = to.origin - from.origin;
+  double turn = phys::angle_diff(phys::angle_of(from), phys::angle_of(to));
   b->driven_ = true;
   b->drove_linear_ = move.x != 0 || move.y != 0;
   b->drove_angular_ = turn != 0;
@@ -277,29 +287,31 @@ void PhysicsWorld::drive(Body* b, const Transform2D& g, double dt) {
 }
 
 void PhysicsWorld::sync_in(Body* b, double dt) {
-  bool moved = b->poses_changed();
-  if (!moved && !b->placement_ && !b->fresh_) return;
-  Transform2D g = b->global_now();
-  Transform2D basis = g;
+  if (!b->poses_differ() && !b->placement_ && !b->fresh_) return;
+  Transform2D from = b->synced_global();
+  b->remember_poses();
+  Transform2D to = b->global_now();
+  Transform2D basis = to;
   basis.origin = {};
-  basis = Transform2D(-phys::angle_of(g), {}) * basis;
+  basis = Transform2D(-phys::angle_of(to), {}) * basis;
   if (!basis.x.is_equal_approx(b->fixture_basis_.x, 1e-9) ||
       !basis.y.is_equal_approx(b->fixture_basis_.y, 1e-9)) {
     b->build_fixtures();  // scaled by code or by an ancestor
     b->shapes_dirty_ = false;
   }
-  bool same = g.origin == b->synced_.origin && phys::angle_of(g) == phys::angle_of(b->synced_);
+  double turn = phys::angle_diff(phys::angle_of(from), phys::angle_of(to));
+  bool same = to.origin == from.origin && turn == 0;
   // Box2D caps a step's travel (2 m, a quarter turn); a larger jump could never be followed
   // by velocity, so it is a placement.
-  double turn = phys::angle_diff(phys::angle_of(b->synced_), phys::angle_of(g));
-  bool too_far = (g.origin - b->synced_.origin).length() > 0.9 * b2_maxTranslation * phys::kPixelsPerMetre ||
+  bool too_far = (to.origin - from.origin).length() >
+                     0.9 * b2_maxTranslation * phys::kPixelsPerMetre ||
                  std::fabs(turn) > 0.9 * b2_maxRotation;
   if (b->placement_ || b->fresh_ || too_far || b->kind() != Body::Kind::Kinematic) {
-    if (!same || b->placement_) place(b, g);
+    if (!same || b->placement_) place(b, from, to);
     b->fresh_ = false;
     b->placement_ = false;
   } else if (!same) {
-    drive(b, g, dt);
+    drive(b, from, to, dt);
   }
 }
 
@@ -309,18 +321,18 @@ void PhysicsWorld::write_back(Body* b) {
   bool driven = b->driven_;
   b->driven_ = false;
   if (p.x == b->synced_x_ && p.y == b->synced_y_ && a == b->synced_angle_) return;
-  Transform2D parent = b->parent_global();
   b->writing_back_ = true;
   // A driven component is already where the code put it; keep its exact value.
   if (!(driven && b->drove_linear_))
-    b->Drawable::set_position(parent.affine_inverse().xform(phys::from_b2(p)));
+    b->Drawable::set_position(b->parent_inv_.xform(phys::from_b2(p)));
   if (!(driven && b->drove_angular_)) {
     double turn = static_cast<double>(a) - b->synced_angle_;
-    b->Drawable::set_rotation(b->rotation() + (parent.determinant() < 0 ? -turn : turn));
+    b->Drawable::set_rotation(b->rotation() + (b->parent_.determinant() < 0 ? -turn : turn));
   }
   b->writing_back_ = false;
-  b->remember_poses();
-  b->synced_ = parent * b->transform();
+  // Only the body's own pose moved; the chain's stays as remembered, so that an ancestor
+  // moved meanwhile (by a hook) is still seen at the next sync.
+  b->poses_[0] = {b->position(), b->rotation(), b->scale()};
   b->synced_x_ = p.x;
   b->synced_y_ = p.y;
   b->synced_angle_ = a;
@@ -336,7 +348,7 @@ void PhysicsWorld::physics_step(double dt) {
   for (Area* a : areas_) a->apply_gravity();
   // Hooks may add, remove or free bodies: walk the ids.
   for (ObjectId id : step_ids_) {
-    Body* b = Object::get<Body>(id);
+    Body* b = body_from(id);
     if (!b || b->world_ != this || !b->b2_) continue;
     if (RigidBody* rb = b->as_rigid()) rb->pre_step(dt, gravity_);
   }
@@ -344,7 +356,7 @@ void PhysicsWorld::physics_step(double dt) {
   b2_->Step(static_cast<float>(dt), velocity_iterations_, position_iterations_);
 
   for (ObjectId id : driven_) {
-    Body* b = Object::get<Body>(id);
+    Body* b = body_from(id);
     if (!b || !b->b2_) continue;
     auto* rb = b->as_rigid();
     b->b2_->SetLinearVelocity(phys::to_b2(rb ? rb->linear_velocity_ : Vec2{}));
@@ -372,7 +384,7 @@ void PhysicsWorld::deliver_reports() {
     changed_now_.swap(changed_);
     changed_.clear();
     for (ObjectId id : changed_now_) {
-      Body* b = Object::get<Body>(id);
+      Body* b = body_from(id);
       if (!b || b->world_ != this) continue;
       b->contacts_changed_ = false;
       deliver_for(b);
@@ -384,7 +396,7 @@ void PhysicsWorld::deliver_reports() {
 void PhysicsWorld::deliver_for(Body* b) {
   ObjectId self = b->id();
   auto here = [&]() -> Body* {
-    Body* me = Object::get<Body>(self);
+    Body* me = body_from(self);
     return me && me->world_ == this ? me : nullptr;
   };
   // Exits first, so that the slots they free can take new bodies under the report cap.
@@ -393,7 +405,7 @@ void PhysicsWorld::deliver_for(Body* b) {
     if (c.count > 0 || !c.reported) continue;
     c.reported = false;
     --b->reported_count_;
-    if (Body* other = Object::get<Body>(c.other)) {
+    if (Body* other = body_from(c.other)) {
       b->report_exited(other);
       if (!(b = here())) return;
     }
@@ -500,11 +512,11 @@ int PhysicsWorld::deliver_pointer(const InputEvent& e, Vec2 world_point, const V
   for (const PickHit& h : hits) targets.push_back({h.body->id(), h.shape});
   int n = 0;
   for (auto& [id, shape] : targets) {
-    Body* b = Object::get<Body>(id);
+    Body* b = body_from(id);
     if (!b || b->world_ != this) continue;
     ++n;
     b->on_input_event(view, e, shape);
-    if ((b = Object::get<Body>(id))) b->emit("input_event", {view, Value(event_id), shape});
+    if ((b = body_from(id))) b->emit("input_event", {view, Value(event_id), shape});
   }
   return n;
 }

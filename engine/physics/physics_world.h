@@ -100,8 +100,8 @@ class PhysicsWorld : public Node, public FrameHook {
 
   void flush_pending();
   void sync_in(Body* b, double dt);
-  void place(Body* b, const Transform2D& g);
-  void drive(Body* b, const Transform2D& g, double dt);
+  void place(Body* b, const Transform2D& from, const Transform2D& to);
+  void drive(Body* b, const Transform2D& from, const Transform2D& to, double dt);
   void write_back(Body* b);
   void deliver_reports();
   void deliver_for(Body* b);

@@ -294,7 +294,10 @@ void RigidBody::pre_step(double dt, Vec2 world_gravity) {
   }
 
   BodyState s;
-  s.transform = Transform2D(b->GetAngle(), phys::from_b2(b->GetPosition()));
+  const b2Transform& xf = b->GetTransform();
+  s.transform.x = {xf.q.c, xf.q.s};
+  s.transform.y = {-xf.q.s, xf.q.c};
+  s.transform.origin = phys::from_b2(xf.p);
   s.linear_velocity = phys::from_b2(b->GetLinearVelocity());
   s.angular_velocity = b->GetAngularVelocity();
   double ic = b->GetInertia() - b->GetMass() * b2Dot(b->GetLocalCenter(), b->GetLocalCenter());
