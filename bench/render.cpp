@@ -21,7 +21,8 @@ Texture marble_texture() {
       double dx = x - n / 2.0 + 0.5, dy = y - n / 2.0 + 0.5;
       if (dx * dx + dy * dy > n * n / 4.0) continue;
       uint8_t* p = &px[(y * n + x) * 4];
-      p[0] = static_cast<uint8_t>(128 + x), p[1] = static_cast<uint8_t>(64 + y), p[2] = 200, p[3] = 255;
+      p[0] = static_cast<uint8_t>(128 + x), p[1] = static_cast<uint8_t>(64 + y), p[2] = 200,
+      p[3] = 255;
     }
   return Texture::from_rgba(n, n, std::move(px));
 }

@@ -34,7 +34,8 @@ int run_headless(NodeTree& tree, const LoopOptions& opt) {
   r.set_draw_every_frame(false);
   GuiInput gui(tree, &r.view());
   setup_view(r, opt, opt.window_width, opt.window_height);
-  System::set_window_size({static_cast<double>(opt.window_width), static_cast<double>(opt.window_height)});
+  System::set_window_size(
+      {static_cast<double>(opt.window_width), static_cast<double>(opt.window_height)});
   int n = 0;
   while (!tree.quit_requested() && (opt.frames < 0 || n < opt.frames)) {
     tree.iteration(tree.physics_step());
@@ -60,7 +61,8 @@ void translate(const SDL_Event& ev, SDL_Window* win, Renderer& r, NodeTree& tree
       return;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        System::set_window_size({static_cast<double>(ev.window.data1), static_cast<double>(ev.window.data2)});
+        System::set_window_size(
+            {static_cast<double>(ev.window.data1), static_cast<double>(ev.window.data2)});
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -123,8 +125,8 @@ int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
     return 1;
   }
   SDL_Window* win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, opt.window_width,
-                                     opt.window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                     SDL_WINDOWPOS_CENTERED, opt.window_width, opt.window_height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win) {
     log_line(std::string("window: could not open: ") + SDL_GetError());
     SDL_Quit();

@@ -22,8 +22,8 @@ struct Vertex {
 
 inline Vertex make_vertex(Vec2 p, Color c, double u = 0, double v = 0) {
   return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(c.r),
-          static_cast<float>(c.g),  static_cast<float>(c.b), static_cast<float>(c.a),
-          static_cast<float>(u),    static_cast<float>(v)};
+          static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a),
+          static_cast<float>(u),   static_cast<float>(v)};
 }
 
 enum class BlendMode { Alpha, Add };
@@ -46,6 +46,8 @@ class RenderBackend {
   virtual bool begin_frame(Color clear, int w = 0, int h = 0) = 0;
   virtual void draw_triangles(const TextureData* tex, const Vertex* v, int vertex_count,
                               const int* indices, int index_count, BlendMode blend) = 0;
+  // Limits drawing to a rectangle of output pixels; null draws everywhere again.
+  virtual void set_clip(const Rect2* r) = 0;
   // Reads the frame being drawn (before end_frame).
   virtual bool read_pixels(PixelBuffer& out) = 0;
   // Ends the frame: shows it in a window; drops an offscreen target.

@@ -14,7 +14,9 @@ void ImageBox::bind(ClassInfo& c) {
   PropertyInfo fit;
   fit.name = "fit";
   fit.type = Type::Int;
-  fit.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const ImageBox&>(o).fit)); };
+  fit.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const ImageBox&>(o).fit));
+  };
   fit.set = [](Object& o, const Value& v) {
     static_cast<ImageBox&>(o).fit = static_cast<ImageFit>(std::clamp<int64_t>(v.as_int(), 0, 3));
   };

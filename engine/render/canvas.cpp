@@ -62,6 +62,23 @@ Texture effect_variant(const Texture& t, Effect e) {
   return v;
 }
 
+void Canvas::set_clip(const Rect2& r) {
+  if (!backend_) return;
+  flush();
+  Vec2 corners[] = {r.position, {r.end().x, r.position.y}, r.end(), {r.position.x, r.end().y}};
+  Rect2 box(xf_.xform(corners[0]), {0, 0});
+  for (Vec2 c : corners) box = box.expand_to(xf_.xform(c));
+  backend_->set_clip(&box);
+  clipped_ = true;
+}
+
+void Canvas::clear_clip() {
+  if (!clipped_ || !backend_) return;
+  flush();
+  backend_->set_clip(nullptr);
+  clipped_ = false;
+}
+
 double Canvas::pixel_scale() const { return std::sqrt(std::fabs(xf_.determinant())); }
 
 void Canvas::push(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
@@ -154,9 +171,7 @@ void Canvas::draw_triangles(const Texture& t, const std::vector<Vertex>& vertice
   submit(t, vertices, indices);
 }
 
-void Canvas::draw_line(Vec2 a, Vec2 b, Color c, double width) {
-  draw_polyline({a, b}, c, width);
-}
+void Canvas::draw_line(Vec2 a, Vec2 b, Color c, double width) { draw_polyline({a, b}, c, width); }
 
 void Canvas::draw_polyline(const std::vector<Vec2>& points, Color c, double width, bool closed) {
   double s = pixel_scale();
@@ -165,7 +180,8 @@ void Canvas::draw_polyline(const std::vector<Vec2>& points, Color c, double widt
   std::vector<int> idx;
   StrokeStyle st;
   st.closed = closed;
-  stroke_polyline(points, [w](size_t) { return w; }, [c](double) { return c; }, st, v, idx);
+  stroke_polyline(
+      points, [w](size_t) { return w; }, [c](double) { return c; }, st, v, idx);
   submit({}, std::move(v), idx);
 }
 
@@ -233,8 +249,8 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, const std::vector<Col
   double tw = t.empty() ? 1 : t.width(), th = t.empty() ? 1 : t.height();
   for (size_t i = 0; i < points.size(); ++i) {
     Color c = colors.empty() ? Color(1, 1, 1, 1) : colors[std::min(i, colors.size() - 1)];
-    Vec2 uv = i < uvs.size() ? Vec2(clamp(uvs[i].x / tw, 0, 1), clamp(uvs[i].y / th, 0, 1))
-                             : Vec2();
+    Vec2 uv =
+        i < uvs.size() ? Vec2(clamp(uvs[i].x / tw, 0, 1), clamp(uvs[i].y / th, 0, 1)) : Vec2();
     v.push_back(make_vertex(points[i], c, uv.x, uv.y));
   }
   submit(uvs.empty() ? Texture() : t, std::move(v), idx);
@@ -242,7 +258,8 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, const std::vector<Col
 
 void Canvas::draw_text(const Font& font, Vec2 position, const std::string& text, Color c) {
   const RenderedLine& line = font.render_line(text);
-  if (!line.outline.empty()) draw_texture(line.outline, position, font.outline_color() * Color(1, 1, 1, c.a));
+  if (!line.outline.empty())
+    draw_texture(line.outline, position, font.outline_color() * Color(1, 1, 1, c.a));
   draw_texture(line.fill, position + line.fill_offset, c);
 }
 
@@ -258,7 +275,7 @@ std::vector<int> triangulate_polygon(const std::vector<Vec2>& pts) {
   double orient = area > 0 ? 1 : -1;
   auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     double d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
   };
   int guard = 0;

@@ -26,7 +26,10 @@ enum class Effect {
 class Canvas {
  public:
   explicit Canvas(RenderBackend* backend) : backend_(backend) {}
-  ~Canvas() { flush(); }
+  ~Canvas() {
+    clear_clip();
+    flush();
+  }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -58,8 +61,12 @@ class Canvas {
   void draw_triangles(const Texture& t, const std::vector<Vertex>& vertices,
                       const std::vector<int>& indices);
   // One line of text with its top-left corner at `position` (outline included).
-  void draw_text(const Font& font, Vec2 position, const std::string& text,
-                 Color c = {1, 1, 1, 1});
+  void draw_text(const Font& font, Vec2 position, const std::string& text, Color c = {1, 1, 1, 1});
+
+  // Clips what follows to a local rectangle (its bounding box on the output) until
+  // clear_clip; the renderer clears it after each item.
+  void set_clip(const Rect2& local);
+  void clear_clip();
 
   void flush();
   RenderBackend* backend() const { return backend_; }
@@ -75,6 +82,7 @@ class Canvas {
   Transform2D xf_;
   Color tint_{1, 1, 1, 1};
   Effect effect_ = Effect::None;
+  bool clipped_ = false;
   // The current batch: one texture, one blend mode.
   const TextureData* batch_tex_ = nullptr;
   std::shared_ptr<TextureData> batch_hold_;  // keeps a variant texture alive until flushed

@@ -12,16 +12,24 @@ void Drawable::bind(ClassInfo& c) {
   PropertyInfo deg;
   deg.name = "rotation_degrees";
   deg.type = Type::Real;
-  deg.get = [](const Object& o) { return Value(static_cast<const Drawable&>(o).rotation_degrees()); };
-  deg.set = [](Object& o, const Value& v) { static_cast<Drawable&>(o).set_rotation_degrees(v.as_real()); };
+  deg.get = [](const Object& o) {
+    return Value(static_cast<const Drawable&>(o).rotation_degrees());
+  };
+  deg.set = [](Object& o, const Value& v) {
+    static_cast<Drawable&>(o).set_rotation_degrees(v.as_real());
+  };
   deg.stored = false;  // "rotation" carries it
   c.add_property(deg);
   c.prop("scale", &Drawable::scale, &Drawable::set_scale);
   PropertyInfo gpos;
   gpos.name = "global_position";
   gpos.type = Type::Vec2;
-  gpos.get = [](const Object& o) { return Value(static_cast<const Drawable&>(o).global_position()); };
-  gpos.set = [](Object& o, const Value& v) { static_cast<Drawable&>(o).set_global_position(v.as_vec2()); };
+  gpos.get = [](const Object& o) {
+    return Value(static_cast<const Drawable&>(o).global_position());
+  };
+  gpos.set = [](Object& o, const Value& v) {
+    static_cast<Drawable&>(o).set_global_position(v.as_vec2());
+  };
   gpos.stored = false;
   c.add_property(gpos);
   c.prop("visible", &Drawable::visible, &Drawable::set_visible);
@@ -34,7 +42,9 @@ void Drawable::bind(ClassInfo& c) {
   PropertyInfo eff;
   eff.name = "effect";
   eff.type = Type::String;
-  eff.get = [](const Object& o) { return Value(effect_name(static_cast<const Drawable&>(o).effect())); };
+  eff.get = [](const Object& o) {
+    return Value(effect_name(static_cast<const Drawable&>(o).effect()));
+  };
   eff.set = [](Object& o, const Value& v) {
     Effect e;
     if (effect_from_name(v.as_string(), e))
@@ -55,10 +65,12 @@ void Drawable::bind(ClassInfo& c) {
 }
 
 namespace {
-const std::pair<Effect, const char*> kEffects[] = {
-    {Effect::None, "none"},       {Effect::Invert, "invert"},
-    {Effect::SelectionHighlight, "selection"}, {Effect::BeamOn, "beam_on"},
-    {Effect::BeamOff, "beam_off"}, {Effect::InvertedOutline, "inverted_outline"}};
+const std::pair<Effect, const char*> kEffects[] = {{Effect::None, "none"},
+                                                   {Effect::Invert, "invert"},
+                                                   {Effect::SelectionHighlight, "selection"},
+                                                   {Effect::BeamOn, "beam_on"},
+                                                   {Effect::BeamOff, "beam_off"},
+                                                   {Effect::InvertedOutline, "inverted_outline"}};
 }  // namespace
 
 const char* effect_name(Effect e) {

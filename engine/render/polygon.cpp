@@ -56,7 +56,8 @@ void Polygon::draw(Canvas& c) {
   for (Vec2 p : tex_uv) range = range.expand_to(p);
   double x0 = std::floor(range.position.x / tw) * tw, y0 = std::floor(range.position.y / th) * th;
   double x1 = std::ceil(range.end().x / tw) * tw, y1 = std::ceil(range.end().y / th) * th;
-  int w = static_cast<int>(std::min(x1 - x0, 4096.0)), h = static_cast<int>(std::min(y1 - y0, 4096.0));
+  int w = static_cast<int>(std::min(x1 - x0, 4096.0)),
+      h = static_cast<int>(std::min(y1 - y0, 4096.0));
   if (w <= 0 || h <= 0) return;
   uint64_t key = texture.data()->serial * 1000003u + texture.data()->version;
   Rect2 want(x0, y0, w, h);

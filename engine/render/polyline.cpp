@@ -32,7 +32,9 @@ void Polyline::bind(ClassInfo& c) {
   PropertyInfo tm;
   tm.name = "texture_mode";
   tm.type = Type::Int;
-  tm.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const Polyline&>(o).texture_mode)); };
+  tm.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const Polyline&>(o).texture_mode));
+  };
   tm.set = [](Object& o, const Value& v) {
     static_cast<Polyline&>(o).texture_mode =
         static_cast<LineTextureMode>(std::clamp<int64_t>(v.as_int(), 0, 2));

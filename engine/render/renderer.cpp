@@ -46,6 +46,7 @@ void Renderer::render_tree(const Transform2D& view_to_target, const Camera* came
     canvas.set_tint(it.item->global_modulate() * it.item->self_modulate());
     canvas.set_effect(it.item->effect());
     it.item->draw(canvas);
+    canvas.clear_clip();
   }
   canvas.flush();
 }
@@ -81,8 +82,7 @@ bool Renderer::capture(PixelBuffer& out, int w, int h, const Camera* camera, Rec
     h = static_cast<int>(std::lround(src.size.y * k));
   }
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-    log_line("render: capture size " + std::to_string(w) + " x " + std::to_string(h) +
-             " refused");
+    log_line("render: capture size " + std::to_string(w) + " x " + std::to_string(h) + " refused");
     return false;
   }
   if (!backend_->begin_frame(clear_, w, h)) return false;

@@ -6,6 +6,8 @@ ENGINE_REGISTER_CLASS(ScreenLayer);
 
 ScreenLayer::ScreenLayer() { set_meta("_coordinate_root", true); }
 
-void ScreenLayer::bind(ClassInfo& c) { c.prop("layer", &ScreenLayer::layer, &ScreenLayer::set_layer); }
+void ScreenLayer::bind(ClassInfo& c) {
+  c.prop("layer", &ScreenLayer::layer, &ScreenLayer::set_layer);
+}
 
 }  // namespace engine

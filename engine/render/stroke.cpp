@@ -120,7 +120,8 @@ void stroke_polyline(const std::vector<Vec2>& in, const std::function<double(siz
       double e = std::min(d1, tile_end);
       double t0 = (d - d0) / (d1 - d0), t1 = (e - d0) / (d1 - d0);
       auto mix = [&](double t) {
-        return Edge{leave[i].pos.lerp(arrive[i + 1].pos, t), leave[i].neg.lerp(arrive[i + 1].neg, t)};
+        return Edge{leave[i].pos.lerp(arrive[i + 1].pos, t),
+                    leave[i].neg.lerp(arrive[i + 1].neg, t)};
       };
       double u0 = d / tl - std::floor(d / tl + 1e-9);
       double u1 = e >= tile_end - 1e-9 ? 1.0 : e / tl - std::floor(e / tl + 1e-9);

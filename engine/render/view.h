@@ -41,7 +41,9 @@ class View {
 
   // World <-> view through the tree's current camera (identity without one).
   Transform2D world_to_view(const NodeTree* tree) const;
-  Vec2 view_to_world(const NodeTree* tree, Vec2 p) const { return world_to_view(tree).xform_inv(p); }
+  Vec2 view_to_world(const NodeTree* tree, Vec2 p) const {
+    return world_to_view(tree).xform_inv(p);
+  }
   // Local coordinates of a drawable -> view coordinates (screen layers skip the camera).
   Transform2D item_to_view(const Drawable& d) const;
 

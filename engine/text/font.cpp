@@ -325,7 +325,8 @@ const RenderedLine& Font::render_line(const std::string& text) const {
       for (int y = 0; y < c->h; ++y) {
         int ty = y0 + y;
         if (ty < 0 || ty >= dh) continue;
-        const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+        const uint8_t* row =
+            static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
         for (int x = 0; x < c->w; ++x) {
           int tx = x0 + x;
           if (tx < 0 || tx >= dw) continue;

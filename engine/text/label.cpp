@@ -13,7 +13,9 @@ void Label::bind(ClassInfo& c) {
   PropertyInfo al;
   al.name = "align";
   al.type = Type::Int;
-  al.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const Label&>(o).align())); };
+  al.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const Label&>(o).align()));
+  };
   al.set = [](Object& o, const Value& v) {
     static_cast<Label&>(o).set_align(static_cast<TextAlign>(std::clamp<int64_t>(v.as_int(), 0, 2)));
   };
@@ -56,7 +58,9 @@ void Label::draw(Canvas& c) {
   double y = valign_center_ ? (size().y - lh * ls.size()) / 2 : 0;
   for (const auto& l : ls) {
     double w = f->text_width(l);
-    double x = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (size().x - w) / 2 : size().x - w;
+    double x = align_ == TextAlign::Left     ? 0
+               : align_ == TextAlign::Center ? (size().x - w) / 2
+                                             : size().x - w;
     c.draw_text(*f, {x, y}, l, font_color_);
     y += lh;
   }

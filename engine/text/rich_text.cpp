@@ -14,7 +14,9 @@ bool parse_hex_color(const std::string& s, Color& out) {
   if (h.size() != 6 && h.size() != 8) return false;
   for (char ch : h)
     if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(std::strtoul(h.substr(i, 2).c_str(), nullptr, 16)); };
+  auto byte = [&](size_t i) {
+    return static_cast<uint8_t>(std::strtoul(h.substr(i, 2).c_str(), nullptr, 16));
+  };
   out = Color::from_rgba8(byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 255);
   return true;
 }
@@ -232,12 +234,18 @@ void RichText::append_markup(const std::string& text) {
       std::string n = name.substr(1);
       Open::Kind k;
       bool known = true;
-      if (n == "color") k = Open::Color;
-      else if (n == "center") k = Open::Center;
-      else if (n == "table") k = Open::Table;
-      else if (n == "cell") k = Open::Cell;
-      else if (n == "link") k = Open::Link;
-      else known = false;
+      if (n == "color")
+        k = Open::Color;
+      else if (n == "center")
+        k = Open::Center;
+      else if (n == "table")
+        k = Open::Table;
+      else if (n == "cell")
+        k = Open::Cell;
+      else if (n == "link")
+        k = Open::Link;
+      else
+        known = false;
       if (known && innermost_is(k)) {
         flush();
         pop();
@@ -311,7 +319,8 @@ void RichText::layout() const {
       size_t i = 0;
       while (i <= s.text.size()) {
         size_t stop = s.text.find_first_of(" \n", i);
-        std::string word = s.text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
+        std::string word =
+            s.text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
         if (!word.empty()) {
           any = true;
           double w = f->advance(word);
@@ -398,7 +407,8 @@ std::string RichText::link_at(Vec2 p) const {
   if (!f) return {};
   double lh = f->line_height();
   for (const Run& r : runs_)
-    if (!r.link.empty() && Rect2(r.pos.x, r.pos.y - scroll_, r.width, lh).has_point(p)) return r.link;
+    if (!r.link.empty() && Rect2(r.pos.x, r.pos.y - scroll_, r.width, lh).has_point(p))
+      return r.link;
   return {};
 }
 
@@ -410,6 +420,7 @@ void RichText::draw(Canvas& c) {
   bar_->set_size({bar_->size().x, size().y});
   if (!f || !f->valid()) return;
   double lh = f->line_height();
+  c.set_clip(Rect2({0, 0}, size()));  // lines scrolled half out are cut at the box
   for (const Run& r : runs_) {
     double y = r.pos.y - scroll_;
     if (y + lh <= 0 || y >= size().y) continue;  // only lines inside the box

@@ -64,9 +64,7 @@ void Control::set_min_size(Vec2 s) {
   set_size(size_);
 }
 
-bool Control::has_focus() const {
-  return tree() && focused_in(tree()) == this;
-}
+bool Control::has_focus() const { return tree() && focused_in(tree()) == this; }
 
 Control* Control::focused_in(const NodeTree* tree) {
   auto it = focus_map().find(tree);

@@ -21,7 +21,9 @@ bool is_pointer(const InputEvent& e) {
          e.kind == InputKind::Wheel;
 }
 // Paused trees keep their interface running unless a control is set to stop.
-bool takes_input(const Control& c) { return c.pause_mode() != PauseMode::Stop || !c.tree()->paused(); }
+bool takes_input(const Control& c) {
+  return c.pause_mode() != PauseMode::Stop || !c.tree()->paused();
+}
 }  // namespace
 
 Control* GuiInput::control_at(Vec2 p) const {

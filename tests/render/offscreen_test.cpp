@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/node_tree.h"
+#include "engine/io/image.h"
 #include "engine/render/camera.h"
 #include "engine/render/polygon.h"
 #include "engine/render/polyline.h"
@@ -249,4 +250,42 @@ TEST(Sprite, HueAndBrightnessWorkOnTheTintAndKeepItsAlpha) {
   s.set_brightness(0.5);
   EXPECT_NEAR(s.self_modulate().g, 0.5, 1e-9);
   EXPECT_NEAR(s.self_modulate().r, 0, 1e-9);
+}
+
+TEST_F(Offscreen, ThumbnailCaptureWritesAPngOfThatSize) {
+  sprite(tree.root(), {540, 960}, {1, 0, 0, 1}, 400);
+  Image img = renderer.capture_image(150, 255);
+  std::string path = ::testing::TempDir() + "/thumb_test.png";
+  ASSERT_TRUE(img.save_png(path));
+  Image back;
+  ASSERT_TRUE(back.load(path));
+  EXPECT_EQ(back.width(), 150);
+  EXPECT_EQ(back.height(), 255);
+  EXPECT_NEAR(back.get_pixel(75, 127).r, 1, 0.02);
+  EXPECT_EQ(Texture::from_image(back).size(), Vec2(150, 255));
+}
+
+TEST_F(Offscreen, TexturedLineStretchesOrTilesItsTexture) {
+  // Left half red, right half blue.
+  std::vector<uint8_t> px(16 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &px[(y * 16 + x) * 4];
+      p[0] = x < 8 ? 255 : 0, p[1] = 0, p[2] = x < 8 ? 0 : 255, p[3] = 255;
+    }
+  auto* line = new Polyline();
+  line->points = {{100, 300}, {900, 300}};
+  line->width = 20;
+  line->texture = Texture::from_rgba(16, 4, std::move(px));
+  line->texture_mode = LineTextureMode::Stretch;
+  tree.root()->add_child(line);
+  take();
+  EXPECT_GT(at(300, 300).r, 200);  // first half of the line: the red half
+  EXPECT_GT(at(700, 300).b, 200);
+  // Tiled: one tile is the texture scaled to the line width (16 x 4 -> 80 x 20).
+  line->texture_mode = LineTextureMode::Tile;
+  take();
+  EXPECT_GT(at(100 + 20, 300).r, 200);
+  EXPECT_GT(at(100 + 60, 300).b, 200);
+  EXPECT_GT(at(100 + 80 + 20, 300).r, 200);
 }

@@ -14,8 +14,8 @@ TEST(ViewStretch, WorkedValues) {
       {720, 1280, true, 720.0 / 1080, {1080, 1920}},
       {1080, 2340, true, 1.0, {1080, 2340}},
       {768, 1024, true, 768.0 / 1080 * 0.75, {1440, 1920}},
-      {600, 1000, false, 1.0, {1080, 1920}},   // aspect 0.6: too close to 9:16 to stretch
-      {1440, 2560, true, 1.0, {1440, 2560}},   // the scale never exceeds 1
+      {600, 1000, false, 1.0, {1080, 1920}},  // aspect 0.6: too close to 9:16 to stretch
+      {1440, 2560, true, 1.0, {1440, 2560}},  // the scale never exceeds 1
       {1080, 2400, true, 1.0, {1080, 2400}},
       {1920, 1080, false, 1.0, {1080, 1920}},  // landscape
       {1000, 1000, false, 1.0, {1080, 1920}},  // square

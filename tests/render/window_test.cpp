@@ -1,8 +1,7 @@
 // The real window back-end, under a virtual X server (xvfb-run). Skipped, with the reason,
 // only when no virtual server can start on this machine.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
+#include "engine/text/font.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/text/font.h"
 #include "text_test_fonts.h"
 
 using namespace engine;

@@ -1,9 +1,10 @@
+#include "engine/text/label.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/node_tree.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
-#include "engine/text/label.h"
 #include "engine/ui/gui_input.h"
 #include "text_test_fonts.h"
 

@@ -1,8 +1,10 @@
+#include "engine/text/rich_text.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/node_tree.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
-#include "engine/text/rich_text.h"
 #include "engine/ui/gui_input.h"
 #include "text_test_fonts.h"
 
@@ -10,10 +12,11 @@ using namespace engine;
 
 TEST(RichText, TwoColumnTableWithColoursParsesIntoRowsAndCells) {
   RichText rt;
-  rt.append_markup("{table=2}{cell}Race Results\t{/cell}{cell}Time{/cell}"
-                   "{cell}{color=ff0000}1. Red {/color}{/cell}{cell}01:05.43{/cell}"
-                   "{cell}{color=#00ff00}2. Green {/color}{/cell}{cell}{color=808080}{/color}{/cell}"
-                   "{/table}");
+  rt.append_markup(
+      "{table=2}{cell}Race Results\t{/cell}{cell}Time{/cell}"
+      "{cell}{color=ff0000}1. Red {/color}{/cell}{cell}01:05.43{/cell}"
+      "{cell}{color=#00ff00}2. Green {/color}{/cell}{cell}{color=808080}{/color}{/cell}"
+      "{/table}");
   ASSERT_EQ(rt.blocks().size(), 1u);
   const auto& t = rt.blocks()[0];
   EXPECT_TRUE(t.table);
@@ -145,4 +148,27 @@ TEST_F(Tap, ScrollStaysInsideTheContentAndScrollToTopReturns) {
   rt->scroll_bar()->set_modulate({1, 1, 1, 0});
   EXPECT_TRUE(rt->set("mouse_filter", 2));
   EXPECT_EQ(rt->mouse_filter(), MouseFilter::Ignore);
+}
+
+TEST(RichText, LinesScrolledHalfOutAreCutAtTheBox) {
+  NodeTree tree;
+  Renderer r(tree, make_offscreen_backend(1080, 1920));
+  auto* rt = new RichText();
+  tree.root()->add_child(rt);
+  rt->set_font(testfonts::font(60));
+  rt->set_rect(Rect2(100, 500, 800, 300));
+  for (int i = 0; i < 12; ++i) rt->append_markup("WWWWWWWW\n");
+  rt->set_scroll(rt->font()->line_height() * 0.5);
+  PixelBuffer px;
+  ASSERT_TRUE(r.capture(px));
+  auto ink_rows = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 100; x < 900; ++x)
+        n += px.rgba[(static_cast<size_t>(y) * px.width + x) * 4] > 128;
+    return n;
+  };
+  EXPECT_EQ(ink_rows(400, 500), 0);  // above the box
+  EXPECT_EQ(ink_rows(800, 900), 0);  // below it
+  EXPECT_GT(ink_rows(500, 800), 0);
 }

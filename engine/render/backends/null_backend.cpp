@@ -11,7 +11,9 @@ class NullBackend : public RenderBackend {
   bool draws() const override { return false; }
   void output_size(int& w, int& h) const override { w = w_, h = h_; }
   bool begin_frame(Color, int, int) override { return true; }
-  void draw_triangles(const TextureData*, const Vertex*, int, const int*, int, BlendMode) override {}
+  void draw_triangles(const TextureData*, const Vertex*, int, const int*, int, BlendMode) override {
+  }
+  void set_clip(const Rect2*) override {}
   bool read_pixels(PixelBuffer& out) override {
     out = {};
     return false;

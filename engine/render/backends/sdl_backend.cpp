@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -47,6 +48,7 @@ class SdlBackend : public RenderBackend {
         return false;
       }
     }
+    SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, to8(static_cast<float>(clear.r)), to8(static_cast<float>(clear.g)),
                            to8(static_cast<float>(clear.b)), to8(static_cast<float>(clear.a)));
@@ -73,6 +75,19 @@ class SdlBackend : public RenderBackend {
       warned_ = true;
       log_line(std::string("render: drawing failed: ") + SDL_GetError());
     }
+  }
+
+  void set_clip(const Rect2* r) override {
+    if (!r) {
+      SDL_RenderSetClipRect(r_, nullptr);
+      return;
+    }
+    SDL_Rect c{static_cast<int>(std::floor(r->position.x)),
+               static_cast<int>(std::floor(r->position.y)), static_cast<int>(std::ceil(r->size.x)),
+               static_cast<int>(std::ceil(r->size.y))};
+    c.w = std::max(c.w, 0);
+    c.h = std::max(c.h, 0);
+    SDL_RenderSetClipRect(r_, &c);
   }
 
   bool read_pixels(PixelBuffer& out) override {
@@ -148,8 +163,8 @@ class SdlBackend : public RenderBackend {
       SDL_DestroyTexture(it->second.tex);
       textures_.erase(it);
     }
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       d.width, d.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (!t) {
       log_line(std::string("render: cannot upload a ") + std::to_string(d.width) + " x " +
                std::to_string(d.height) + " texture: " + SDL_GetError());
@@ -174,8 +189,9 @@ class SdlBackend : public RenderBackend {
 }  // namespace
 
 std::unique_ptr<RenderBackend> make_window_backend(SDL_Window* window) {
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                       SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* r = SDL_CreateRenderer(
+      window, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) {
     log_line(std::string("render: no renderer for the window: ") + SDL_GetError());
