@@ -44,12 +44,17 @@ class Defaults {
 
 }  // namespace
 
-void SceneCodec::own_subtree(Node& top) {
-  std::vector<Node*> all;
-  top.collect(all);
-  for (Node* n : all)
-    if (n != &top) n->set_owner(&top);
+namespace {
+void own_rec(Node& top, Node& n) {
+  for (Node* c : n.children()) {
+    if (c->has_meta("_internal")) continue;  // made by its parent's class, not by the author
+    c->set_owner(&top);
+    own_rec(top, *c);
+  }
 }
+}  // namespace
+
+void SceneCodec::own_subtree(Node& top) { own_rec(top, top); }
 
 ConfigFile SceneCodec::pack(const Node& top) {
   std::vector<const Node*> nodes{&top};

@@ -42,7 +42,8 @@ class SceneCodec {
   static bool save(const Node& top, const std::string& path);
   static Node* load(const std::string& path);
 
-  // Makes `top` the owner of every node below it, so all of it is packed.
+  // Makes `top` the owner of every node below it, so all of it is packed; nodes marked
+  // `_internal` (made by their parent's class) and what is under them are left out.
   static void own_subtree(Node& top);
 
   static constexpr int kMaxNodes = 100000;

@@ -1,8 +1,5 @@
 #include "engine/platform/image_picker.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/folders.h"
+#include "engine/io/image.h"
 
 namespace engine {
 
@@ -20,7 +18,6 @@ ENGINE_REGISTER_CLASS(LocalImagePicker);
 namespace {
 
 constexpr uint64_t kMaxPictureBytes = 40u << 20;
-constexpr int kMaxPictureSide = 16384;
 
 bool is_picture_name(const std::string& n) {
   auto dot = n.rfind('.');
@@ -37,19 +34,6 @@ bool has_picture_magic(const std::string& b) {
           static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF);
 }
 
-// A growable in-memory target for IMG_SavePNG_RW.
-size_t rw_write(SDL_RWops* ctx, const void* p, size_t size, size_t n) {
-  auto* s = static_cast<std::string*>(ctx->hidden.unknown.data1);
-  s->append(static_cast<const char*>(p), size * n);
-  return n;
-}
-Sint64 rw_size(SDL_RWops* ctx) { return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); }
-Sint64 rw_seek(SDL_RWops* ctx, Sint64, int) { return rw_size(ctx); }
-int rw_close(SDL_RWops* ctx) {
-  SDL_FreeRW(ctx);
-  return 0;
-}
-
 }  // namespace
 
 std::string picture_to_png(const std::string& path, int max_w, int max_h, bool keep_aspect) {
@@ -62,20 +46,13 @@ std::string picture_to_png(const std::string& path, int max_w, int max_h, bool k
     log_line("image picker: " + path + " is not a PNG or JPEG picture");
     return {};
   }
-  SDL_Surface* src = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!src) {
-    log_line("image picker: cannot decode " + path + ": " + IMG_GetError());
+  // The checked decoder reads the size from the header before decoding anything.
+  Image img;
+  if (!img.load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    log_line("image picker: cannot decode " + path);
     return {};
   }
-  if (src->w <= 0 || src->h <= 0 || src->w > kMaxPictureSide || src->h > kMaxPictureSide) {
-    log_line("image picker: " + path + " is too large");
-    SDL_FreeSurface(src);
-    return {};
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(src);
-  if (!rgba) return {};
-  int w = rgba->w, h = rgba->h;
+  int w = img.width(), h = img.height();
   max_w = std::max(1, max_w);
   max_h = std::max(1, max_h);
   if (w > max_w || h > max_h) {
@@ -88,32 +65,13 @@ std::string picture_to_png(const std::string& path, int max_w, int max_h, bool k
       h = std::min(h, max_h);
     }
   }
-  SDL_Surface* out = rgba;
-  if (w != rgba->w || h != rgba->h) {
-    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out || SDL_SoftStretchLinear(rgba, nullptr, out, nullptr) != 0) {
-      log_line(std::string("image picker: cannot scale ") + path + ": " + SDL_GetError());
-      if (out) SDL_FreeSurface(out);
-      SDL_FreeSurface(rgba);
-      return {};
-    }
-    SDL_FreeSurface(rgba);
-  }
-  std::string png;
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &png;
-  rw->write = rw_write;
-  rw->size = rw_size;
-  rw->seek = rw_seek;
-  rw->close = rw_close;
-  int rc = IMG_SavePNG_RW(out, rw, 1);
-  SDL_FreeSurface(out);
-  if (rc != 0) {
-    log_line(std::string("image picker: cannot encode ") + path + ": " + IMG_GetError());
+  if (w != img.width() || h != img.height()) img = img.resized(w, h);
+  std::vector<uint8_t> png;
+  if (!img.encode_png(png)) {
+    log_line("image picker: cannot encode " + path);
     return {};
   }
-  return png;
+  return std::string(png.begin(), png.end());
 }
 
 void ImagePicker::bind(ClassInfo& c) {

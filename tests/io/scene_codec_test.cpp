@@ -53,8 +53,8 @@ TEST(SceneCodec, RoundTripKeepsTreePropertiesGroupsAndLinks) {
   auto* internal = new Gadget();  // not owned: an internal child, not packed
   internal->set_name("Internal");
   top->add_child(internal);
+  internal->set_meta("_internal", true);
   engine::SceneCodec::own_subtree(*top);
-  internal->set_owner(nullptr);
   top->connect("poked", child->id(), "hit", engine::kConnectPersistent);
   top->connect("poked", [](const engine::Args&) {});  // not persistent: not stored
 
