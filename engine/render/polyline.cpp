@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/polygon.h"
 #include "engine/render/stroke.h"
 
 namespace engine {
@@ -12,17 +13,8 @@ void Polyline::bind(ClassInfo& c) {
   PropertyInfo pts;
   pts.name = "points";
   pts.type = Type::Array;
-  pts.get = [](const Object& o) {
-    Array a;
-    for (Vec2 p : static_cast<const Polyline&>(o).points) a.push_back(p);
-    return Value(std::move(a));
-  };
-  pts.set = [](Object& o, const Value& v) {
-    auto& l = static_cast<Polyline&>(o);
-    l.points.clear();
-    for (const Value& p : *v.as_array())
-      if (p.is_vec2()) l.points.push_back(p.as_vec2());
-  };
+  pts.get = [](const Object& o) { return vec2_array(static_cast<const Polyline&>(o).points); };
+  pts.set = [](Object& o, const Value& v) { static_cast<Polyline&>(o).points = vec2_list(v); };
   c.add_property(pts);
   c.prop("width", &Polyline::width);
   c.prop("default_color", &Polyline::default_color);
