@@ -5,6 +5,7 @@
 #include "map_builders.h"
 #include "map_fixture.h"
 #include "runtime/map_loader.h"
+#include "runtime/map_config.h"
 #include "runtime/map_nodes.h"
 #include "runtime/object_files.h"
 
@@ -161,6 +162,34 @@ TEST(MapLoader, WholeMapOrdersLayersAndKeepsSpawnTemplatesAside) {
   EXPECT_EQ(kept->name(), "7");
   EXPECT_FALSE(kept->parent());
   EXPECT_EQ(s.root->current_sel_objs.size(), 0u);
+}
+
+TEST(MapLoader, UnmatchedNamesAreKeptForTheNextSave) {
+  MapScene s;
+  std::string folder = s.user / "maps/unmatched";
+  auto* a = body("5");
+  a->saved_id = "5";
+  attach<game::Teleport>(a);
+  write_pairs(s, folder, {a});
+  write_text(folder + "/obj_5.cfg", "[Settings]\nsaved_id = \"5\"\n[TPSettings]\ntarget_nodes = [\"99\"]\n");
+  write_text(folder + "/counter_0.cfg", "[Settings]\nsaved_id = \"0\"\nupdate_labels = [\"5\", \"77\"]\n");
+  game::MapLoader loader(*s.root, {false});
+  loader.load_map(folder);
+  engine::Node* obj = s.root->objects->find_child("5");
+  auto* counter = s.root->counters->find_child_of<game::TrackCounter>("0");
+  ASSERT_TRUE(obj && counter);
+  EXPECT_EQ(counter->update_labels, Value::array({Value(obj)}));
+  EXPECT_EQ(obj->find_child("Teleport")->get("target_nodes").size(), 0u);
+
+  std::string again = s.user / "maps/again";
+  engine::make_folders(again);
+  ASSERT_TRUE(game::save_obj_scene_file(*s.root, again, {obj}));
+  ASSERT_TRUE(game::save_counter_config_file(*s.root, again));
+  engine::ConfigFile cfg, cc;
+  ASSERT_TRUE(cfg.load(again + "/obj_5.cfg"));
+  ASSERT_TRUE(cc.load(again + "/counter_0.cfg"));
+  EXPECT_EQ(cfg.get_value("TPSettings", "target_nodes"), Value::array({"99"}));
+  EXPECT_EQ(cc.get_value("Settings", "update_labels"), Value::array({"5", "77"}));
 }
 
 TEST(MapLoader, GetDirFiles) {

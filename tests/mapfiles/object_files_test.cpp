@@ -38,7 +38,7 @@ TEST(ObjectSettings, OmissionTable) {
   b->exe_rate = Value::array({0, 50, 0});
   b->update_objs = Value::array({Array{}, Value::array({"4"}), Array{}});
   b->update_atbs = Value::array({Array{}, Value::array({Array{}}), Array{}});
-  auto* rot = attach<game::TweenRot>(b);
+  attach<game::TweenRot>(b);
   auto* scale = attach<game::TweenScale>(b);
   scale->ease_type = 2;
   attach<game::ObjLabel>(b);
@@ -57,7 +57,6 @@ TEST(ObjectSettings, OmissionTable) {
   EXPECT_TRUE(has(f, "LSettings", "label_color"));
   EXPECT_FALSE(has(f, "TPSettings", "target_nodes"));
   EXPECT_EQ(f.sections(), (std::vector<std::string>{"Settings", "LSettings", "TweenScale"}));
-  (void)rot;
   b->free_now();
 }
 
