@@ -23,8 +23,16 @@ class Drawable : public Node {
   virtual void set_position(Vec2 p);
   double rotation() const { return rotation_; }  // radians
   virtual void set_rotation(double r);
-  double rotation_degrees() const { return rad_to_deg(rotation_); }
-  void set_rotation_degrees(double d) { set_rotation(deg_to_rad(d)); }
+  // Degrees read back exactly as set (game rules compare them with stored values), as long
+  // as nothing changed the rotation in radians since.
+  double rotation_degrees() const {
+    return rotation_ == degrees_as_radians_ ? degrees_set_ : rad_to_deg(rotation_);
+  }
+  void set_rotation_degrees(double d) {
+    set_rotation(deg_to_rad(d));
+    degrees_set_ = d;
+    degrees_as_radians_ = rotation_;
+  }
   Vec2 scale() const { return scale_; }
   virtual void set_scale(Vec2 s);
   Transform2D transform() const { return Transform2D::make(position_, rotation_, scale_); }
@@ -79,6 +87,7 @@ class Drawable : public Node {
  private:
   Vec2 position_;
   double rotation_ = 0;
+  double degrees_set_ = 0, degrees_as_radians_ = 0;  // the last degrees set, and as radians
   Vec2 scale_{1, 1};
   bool top_level_ = false;
   bool visible_ = true;

@@ -136,3 +136,14 @@ TEST(Node, LifecycleOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"exit:c", "exit:p", "enter:p", "enter:c"}));
   parent->free_now();
 }
+
+TEST(Drawable, DegreesReadBackAsSet) {
+  engine::Drawable d;
+  for (int deg = -720; deg <= 720; ++deg) {
+    d.set_rotation_degrees(deg);
+    ASSERT_EQ(d.rotation_degrees(), deg);
+    ASSERT_EQ(d.get("rotation_degrees").as_real(), deg);
+  }
+  d.set_rotation(engine::kPi);  // a change in radians reads back converted
+  EXPECT_NEAR(d.rotation_degrees(), 180, 1e-9);
+}
