@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/render/texture.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ class ControllerSurface : public engine::Node {
   engine::Value btb_elim_marbles_ids = engine::Array{};
   engine::Value btb_round_elim_m = engine::Array{};
   engine::Value rem_marbles_ids = engine::Array{};
-  engine::ObjectId inf_tex, inf_small_tex;  // infection textures
+  engine::Texture inf_tex, inf_small_tex;  // infected marble faces (large, 256 px high)
 
   // Race and options.
   bool dis_marbles_col = false;

@@ -99,7 +99,7 @@ void TweenScale::on_run_started() {
   auto* obj = dynamic_cast<PlacedBase*>(target());
   if (obj)
     for (const engine::Value& bit : *last_col_mask.as_array())
-      obj->set_mask_bit(static_cast<int>(bit.as_int()), true);
+      obj->set_collision_mask_bit(static_cast<int>(bit.as_int()), true);
   last_col_mask = engine::Array{};
 }
 
@@ -123,8 +123,8 @@ void TweenScale::on_run_end() {
   int layers = root ? static_cast<int>(root->num_layers) : 5;
   engine::Array cleared;
   for (int i = 0; i < layers; ++i)
-    if (obj->mask_bit(i)) {
-      obj->set_mask_bit(i, false);
+    if (obj->collision_mask_bit(i)) {
+      obj->set_collision_mask_bit(i, false);
       cleared.push_back(i);
     }
   last_col_mask = cleared;

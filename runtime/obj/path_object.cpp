@@ -134,9 +134,9 @@ void PathObject::on_run_step(double elapsed) {
   PlacedBase* r = rider();
   if (!r) return;
   if (duration - elapsed < kPassThrough)
-    r->set_mask_bit(0, false);
+    r->set_collision_mask_bit(0, false);
   else if (elapsed > kPassThrough)
-    r->set_mask_bit(0, true);
+    r->set_collision_mask_bit(0, true);
 }
 
 void PathObject::on_run_completed() {

@@ -1,6 +1,10 @@
 #include "runtime/obj/placed_base.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/physics/physics_world.h"
 #include "runtime/obj/props.h"
 #include "runtime/scene_root.h"
 
@@ -42,14 +46,63 @@ void PlacedBase::bind(engine::ClassInfo& c) {
     b.timetolive_timeout();
     return engine::Value();
   });
+  c.method<B>("add_collision_exception_with", [](B& b, const engine::Args& a) {
+    if (auto* other = a.empty() ? nullptr : dynamic_cast<engine::Body*>(a[0].as_object()))
+      b.add_collision_exception(other);
+    return engine::Value();
+  });
+  c.method<B>("remove_collision_exception_with", [](B& b, const engine::Args& a) {
+    if (auto* other = a.empty() ? nullptr : dynamic_cast<engine::Body*>(a[0].as_object()))
+      b.remove_collision_exception(other);
+    return engine::Value();
+  });
 }
 
 void PlacedBase::on_enter_tree() {
+  engine::RigidBody::on_enter_tree();
   root_ = scene_root_of(this);
+}
+
+void PlacedBase::on_exit_tree() {
+  engine::RigidBody::on_exit_tree();
+  root_ = nullptr;
+}
+
+void PlacedBase::on_ready() {
+  // Play modes come later, when the map is put into play; until then it holds still.
+  set_mode(engine::BodyMode::Static);
+  set_contact_monitor(true);
+  set_contacts_reported(10);
+  set_sleeping(true);
+  set_input_processing(false);
   if (root_ && root_->test) add_to_group("spawned_on_test");
 }
 
-void PlacedBase::on_exit_tree() { root_ = nullptr; }
+void PlacedBase::apply_gravity(int64_t dir, double strength) {
+  if (!std::isfinite(strength)) {
+    engine::log_line("object " + name() + ": gravity factor is not finite, gravity unchanged");
+    return;
+  }
+  engine::PhysicsWorld* w = engine::PhysicsWorld::of(this, false);
+  double g = w ? w->gravity_magnitude() : 980.0;
+  if (dir == 2 || dir == 3) {
+    set_gravity_scale(0);
+    set_applied_force({(dir == 2 ? -g : g) * strength, 0});
+  } else {
+    if (dir != -1 && dir != 0 && dir != 1) dir = 1;
+    set_gravity_scale(static_cast<double>(dir) * strength);
+    set_applied_force({});
+  }
+  grav_dir = strength == 0 ? 0 : dir;
+  grav_strength = strength;
+}
+
+std::vector<engine::PinJoint*> PlacedBase::pin_joints() const {
+  std::vector<engine::PinJoint*> out;
+  for (engine::Node* k : children())
+    if (auto* j = dynamic_cast<engine::PinJoint*>(k)) out.push_back(j);
+  return out;
+}
 
 void PlacedBase::timetolive_timeout() {
   engine::Node* p = parent();

@@ -1,16 +1,20 @@
 #pragma once
 // What every placed body shares, the placed object and the axle alike: identity, editor
 // layer, groups and categories, body mode, start motion and gravity, animation flags, pins.
+// It is the physics body itself, so its saved scene carries transform, mass, material,
+// collision bits and shapes.
 #include <string>
+#include <vector>
 
-#include "engine/render/drawable.h"
+#include "engine/physics/pin_joint.h"
+#include "engine/physics/rigid_body.h"
 
 namespace game {
 
 class SceneRoot;
 
-class PlacedBase : public engine::Drawable {
-  ENGINE_CLASS(PlacedBase, engine::Drawable)
+class PlacedBase : public engine::RigidBody {
+  ENGINE_CLASS(PlacedBase, engine::RigidBody)
  public:
   static void bind(engine::ClassInfo& c);
 
@@ -40,13 +44,15 @@ class PlacedBase : public engine::Drawable {
 
   std::string saved_id_text() const { return saved_id.as_string(); }
 
-  // Collision bits of the body (the first `num_layers` positions are the map's layers).
-  uint32_t collision_layer = 0;
-  uint32_t collision_mask = 0;
-  bool mask_bit(int i) const { return (collision_mask >> i) & 1u; }
-  void set_mask_bit(int i, bool on) {
-    collision_mask = on ? collision_mask | (1u << i) : collision_mask & ~(1u << i);
-  }
+  // Gravity by direction (1 down, -1 up, 0 none, 2 left, 3 right) and factor: up and down
+  // scale the world's gravity, left and right replace it with a constant force of its size.
+  // A factor of 0 stores direction 0.
+  void apply_gravity(int64_t dir, double strength);
+  // Normal gravity: down, factor 1, no constant force.
+  void reset_gravity() { apply_gravity(1, 1); }
+
+  // Pin joints among the children (those named after partners, and `StaticPin`).
+  std::vector<engine::PinJoint*> pin_joints() const;
 
   // Leaves the scene without being destroyed: the root holds it until the race is cleared,
   // so it can still be added back.
@@ -54,6 +60,7 @@ class PlacedBase : public engine::Drawable {
 
   void on_enter_tree() override;
   void on_exit_tree() override;
+  void on_ready() override;
 
  protected:
   // The scene root while in the tree (cached on entry).

@@ -1,10 +1,19 @@
 #include "runtime/obj/placed_object.h"
 
+#include <cmath>
+
 #include "engine/core/node_tree.h"
 #include "engine/core/timer.h"
+#include "engine/input/input.h"
+#include "engine/physics/area.h"
+#include "engine/render/sprite.h"
 #include "runtime/event_depth.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/laser_beam.h"
 #include "runtime/obj/layers.h"
 #include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/pending_move.h"
 #include "runtime/obj/props.h"
 #include "runtime/obj/trail.h"
 #include "runtime/scene_root.h"
@@ -93,6 +102,18 @@ void PlacedObject::bind(engine::ClassInfo& c) {
     if (!a.empty()) p.body_entered(dynamic_cast<engine::Node*>(a[0].as_object()));
     return engine::Value();
   });
+  c.method<P>("collision_changed", [](P& p, const engine::Args&) {
+    p.collision_changed();
+    return engine::Value();
+  });
+  // A press on the body in play is a click; the editors' selection and dragging come later.
+  c.method<P>("_on_Body_input_event", [](P& p, const engine::Args& a) {
+    auto* ev = a.size() > 1 ? dynamic_cast<engine::InputEventRef*>(a[1].as_object()) : nullptr;
+    SceneRoot* r = scene_root_of(&p);
+    if (ev && r && r->test && engine::event_is_action_pressed(ev->event(), engine::Action::Click))
+      p.on_click_event();
+    return engine::Value();
+  });
 }
 
 PlacedObject::PlacedObject() = default;
@@ -123,13 +144,138 @@ void PlacedObject::body_entered(engine::Node* body) {
   if (rate(1) > 0 && layer_matches(body)) r->check_update_on_event(1, this, body);
 }
 
-uint32_t PlacedObject::test_mask() const { return collision_mask; }
+engine::Area* PlacedObject::trigger_area() const {
+  engine::Node* s = shape_node();
+  if (!s) return nullptr;
+  for (engine::Node* k : s->children())
+    if (auto* a = dynamic_cast<engine::Area*>(k)) return a;
+  return nullptr;
+}
+
+uint32_t PlacedObject::test_mask() const {
+  if (body_mode == 3)
+    if (engine::Area* a = trigger_area()) return a->collision_mask();
+  return collision_mask();
+}
 
 bool PlacedObject::layer_matches(const engine::Node* body) const {
-  auto* b = dynamic_cast<const PlacedBase*>(body);
+  auto* b = dynamic_cast<const engine::Body*>(body);
   SceneRoot* r = root();
   int layers = r ? static_cast<int>(r->num_layers) : 5;
-  return layer_match(test_mask(), b ? b->collision_layer : 0, layers);
+  return layer_match(test_mask(), b ? b->collision_layer() : 0, layers);
+}
+
+void PlacedObject::collision_changed() {
+  SceneRoot* r = root();
+  const int layers = r ? static_cast<int>(r->num_layers) : 5;
+  engine::Array keep;
+  for (const engine::Value& v : *laser_exception.as_array()) {
+    auto* laser = dynamic_cast<LaserBeam*>(v.as_object());
+    engine::RayCast* ray = laser ? laser->ray() : nullptr;
+    if (!ray) continue;  // freed lasers drop out
+    if (!laser_mask_hits(ray->collision_mask(), collision_mask(), layers)) {
+      keep.push_back(v);
+      continue;
+    }
+    if (engine::Drawable* end = laser->end_marker())
+      end->set_position(laser->to_local(ray->collision_point()));
+    ray->remove_exception(this);
+  }
+  laser_exception = keep;
+}
+
+Axle* PlacedObject::driving_axle() const {
+  if (!axle) return nullptr;
+  auto nodes = axle_nodes.as_array();
+  if (!nodes || nodes->empty()) return nullptr;
+  return dynamic_cast<Axle*>((*nodes)[0].as_object());
+}
+
+// ---- the physics step --------------------------------------------------------------------
+
+void PlacedObject::integrate_forces(engine::BodyState& s) {
+  SceneRoot* r = root();
+  if (!r || !r->test) return;
+  if (rate(0) > 0) {
+    engine::ObjectId self = id();
+    r->check_update_on_event(0, this, nullptr);
+    // Its own tick may have freed it or taken it out of the scene.
+    if (!engine::Object::is_valid(self) || !is_inside_tree()) return;
+  }
+  if (teleport_state) apply_pending_move(s);
+  drive_by_axle(driving_axle(), s);
+}
+
+std::vector<PlacedObject*> PlacedObject::detach_pinned_group() {
+  std::vector<PlacedObject*> group{this};
+  SceneRoot* r = root();
+  for (engine::PinJoint* j : pin_joints()) {
+    const std::string& b = j->node_b();
+    std::string partner_name = b.substr(b.find_last_of('/') == std::string::npos ? 0 : b.find_last_of('/') + 1);
+    engine::Node* partner = r && r->objects ? r->objects->find_child(partner_name) : nullptr;
+    if (!partner && r && r->hud) partner = r->hud->find_child(j->name());
+    auto* p = dynamic_cast<PlacedObject*>(partner);
+    // Without a partner the joint stays as it is and nothing else moves.
+    if (!p || p == this) continue;
+    j->set_node_a("");
+    j->set_node_b("");
+    if (auto* back = dynamic_cast<engine::PinJoint*>(p->find_child(name()))) {
+      back->set_node_a("");
+      back->set_node_b("");
+    }
+    bool known = false;
+    for (PlacedObject* g : group) known = known || g == p;
+    if (!known) group.push_back(p);
+  }
+  return group;
+}
+
+void PlacedObject::place_as_member() {
+  engine::Vec2 to;
+  if (apply_pos_op(global_position(), new_pos, static_cast<int>(pos_op), to)) teleport(to);
+  teleport_state = false;
+}
+
+void PlacedObject::apply_pending_move(engine::BodyState& s) {
+  const bool by_group = tp_pinmode.is_nil();
+  const bool with_group = !by_group && tp_pinmode.as_bool(false);
+  std::vector<PlacedObject*> group;
+  if (is_pinned && !by_group) group = detach_pinned_group();
+
+  engine::Vec2 from = s.transform.origin, to = from;
+  apply_pos_op(from, new_pos, static_cast<int>(pos_op), to);
+  if (with_group)
+    for (size_t i = 1; i < group.size(); ++i) {
+      PlacedObject* m = group[i];
+      MemberMove mm = pinned_member_move(static_cast<int>(pos_op), new_pos, from, to,
+                                         m->global_position());
+      m->new_pos = mm.vec;
+      m->pos_op = mm.op;
+      m->tp_pinmode = engine::Value();
+      m->teleport_state = true;
+      // A member whose own step already ran would move a step late, after its joints were
+      // re-attached at the old distance; so the group moves together, now.
+      m->place_as_member();
+    }
+  s.transform.origin = to;
+
+  if (is_pinned && !by_group) {
+    SceneRoot* r = root();
+    // Appended, so that two groups moved in one step are both re-attached.
+    engine::Array& sel = r->current_sel_objs.array_ref();
+    for (PlacedObject* g : group) {
+      engine::Value h(g);
+      bool known = false;
+      for (const engine::Value& v : sel) known = known || v == h;
+      if (!known) sel.push_back(h);
+    }
+    engine::ObjectId rid = r->id();
+    if (engine::NodeTree* t = tree())
+      t->call_deferred([rid] {
+        if (auto* root = engine::Object::get<SceneRoot>(rid)) root->reconnect_pinjoints(true);
+      }, rid);
+  }
+  teleport_state = false;
 }
 
 bool PlacedObject::terminator_step(PlacedObject& b) {
@@ -207,18 +353,42 @@ void PlacedObject::boss_kill(PlacedObject& b) {
 
 void PlacedObject::infect(PlacedObject& b) {
   SceneRoot& r = *root();
+  ControllerSurface& f = *r.functions();
   r.play_sfx("audio/sfx/crunch.wav");
   b.immortal = true;
   b.terminator = true;
   Trail* bt = b.trail_node();
+  auto* face = dynamic_cast<engine::Sprite*>(b.sprite());
   if (r.user_file_exists(kZombieIcon)) {
+    // The player's zombie design: this object's own face and trail.
+    if (auto* mine = dynamic_cast<engine::Sprite*>(sprite()); mine && face) {
+      face->set_texture(mine->texture());
+      face->set_scale({0.256, 0.256});
+    }
     if (Trail* mine = trail_node())
       if (bt) bt->gradient = mine->gradient;
   } else {
+    if (face) {
+      face->set_texture(face->texture().height() == 256 ? f.inf_small_tex : f.inf_tex);
+      face->flip_h = r.rng.randf() < 0.5;
+    }
     if (bt) bt->gradient = tint_gradient(hex(kZombieHex));
   }
   if (b.sprite() && sprite()) b.sprite()->set_modulate(sprite()->modulate());
+  if (engine::Node* shape = b.shape_node())
+    if (auto* outline = dynamic_cast<engine::Drawable*>(shape->find_child("S_Item"))) {
+      outline->set_effect(engine::Effect::None);
+      if (auto* item = engine::Object::get<engine::Node>(f.sel_outline))
+        if (auto* tint = dynamic_cast<engine::Drawable*>(item->find_descendant("S_Item")))
+          outline->set_modulate(tint->modulate());
+    }
   if (ObjLabel* l = b.obj_label()) l->set_modulate(hex(kZombieHex));
+  // Now a terminator itself: it must see whom it touches, and reach them.
+  if (!b.is_connected("body_entered", b.id(), "_on_Body_body_entered"))
+    b.connect("body_entered", b.id(), "_on_Body_body_entered", engine::kConnectPersistent);
+  b.set_contact_monitor(true);
+  b.set_contacts_reported(5);
+  if (f.dis_marbles_col) b.clear_collision_exceptions();
 }
 
 // ---- clicks ------------------------------------------------------------------------------
@@ -228,14 +398,19 @@ bool PlacedObject::click_guards_pass() {
   if (!r) return false;
   if (rate(2) == 0 || find_child("Timer_CD")) return false;
   if (!r->pointer_in_viewport()) return false;
+  if (follow_path)
+    if (auto* path = dynamic_cast<PathObject*>(parent() ? parent()->parent() : nullptr))
+      if (path->is_running()) return false;
+  engine::Vec2 v = linear_velocity();
+  if (std::fabs(v.x) > 1 || std::fabs(v.y) > 1) return false;
   if (r->hud)
     if (engine::Node* note = r->hud->find_child("667"))
       if (auto* l = dynamic_cast<engine::Drawable*>(note->find_child("Label")))
         if (l->is_visible_in_tree()) return false;
   const std::string& n = name();
   if (n != "240" && n != "243" && n != "48" && n != "401") {
-    engine::Vec2 p = global_position(), v = r->viewport_size();
-    if (p.x < 0 || p.x > v.x || p.y < 0 || p.y > v.y) return false;
+    engine::Vec2 p = global_position(), view = r->viewport_size();
+    if (p.x < 0 || p.x > view.x || p.y < 0 || p.y > view.y) return false;
   }
   return true;
 }

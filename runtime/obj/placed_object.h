@@ -2,11 +2,17 @@
 // The placed object: the unit of every map. A body with one collision node holding its
 // sprite, optional attachments, and three events: tick (0), collision (1) and click (2).
 #include <string>
+#include <vector>
 
 #include "runtime/obj/placed_base.h"
 
+namespace engine {
+class Area;
+}
+
 namespace game {
 
+class Axle;
 class ObjLabel;
 class Trail;
 
@@ -64,8 +70,17 @@ class PlacedObject : public PlacedBase {
   void click_delay_timeout();
   void selection_visible(bool show = true);
 
+  // The trigger area of area mode (under the collision node), null when none.
+  engine::Area* trigger_area() const;
   // The mask bits layer tests use (the trigger area's in area mode).
   uint32_t test_mask() const;
+  // After the editor changed the mask: lasers passing through may now be stopped by it.
+  void collision_changed();
+  // The axle driving it (the first of `axle_nodes`), null when none.
+  Axle* driving_axle() const;
+
+  // The work of every physics step while the scene plays: tick event, pending move, motor.
+  void integrate_forces(engine::BodyState& s) override;
   // Whether this object and `body` match by layer (collision events, teleports).
   bool layer_matches(const engine::Node* body) const;
 
@@ -74,6 +89,11 @@ class PlacedObject : public PlacedBase {
   void boss_kill(PlacedObject& body);
   void infect(PlacedObject& body);
   bool click_guards_pass();
+  void apply_pending_move(engine::BodyState& s);
+  // Detaches the joints between this object and its partners; returns them, this first.
+  std::vector<PlacedObject*> detach_pinned_group();
+  // Moves a member of a moving group at once (see apply_pending_move).
+  void place_as_member();
 };
 
 }  // namespace game

@@ -27,7 +27,7 @@ struct PathRig {
     rider = new PlacedObject();
     rider->set_name("7");
     rider->follow_path = rider->anim_astart = true;
-    rider->collision_mask = 1;
+    rider->set_collision_mask(1);
     follower->add_child(rider);
     path->path_tween();
     s.root->objects->add_child(path);
@@ -98,11 +98,11 @@ TEST(PathRun, RiderPassesThroughLayerZeroAtTheEndOfARun) {
   PathRig rig(s, 2);
   s.root->start_animations();
   s.frames(30);
-  EXPECT_TRUE(rig.rider->mask_bit(0));
+  EXPECT_TRUE(rig.rider->collision_mask_bit(0));
   s.frames(80);  // 0.17 s before the end
-  EXPECT_FALSE(rig.rider->mask_bit(0));
+  EXPECT_FALSE(rig.rider->collision_mask_bit(0));
   s.frames(30);  // into the next run
-  EXPECT_TRUE(rig.rider->mask_bit(0));
+  EXPECT_TRUE(rig.rider->collision_mask_bit(0));
 }
 
 TEST(PathRun, RemovingTheRiderDeletesThePath) {
@@ -158,7 +158,7 @@ PlacedObject* spinner(Scene& s) {
   auto* o = new PlacedObject();
   o->set_name("20");
   o->anim_astart = true;
-  o->collision_mask = 0b10101;
+  o->set_collision_mask(0b10101);
   s.root->objects->add_child(o);
   return o;
 }
@@ -185,12 +185,12 @@ TEST(TweenRun, ScaleToZeroClearsMasksUntilTheNextRunMoves) {
   t->delay_once = false;
   s.root->start_animations();
   s.frames(95);  // 0.5 s delay + 1 s run
-  EXPECT_EQ(o->collision_mask, 0u);
+  EXPECT_EQ(o->collision_mask(), 0u);
   EXPECT_EQ(t->last_col_mask, engine::Value(engine::Array{0, 2, 4}));
   s.frames(20);  // still waiting out the delay of the way back
-  EXPECT_EQ(o->collision_mask, 0u);
+  EXPECT_EQ(o->collision_mask(), 0u);
   s.frames(20);
-  EXPECT_EQ(o->collision_mask, 0b10101u);
+  EXPECT_EQ(o->collision_mask(), 0b10101u);
   EXPECT_EQ(t->last_col_mask.size(), 0u);
 }
 

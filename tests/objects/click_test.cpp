@@ -38,8 +38,12 @@ TEST(Click, Guards) {
     engine::Vec2 pos;
     bool playing, pointer_inside, note_shown, rate_off;
     int fired;
+    engine::Vec2 vel = {};
   } cases[] = {
       {"a plain tap", "10", {500, 500}, true, true, false, false, 1},
+      {"a body drifting slowly", "10", {500, 500}, true, true, false, false, 1, {1, -1}},
+      {"a moving body", "10", {500, 500}, true, true, false, false, 0, {0, 1.5}},
+      {"a body moving sideways", "10", {500, 500}, true, true, false, false, 0, {-3, 0}},
       {"not playing", "10", {500, 500}, false, true, false, false, 0},
       {"rate 0", "10", {500, 500}, true, true, false, true, 0},
       {"pointer outside the view", "10", {500, 500}, true, false, false, false, 0},
@@ -56,6 +60,8 @@ TEST(Click, Guards) {
     note_label(s)->set_visible(c.note_shown);
     PlacedObject* b = button(s, c.name, c.pos);
     if (c.rate_off) b->exe_rate = engine::Array{0, 0, 0};
+    b->set_mode(engine::BodyMode::Kinematic);
+    b->set_linear_velocity(c.vel);
     b->on_click_event();
     EXPECT_EQ(s.root->count(2), c.fired) << c.what;
   }

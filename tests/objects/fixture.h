@@ -7,7 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/physics/shapes.h"
 #include "engine/render/drawable.h"
+#include "engine/render/sprite.h"
 #include "runtime/controller.h"
 #include "runtime/scene_root.h"
 
@@ -47,6 +49,8 @@ class TestRoot : public game::SceneRoot {
   };
   std::vector<Event> events;
   std::vector<std::string> sounds;
+  int reconnects = 0;
+  engine::Value reconnected;  // the selection the last re-attachment saw
   std::set<std::string> user_files;
   FakeController* ctrl = nullptr;  // null: an editor-like scene without the controller
   bool pointer_inside = true;
@@ -61,6 +65,11 @@ class TestRoot : public game::SceneRoot {
     if (on_event) on_event(e, owner, body);
   }
   void play_sfx(const std::string& path) override { sounds.push_back(path); }
+  void reconnect_pinjoints(bool in_play) override {
+    ++reconnects;
+    reconnected = current_sel_objs.deep_copy();
+    if (in_play) current_sel_objs = engine::Array{};
+  }
   bool user_file_exists(const std::string& rel) const override { return user_files.count(rel) > 0; }
   bool pointer_in_viewport() const override { return pointer_inside; }
 
@@ -102,5 +111,32 @@ struct Scene {
   void play() { root->test = true; }
   void frames(int n) { tree.step(n); }
 };
+
+// A physics body of kind T at `pos` with its collision node (a circle of `radius`, or a
+// rectangle of half size `extents` when given) and a sprite under it, added under `parent`.
+template <class T>
+T* make_body(engine::Node* parent, const std::string& name, engine::Vec2 pos, double radius,
+             engine::Vec2 extents = {}) {
+  auto* o = new T();
+  o->set_name(name);
+  o->set_position(pos);
+  engine::CollisionShape* shape;
+  if (extents.x > 0) {
+    auto* r = new engine::RectangleShape();
+    r->set_extents(extents);
+    shape = r;
+  } else {
+    auto* c = new engine::CircleShape();
+    c->set_radius(radius);
+    shape = c;
+  }
+  shape->set_name("Shape");
+  auto* sprite = new engine::Sprite();
+  sprite->set_name("Sprite");
+  shape->add_child(sprite);
+  o->add_child(shape);
+  if (parent) parent->add_child(o);
+  return o;
+}
 
 }  // namespace objtest

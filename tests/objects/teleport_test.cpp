@@ -13,8 +13,8 @@ PlacedObject* obj(Scene& s, const char* name, engine::Vec2 pos, uint32_t mask, u
   auto* o = new PlacedObject();
   o->set_name(name);
   o->set_position(pos);
-  o->collision_mask = mask;
-  o->collision_layer = layer;
+  o->set_collision_mask(mask);
+  o->set_collision_layer(layer);
   s.root->objects->add_child(o);
   return o;
 }

@@ -7,6 +7,7 @@
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/trail.h"
 #include "runtime/text_format.h"
+#include "engine/render/sprite.h"
 
 using namespace game;
 using engine::Color;
@@ -20,7 +21,7 @@ PlacedObject* make_obj(engine::Node* parent, const std::string& name, Color tint
   o->saved_id = "id" + name;
   auto* shape = new engine::Drawable();
   shape->set_name("Shape");
-  auto* sprite = new engine::Drawable();
+  auto* sprite = new engine::Sprite();
   sprite->set_name("Sprite");
   sprite->set_modulate(tint);
   shape->add_child(sprite);
@@ -226,6 +227,60 @@ TEST(Infection, TheMarbleTurnsIntoAZombie) {
   EXPECT_TRUE(race.marbles[2]->terminator);
   m->body_entered(race.marbles[2]);
   EXPECT_EQ(race.s.ctrl->fin_calls.size(), 2u);
+}
+
+TEST(Infection, FacesAndReach) {
+  struct Case {
+    bool zombie_design;
+    int face_height;
+    const char* expect;  // "boss", "small" or "large"
+  } cases[] = {{true, 256, "boss"}, {false, 256, "small"}, {false, 250, "large"}};
+  for (const Case& c : cases) {
+    Race race(3);
+    auto& f = *race.s.ctrl;
+    f.infection = true;
+    f.dis_marbles_col = true;
+    f.inf_tex = engine::Texture::solid(250, 250, {0, 1, 0, 1});
+    f.inf_small_tex = engine::Texture::solid(256, 256, {0, 1, 0, 1});
+    if (c.zombie_design) race.s.root->user_files.insert("marbles/custom/zombie/icon.png");
+    auto* boss_face = dynamic_cast<engine::Sprite*>(race.boss->sprite());
+    boss_face->set_texture(engine::Texture::solid(64, 64, {1, 0, 0, 1}));
+    race.boss->trail_node()->gradient = engine::Gradient({1, 0, 0, 0}, {1, 0, 0, 1});
+    PlacedObject* m = race.marbles[0];
+    auto* face = dynamic_cast<engine::Sprite*>(m->sprite());
+    face->set_texture(engine::Texture::solid(c.face_height, c.face_height, {1, 1, 1, 1}));
+    m->add_collision_exception(race.marbles[1]);
+    m->set_contact_monitor(false);
+    race.boss->body_entered(m);
+
+    const engine::Texture& want = std::string(c.expect) == "boss"    ? boss_face->texture()
+                                  : std::string(c.expect) == "small" ? f.inf_small_tex
+                                                                     : f.inf_tex;
+    EXPECT_EQ(face->texture(), want) << c.expect;
+    if (c.zombie_design) {
+      EXPECT_EQ(face->scale(), engine::Vec2(0.256, 0.256));
+      EXPECT_EQ(m->trail_node()->gradient.points().size(), 2u);
+      EXPECT_EQ(m->trail_node()->gradient.points()[1].color, Color(1, 0, 0, 1));
+    }
+    // It must now see and reach the marbles it touches.
+    EXPECT_TRUE(m->is_connected("body_entered", m->id(), "_on_Body_body_entered")) << c.expect;
+    EXPECT_TRUE(m->contact_monitor());
+    EXPECT_EQ(m->contacts_reported(), 5);
+    EXPECT_FALSE(m->has_collision_exception(race.marbles[1]));
+    EXPECT_FALSE(race.marbles[1]->has_collision_exception(m));
+  }
+}
+
+TEST(Infection, HalfTheFallbackFacesAreMirrored) {
+  Race race(40);
+  race.s.ctrl->infection = true;
+  int mirrored = 0;
+  for (PlacedObject* m : race.marbles) {
+    race.boss->body_entered(m);
+    mirrored += dynamic_cast<engine::Sprite*>(m->sprite())->flip_h;
+  }
+  EXPECT_GT(mirrored, 8);
+  EXPECT_LT(mirrored, 32);
 }
 
 TEST(Terminator, SkippedWithoutTheControllerButTheEventStillFires) {
