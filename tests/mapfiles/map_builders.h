@@ -21,6 +21,7 @@ inline game::PlacedObject* body(const std::string& name, engine::Vec2 pos = {}) 
   auto* b = new game::PlacedObject();
   b->set_name(name);
   b->set_position(pos);
+  b->set_input_pickable(true);  // as the palette's objects are
   auto* shape = new engine::CircleShape();
   shape->set_name("Shape");
   shape->set_radius(32);

@@ -69,6 +69,7 @@ RichMap build(MapScene& s) {
   pin->set_node_a("..");
   pin->set_node_b("../../11");
   attach<game::Teleport>(m.b)->is_target = true;
+  m.b->set_collision_mask(0);  // a target's mask is cleared when it is loaded
   m.p->ease_type = 3;
   m.p->duration = 4;
   m.rider->follow_path = true;
