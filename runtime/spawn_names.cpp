@@ -1,11 +1,13 @@
 #include "runtime/spawn_names.h"
 
+#include "engine/io/paths.h"
+
 namespace game {
 
 bool safe_data_name(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (!engine::is_safe_name(name) || name.find("..") != std::string::npos) return false;
   for (unsigned char c : name)
-    if (c == '/' || c == '\\' || c < 0x20 || c == ':') return false;
+    if (c == '\\' || c < 0x20) return false;
   return true;
 }
 

@@ -1,6 +1,11 @@
 #include "runtime/update_body.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/physics/physics_world.h"
+#include "runtime/obj/placed_base.h"
 #include "engine/physics/pin_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
@@ -100,6 +105,29 @@ void remove_static_pin(engine::Node* obj) {
     obj->remove_child(j);
     j->free_now();
   }
+}
+
+// Sets gravity by direction and factor: up and down scale the world's gravity, left and
+// right replace it with a constant sideways force of its size. A factor of 0 stores
+// direction 0.
+void apply_gravity_dir(engine::Node* t, int64_t dir, double strength) {
+  auto* body = dynamic_cast<engine::RigidBody*>(t);
+  auto* placed = dynamic_cast<PlacedBase*>(t);
+  if (!body || !placed) return;
+  if (!std::isfinite(strength)) {
+    engine::log_line("object " + t->name() + ": gravity factor is not finite, gravity unchanged");
+    return;
+  }
+  engine::PhysicsWorld* w = engine::PhysicsWorld::of(t, false);
+  double g = w ? w->gravity_magnitude() : 980.0;
+  if (dir == 2 || dir == 3) {
+    body->set_gravity_scale(0);
+    body->set_applied_force({(dir == 2 ? -g : g) * strength, 0});
+  } else {
+    body->set_gravity_scale(static_cast<double>(dir) * strength);
+    body->set_applied_force({});
+  }
+  placed->grav_dir = strength == 0 ? 0 : dir;
 }
 
 }  // namespace game

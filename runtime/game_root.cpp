@@ -1,0 +1,379 @@
+#include "runtime/game_root.h"
+
+#include <algorithm>
+
+#include "engine/anim/tween.h"
+#include "engine/audio/sound_player.h"
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/physics/pin_joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shapes.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "runtime/map_config.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/spawn_names.h"
+#include "runtime/track_timer.h"
+#include "runtime/update_body.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(MapEditor);
+
+namespace {
+
+MapEditor::ControllerFactory& controller_factory() {
+  static MapEditor::ControllerFactory f;
+  return f;
+}
+
+template <class T>
+T* add_node(engine::Node* parent, const char* name) {
+  auto* n = new T();
+  n->set_name(name);
+  parent->add_child(n);
+  return n;
+}
+
+// A path object stands for its rider.
+engine::Node* as_rider(engine::Node* n) {
+  if (auto* p = dynamic_cast<PathObject*>(n)) return p->rider();
+  return n;
+}
+
+double layer_of(engine::Node* n) {
+  auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
+  return b ? b->layer_idx.as_real(0) : 0;
+}
+
+// The path object a rider rides (null for anything else).
+PathObject* path_of_rider(engine::Node* n) {
+  engine::Node* f = n ? n->parent() : nullptr;
+  auto* p = f ? dynamic_cast<PathObject*>(f->parent()) : nullptr;
+  return p && p->rider() == n ? p : nullptr;
+}
+
+}  // namespace
+
+void MapEditor::bind(engine::ClassInfo& c) {
+  using M = MapEditor;
+  c.prop("map_path", &M::map_path);
+  c.prop("map_name", &M::map_name);
+  c.prop("cam_min_x", &M::cam_min_x);
+  c.prop("cam_max_x", &M::cam_max_x);
+  c.prop("cam_min_y", &M::cam_min_y);
+  c.prop("cam_max_y", &M::cam_max_y);
+  c.prop("edit_mode", &M::edit_mode);
+  c.prop("cell_size", &M::cell_size);
+  c.prop("mouse_pos", &M::mouse_pos);
+  c.prop("placed_obj_sel", &M::placed_obj_sel);
+  c.prop("placed_obj_sel_top", &M::placed_obj_sel_top);
+  c.prop("obj_sel_top_node", &M::obj_sel_top_node);
+  c.prop("action_exit", &M::action_exit);
+  c.method<M>("set_obj_for_test", [](M& m, const engine::Args& a) {
+    if (!a.empty()) m.set_obj_for_test(dynamic_cast<engine::Node*>(a[0].as_object()));
+    return engine::Value();
+  });
+  c.method<M>("update_anim_tween", [](M& m, const engine::Args& a) {
+    if (a.size() >= 2)
+      m.update_anim_tween(dynamic_cast<engine::Tween*>(a[0].as_object()), a[1].as_string(),
+                          a.size() > 2 && a[2].as_bool());
+    return engine::Value();
+  });
+  c.method<M>("check_update_on_event", [](M& m, const engine::Args& a) {
+    if (a.size() >= 2)
+      m.check_update_on_event(static_cast<int>(a[0].as_int()), dynamic_cast<engine::Node*>(a[1].as_object()),
+                              a.size() > 2 ? dynamic_cast<engine::Node*>(a[2].as_object()) : nullptr);
+    return engine::Value();
+  });
+}
+
+void MapEditor::set_controller_factory(ControllerFactory f) { controller_factory() = std::move(f); }
+
+MapEditor::MapEditor() : interpreter(*this, UpdatePolicy::game_scene()) {
+  interpreter.spawner = [this](SpawnRequest& r) {
+    spawn_objs_on_event(r.items, r.all_items, r.rand_order, r.fixed_pos, r.positions, r.start,
+                        r.step, r.category);
+  };
+  objects = add_node<engine::Drawable>(this, "Objects");
+  auto* hud_layer = add_node<engine::ScreenLayer>(this, "HUD");
+  hud_layer->set_layer(1);
+  hud = hud_layer;
+  auto* hud2_layer = add_node<engine::ScreenLayer>(this, "HUD2");
+  hud2_layer->set_layer(2);
+  hud2 = hud2_layer;
+  counters = add_node<engine::Node>(this, "Counters");
+  timers = add_node<engine::Node>(this, "Timers");
+  selected = add_node<engine::Drawable>(this, "Selected");
+  auto* main_cam = add_node<engine::Camera>(this, "Camera");
+  main_cam->set_position({540, 960});
+  main_cam->make_current();
+  cam = main_cam;
+  auto* follow = add_node<engine::Camera>(this, "CamFollow");
+  follow->set_position({540, 960});
+  camfollow = follow;
+
+  // The drag body pushes marbles of the first layer only while the player drags.
+  auto* drag = add_node<engine::RigidBody>(this, "DragMarble");
+  drag->set_mode(engine::BodyMode::Kinematic);
+  drag->set_collision_layer(1);
+  drag->set_collision_mask(0);
+  drag->set_visible(false);
+  add_node<engine::CircleShape>(drag, "CollisionShape")->set_radius(48);
+  dragmarble = drag;
+  pin_anchor = add_node<engine::StaticBody>(this, "PinAnchor");
+  static_cast<engine::Body*>(pin_anchor)->set_collision_layer(0);
+  static_cast<engine::Body*>(pin_anchor)->set_collision_mask(0);
+
+  const char* sfx[] = {"ASP_SFX1", "ASP_SFX2", "ASP_SFX3"};
+  for (int i = 0; i < 3; ++i) {
+    auto* p = add_node<engine::SoundPlayer>(this, sfx[i]);
+    p->set_bus("SFX");
+    asp_sfx[i] = p;
+  }
+  auto* loop = add_node<engine::SoundPlayer>(this, "ASP_SFXLoop");
+  loop->set_bus("SFX");
+  loop->set_loop(true);
+  asp_sfxloop = loop;
+  auto* m1 = add_node<engine::SoundPlayer>(this, "ASP_Music1");
+  m1->set_bus("Music");
+  asp_music1 = m1;
+  auto* m2 = add_node<engine::SoundPlayer>(this, "ASP_Music2");
+  m2->set_bus("Music");
+  asp_music2 = m2;
+  tweenmusic = add_node<engine::Tween>(this, "TweenMusic");
+  tweenexplode = add_node<engine::Tween>(this, "TweenExplode");
+
+  if (auto& make = controller_factory())
+    if (ControllerSurface* ctrl = make()) {
+      ctrl->set_name("Functions");
+      add_child(ctrl);
+      functions_ = ctrl;
+    }
+  set_input_processing(true);
+}
+
+ControllerSurface* MapEditor::functions() {
+  // The controller's own node, while it is still a child.
+  if (functions_ && functions_->parent() != this) functions_ = nullptr;
+  return functions_;
+}
+
+void MapEditor::on_ready() {
+  rng.randomize();
+  load_map();
+  play_map();
+}
+
+void MapEditor::load_map() {
+  std::string folder = map_folder.empty() ? engine::Paths::data({"map"}) : map_folder;
+  map_path = folder;
+  if (folder.empty() || !engine::path_exists(folder)) {
+    engine::log_line("map: no map folder at " + (folder.empty() ? std::string("map/") : folder) +
+                     "; playing an empty map");
+    return;
+  }
+  MapConfigRead read = read_map_config(*this, folder);
+  if (read.map_name.is_string()) map_name = read.map_name.as_string();
+  load_counters(*this, folder);
+  load_timers(*this, folder);
+}
+
+void MapEditor::play_map() {
+  if (timers)
+    for (engine::Node* n : timers->children())
+      if (auto* t = dynamic_cast<TrackTimer*>(n); t && t->astart) t->start_timer(t->waittime);
+  if (objects) {
+    const std::vector<engine::Node*> objs = objects->children();
+    for (engine::Node* o : objs) set_obj_for_test(o);
+  }
+  // Pins between screen objects follow them to the screen layer: each joint is named after
+  // its partner, which now stands under `HUD`.
+  if (hud)
+    for (engine::Node* n : hud->children()) {
+      auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
+      if (!b || !b->is_pinned) continue;
+      for (engine::PinJoint* j : b->pin_joints()) {
+        if (j->name() == "StaticPin") continue;
+        engine::Node* partner = as_rider(hud->find_child(j->name()));
+        if (!partner) continue;
+        j->set_node_a("");
+        j->set_node_b("");
+        j->set_node_a(j->path_to(b));
+        j->set_node_b(j->path_to(partner));
+      }
+    }
+  unselect_all();
+  start_animations();
+  test = true;
+  if (ControllerSurface* ctrl = functions())
+    for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
+      if (ctrl->has_method(m)) ctrl->call(m);
+}
+
+void MapEditor::set_obj_for_test(engine::Node* o) {
+  if (!o) return;
+  auto* path = dynamic_cast<PathObject*>(o);
+  if (test) {
+    if (PathObject* p = path ? path : path_of_rider(o)) start_animations(true, p);
+    auto* b = dynamic_cast<PlacedBase*>(as_rider(o));
+    if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});
+  }
+  auto* d = dynamic_cast<engine::Drawable*>(o);
+  if (d) d->set_visible(true);
+  engine::Node* settings = o;
+  if (path) {
+    PlacedBase* r = path->rider();
+    if (r) r->set_visible(true);
+    if (r && r->in_hud && hud && o->parent() != hud) o->reparent(hud);
+    if (!r || r->in_hud) return;
+    settings = r;
+  } else if (auto* b = dynamic_cast<PlacedBase*>(o); b && b->in_hud && hud && o->parent() != hud) {
+    o->reparent(hud);
+  }
+  if (auto* po = dynamic_cast<PlacedObject*>(o); po && !po->path_id.is_nil() && d) d->set_visible(false);
+
+  auto* b = dynamic_cast<PlacedBase*>(settings);
+  auto* body = dynamic_cast<engine::RigidBody*>(settings);
+  if (!b || !body) return;
+  apply_gravity_dir(settings, b->grav_dir, b->grav_strength);
+  body->set_angular_velocity(b->angvel);
+  body->set_linear_velocity({b->vel.x * 100, b->vel.y * -100});
+  if (b->body_mode == 3) {
+    enter_area_mode(settings);
+    return;
+  }
+  if (b->body_mode == 1) {
+    if (!b->is_pinned) {
+      body->set_mode(engine::BodyMode::Kinematic);
+    } else {
+      body->set_mode(engine::BodyMode::Rigid);
+      add_static_pin(*this, settings);
+    }
+  } else if (path_of_rider(settings)) {
+    auto* po = dynamic_cast<PlacedObject*>(settings);
+    if (po && po->rate(1) > 0) body->set_mode(engine::BodyMode::Kinematic);
+  } else {
+    body->set_mode(engine::BodyMode::Rigid);
+  }
+  leave_area_mode(settings, false);
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+void MapEditor::select_all() {
+  if (!objects) return;
+  for (engine::Node* n : objects->children()) select_obj(n);
+}
+
+void MapEditor::select_obj(engine::Node* o) {
+  if (engine::Node* n = as_rider(o)) current_sel_objs.array_ref().push_back(engine::Value(n));
+}
+
+void MapEditor::unselect_obj(engine::Node* o) {
+  auto& a = current_sel_objs.array_ref();
+  engine::Value v(as_rider(o));
+  a.erase(std::remove(a.begin(), a.end(), v), a.end());
+}
+
+void MapEditor::unselect_all() {
+  for (const engine::Value& v : current_sel_objs.items())
+    if (auto* o = dynamic_cast<PlacedObject*>(v.as_object()); o && o->find_child("Select"))
+      o->selection_visible(false);
+  current_sel_objs.array_ref().clear();
+}
+
+std::vector<engine::Node*> MapEditor::selection() const {
+  std::vector<engine::Node*> out;
+  for (const engine::Value& v : current_sel_objs.items())
+    if (auto* n = dynamic_cast<engine::Node*>(v.as_object())) out.push_back(n);
+  return out;
+}
+
+bool MapEditor::sort_layer_idx(engine::Node* a, engine::Node* b) { return layer_of(a) < layer_of(b); }
+bool MapEditor::sort_layer_idx_bw(engine::Node* a, engine::Node* b) { return layer_of(a) > layer_of(b); }
+bool MapEditor::sort_layer_idx_track(const engine::Value& a, const engine::Value& b) {
+  return a[0].as_real() < b[0].as_real();
+}
+
+// ---- files and sounds --------------------------------------------------------------------
+
+engine::Texture user_load_icon(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      if (!safe_data_name(part)) return {};
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  if (parts.empty() || engine::Paths::user_root().empty()) return {};
+  std::string full = engine::join_checked(engine::Paths::user_root(), parts);
+  if (full.empty() || !engine::path_exists(full)) return {};
+  return engine::Texture::load(full);
+}
+
+engine::Texture MapEditor::user_load_icon(const std::string& path) const { return game::user_load_icon(path); }
+
+bool MapEditor::user_file_exists(const std::string& relative) const {
+  return !game::user_load_icon(relative).empty();
+}
+
+void MapEditor::play_sfx(const std::string& path) {
+  std::string full = engine::Paths::data_file(path);
+  if (full.empty()) return;
+  for (engine::Node* n : asp_sfx)
+    if (auto* p = dynamic_cast<engine::SoundPlayer*>(n); p && !p->playing()) {
+      p->set_stream(full);
+      p->play();
+      return;
+    }
+}
+
+// ---- pointer -----------------------------------------------------------------------------
+
+engine::Vec2 MapEditor::pointer_world(engine::Vec2 view_pos) const {
+  if (engine::Renderer* r = engine::Renderer::active(); r && tree() == &r->tree())
+    return r->view().view_to_world(tree(), view_pos);
+  auto* c = engine::Camera::current_in(tree());
+  return c ? c->world_to_view({1080, 1920}).xform_inv(view_pos) : view_pos;
+}
+
+void MapEditor::on_input(const engine::InputEvent& e) {
+  if (e.kind != engine::InputKind::PointerButton && e.kind != engine::InputKind::PointerMotion) return;
+  if (e.kind == engine::InputKind::PointerButton && e.button != 1) return;
+  ControllerSurface& ctrl = controller();
+  auto* drag = dynamic_cast<engine::RigidBody*>(dragmarble);
+  if (ctrl.drag_marbles && drag) {
+    if (e.kind == engine::InputKind::PointerButton) {
+      drag->set_visible(e.pressed);
+      drag->set_collision_mask(e.pressed ? 1 : 0);
+      if (e.pressed) drag->set_global_position(pointer_world(e.position));
+    } else if (e.pressed) {
+      if (!drag->visible()) {
+        drag->set_visible(true);
+        drag->set_collision_mask(1);
+      }
+      drag->set_global_position(pointer_world(e.position));
+    }
+    return;
+  }
+  auto* c = dynamic_cast<engine::Camera*>(cam);
+  auto* layer = dynamic_cast<engine::Drawable*>(objects);
+  if (ctrl.cam_mode != 4 || !c || !layer || !layer->visible()) return;
+  if (e.kind != engine::InputKind::PointerMotion || !e.pressed) return;
+  engine::Vec2 p = c->position() - e.relative * c->zoom().x;
+  // Outside the bounds the motion is refused whole, not clamped.
+  if (p.x > cam_min_x && p.x < cam_max_x && p.y > cam_min_y && p.y < cam_max_y) c->set_position(p);
+}
+
+}  // namespace game
