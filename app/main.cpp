@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/background_load.h"
+#include "app/frame_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
@@ -76,5 +78,9 @@ int main(int argc, char** argv) {
   // Without a user folder the game still runs; saving then fails with its own log lines.
   engine::Paths::configure({data_dir, user_dir, "MARBLES_DATA", "MARBLES_USER_DIR", "marbles"});
   engine::NodeTree tree;
+  game::start_application(tree);
+  loop.on_start = [&tree](bool stretched) {
+    if (auto* bl = game::BackgroundLoad::of(&tree)) bl->screen_stretch = stretched;
+  };
   return engine::run_main_loop(tree, loop);
 }

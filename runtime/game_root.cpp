@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
 #include "runtime/map_config.h"
+#include "runtime/map_loader.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/spawn_names.h"
@@ -178,10 +179,10 @@ void MapEditor::load_map() {
                      "; playing an empty map");
     return;
   }
-  MapConfigRead read = read_map_config(*this, folder);
+  // map.cfg, counters, timers, objects, links, then the layer renumbering.
+  MapConfigRead read = MapLoader(*this, MapPolicy{}).load_map(folder);
   if (read.map_name.is_string()) map_name = read.map_name.as_string();
-  load_counters(*this, folder);
-  load_timers(*this, folder);
+  unselect_all();
 }
 
 void MapEditor::play_map() {
@@ -198,8 +199,9 @@ void MapEditor::play_map() {
     for (engine::Node* n : hud->children()) {
       auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
       if (!b || !b->is_pinned) continue;
-      for (engine::PinJoint* j : b->pin_joints()) {
-        if (j->name() == "StaticPin") continue;
+      for (engine::Node* k : b->children()) {
+        auto* j = dynamic_cast<engine::PinJoint*>(k);
+        if (!j || j->name() == "StaticPin") continue;
         engine::Node* partner = as_rider(hud->find_child(j->name()));
         if (!partner) continue;
         j->set_node_a("");

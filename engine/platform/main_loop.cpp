@@ -7,6 +7,7 @@
 #include "engine/io/image.h"
 #include "engine/platform/system.h"
 #include "engine/render/renderer.h"
+#include "engine/input/body_pointer.h"
 #include "engine/ui/gui_input.h"
 
 namespace engine {
@@ -14,9 +15,12 @@ namespace engine {
 namespace {
 
 void setup_view(Renderer& r, const LoopOptions& opt, int w, int h) {
-  if (!opt.stretch_view) return;
-  log_line("screen resolution: " + std::to_string(w) + " x " + std::to_string(h));
-  r.view().apply_stretch(w, h);
+  bool changed = false;
+  if (opt.stretch_view) {
+    log_line("screen resolution: " + std::to_string(w) + " x " + std::to_string(h));
+    changed = r.view().apply_stretch(w, h);
+  }
+  if (opt.on_start) opt.on_start(changed);
 }
 
 int finish(NodeTree& tree, Renderer& r, const LoopOptions& opt) {
@@ -33,6 +37,7 @@ int run_headless(NodeTree& tree, const LoopOptions& opt) {
   Renderer r(tree, make_offscreen_backend(opt.window_width, opt.window_height), opt.design_size);
   r.set_draw_every_frame(false);
   GuiInput gui(tree, &r.view());
+  BodyPointerInput bodies(tree, &r.view());
   setup_view(r, opt, opt.window_width, opt.window_height);
   System::set_window_size(
       {static_cast<double>(opt.window_width), static_cast<double>(opt.window_height)});
@@ -142,6 +147,7 @@ int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
   {
     Renderer r(tree, std::move(backend), opt.design_size);
     GuiInput gui(tree, &r.view());
+    BodyPointerInput bodies(tree, &r.view());
     int ww = opt.window_width, wh = opt.window_height;
     SDL_GetWindowSize(win, &ww, &wh);
     setup_view(r, opt, ww, wh);

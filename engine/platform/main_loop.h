@@ -1,8 +1,10 @@
 #pragma once
 // Runs a tree either in a real window (SDL events, real clock, the accelerated renderer) or
 // headless (virtual clock, fixed steps as fast as the machine goes, an offscreen surface
-// that draws only when something captures it). Both attach a Renderer and the interface's
-// input delivery to the tree, reachable through Renderer::active().
+// that draws only when something captures it). Both attach a Renderer, the interface's
+// input delivery and, after it, the delivery to pickable bodies; the renderer is reachable
+// through Renderer::active().
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
@@ -21,6 +23,8 @@ struct LoopOptions {
   bool stretch_view = true;
   // When set, the view is saved there as PNG after the last frame.
   std::string screenshot_path;
+  // Runs once before the first frame, with whether the stretch rule changed the view.
+  std::function<void(bool stretched)> on_start;
 };
 
 // Returns the process exit code.

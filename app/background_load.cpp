@@ -1,0 +1,77 @@
+#include "app/background_load.h"
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/render/screen_layer.h"
+#include "runtime/game_root.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(BackgroundLoad);
+
+void BackgroundLoad::bind(engine::ClassInfo& c) {
+  using B = BackgroundLoad;
+  c.prop("editor", &B::editor);
+  c.prop("scene_name", &B::scene_name);
+  c.prop("coins", &B::coins);
+  c.prop("current_version", &B::current_version);
+  c.prop("screen_stretch", &B::screen_stretch);
+  c.method<B>("load_scene", [](B& b, const engine::Args& a) {
+    return engine::Value(!a.empty() && b.load_scene(a[0].as_string()));
+  });
+}
+
+BackgroundLoad::BackgroundLoad() {
+  set_name("BackgroundLoad");
+  // The frame keeps working while a scene is paused (back button, loading label).
+  set_pause_mode(engine::PauseMode::Process);
+  set_input_processing(true);
+  auto* overlay = new engine::ScreenLayer();
+  overlay->set_name("Overlay");
+  overlay->set_layer(100);
+  add_child(overlay);
+  loading_ = new engine::Label();
+  loading_->set_name("L_Loading");
+  loading_->set_text("Loading...");
+  loading_->set_align(engine::TextAlign::Center);
+  loading_->set_valign_center(true);
+  loading_->set_rect({{0, 860}, {1080, 200}});
+  loading_->set_visible(false);
+  overlay->add_child(loading_);
+  timer_quit_ = new engine::Timer();
+  timer_quit_->set_name("Timer_Quit");
+  timer_quit_->one_shot = true;
+  timer_quit_->wait_time = kQuitWindow;
+  add_child(timer_quit_);
+}
+
+BackgroundLoad* BackgroundLoad::of(const engine::NodeTree* tree) {
+  return tree ? dynamic_cast<BackgroundLoad*>(tree->root()->find_child("BackgroundLoad")) : nullptr;
+}
+
+bool BackgroundLoad::load_scene(const std::string& scene) {
+  engine::NodeTree* t = tree();
+  if (!t || !t->change_scene(scene)) {
+    engine::log_line("scenes: no scene named " + scene);
+    return false;
+  }
+  return true;
+}
+
+engine::Texture BackgroundLoad::user_load_icon(const std::string& path) const {
+  return game::user_load_icon(path);
+}
+
+void BackgroundLoad::back_requested() {
+  if (timer_quit_->is_stopped()) {
+    timer_quit_->start(kQuitWindow);
+    return;
+  }
+  if (engine::NodeTree* t = tree()) t->quit(0);
+}
+
+void BackgroundLoad::on_input(const engine::InputEvent& e) {
+  if (e.kind == engine::InputKind::Back && !e.handled) back_requested();
+}
+
+}  // namespace game

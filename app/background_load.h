@@ -1,0 +1,52 @@
+#pragma once
+// The application frame: `BackgroundLoad` lives from start to exit, under the tree's root
+// beside the current scene, so it survives every scene switch. It carries what must cross a
+// switch, owns the loading label over every scene, the back-button rule and the switch.
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/core/timer.h"
+#include "engine/render/texture.h"
+#include "engine/text/label.h"
+
+namespace game {
+
+inline constexpr const char* kGameScene = "MapEditor";
+inline constexpr const char* kTrackEditorScene = "TrackEditor";
+inline constexpr const char* kMarbleEditorScene = "MarbleEditor";
+inline constexpr const char* kBootScene = "BootScreen";
+
+class BackgroundLoad : public engine::Node {
+  ENGINE_CLASS(BackgroundLoad, engine::Node)
+ public:
+  BackgroundLoad();
+  static void bind(engine::ClassInfo& c);
+  // The one instance under the tree's root (null before it is added).
+  static BackgroundLoad* of(const engine::NodeTree* tree);
+
+  bool editor = false;              // an editor scene is open
+  std::string scene_name = kGameScene;  // what the splash opens next
+  int64_t coins = 0;                // the balance handed to an editor
+  int64_t current_version = 57;     // the data version the editors write
+  bool screen_stretch = false;      // the stretch rule changed the view
+
+  // The back-button window (seconds).
+  static constexpr double kQuitWindow = 2.0;
+
+  engine::Label* loading_label() const { return loading_; }
+  engine::Timer* timer_quit() const { return timer_quit_; }
+
+  // Replaces the current scene (at the end of the frame). False for an unknown scene.
+  bool load_scene(const std::string& scene);
+  engine::Texture user_load_icon(const std::string& path) const;
+  // The operating system's back request: the first starts the window, a second inside it quits.
+  void back_requested();
+
+  void on_input(const engine::InputEvent& e) override;
+
+ private:
+  engine::Label* loading_ = nullptr;
+  engine::Timer* timer_quit_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "app/frame_scenes.h"
+
+#include "app/background_load.h"
+#include "engine/core/log.h"
+#include "engine/render/boxes.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "engine/text/label.h"
+#include "engine/ui/button.h"
+#include "runtime/game_root.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(BootScreen);
+ENGINE_REGISTER_CLASS(EditorPanel);
+
+namespace {
+constexpr engine::Color kSplashColour{0.08, 0.09, 0.16, 1};
+
+engine::Vec2 view_size() {
+  if (engine::Renderer* r = engine::Renderer::active()) return r->view().size();
+  return {1080, 1920};
+}
+}  // namespace
+
+BootScreen::BootScreen() {
+  set_name("BootScreen");
+  auto* layer = new engine::ScreenLayer();
+  layer->set_name("Layer");
+  add_child(layer);
+  auto* bg = new engine::ColorBox();
+  bg->set_name("Background");
+  bg->color = kSplashColour;
+  bg->set_rect({{0, 0}, {1080, 1920}});
+  layer->add_child(bg);
+  auto* logo = new engine::Label();
+  logo->set_name("Logo");
+  logo->set_text("Marbles");
+  logo->set_align(engine::TextAlign::Center);
+  logo->set_valign_center(true);
+  logo->set_rect({{0, 0}, {1080, 1920}});
+  layer->add_child(logo);
+}
+
+void BootScreen::on_ready() {
+  engine::Vec2 v = view_size();
+  if (v.x != 1080 || v.y != 1920)
+    for (const char* n : {"Layer/Background", "Layer/Logo"})
+      if (auto* c = node_as<engine::Control>(n)) c->set_rect({{0, 0}, v});
+  if (engine::NodeTree* t = tree()) t->wait(id(), kWait, [this] { open_next(); });
+}
+
+void BootScreen::open_next() {
+  BackgroundLoad* bl = BackgroundLoad::of(tree());
+  std::string next = bl ? bl->scene_name : std::string(kGameScene);
+  if (!tree()->has_scene(next)) {
+    // The editors are not built into this game yet: say so and stay in the game.
+    engine::log_line("scenes: " + next + " is not available; opening the game");
+    if (bl) {
+      bl->editor = false;
+      bl->scene_name = kGameScene;
+    }
+    next = kGameScene;
+  }
+  tree()->change_scene(next);
+}
+
+void EditorPanel::bind(engine::ClassInfo& c) {
+  c.method<EditorPanel>("select_scene", [](EditorPanel& p, const engine::Args& a) {
+    if (!a.empty()) p.select_scene(a[0].as_string());
+    return engine::Value();
+  });
+}
+
+EditorPanel::EditorPanel() {
+  set_name("EditorPanel");
+  set_rect({{140, 660}, {800, 600}});
+  set_visible(false);
+  struct B {
+    const char* name;
+    const char* text;
+    double y;
+    void (EditorPanel::*fn)();
+  };
+  const B buttons[] = {{"TB_Tracks", "Tracks", 60, &EditorPanel::_on_TB_Tracks_button_up},
+                       {"TB_Marbles", "Marbles", 240, &EditorPanel::_on_TB_Marbles_button_up},
+                       {"TB_CancelEditor", "Cancel", 420, &EditorPanel::_on_TB_CancelEditor_button_up}};
+  for (const B& b : buttons) {
+    auto* btn = new engine::Button();
+    btn->set_name(b.name);
+    btn->set_text(b.text);
+    btn->set_rect({{100, b.y}, {600, 140}});
+    auto fn = b.fn;
+    btn->connect("button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
+    add_child(btn);
+  }
+}
+
+void EditorPanel::select_scene(const std::string& scene) {
+  BackgroundLoad* bl = BackgroundLoad::of(tree());
+  if (!bl) return;
+  auto* root = find_ancestor<MapEditor>(this);
+  ControllerSurface* ctrl = root ? root->functions() : nullptr;
+  bl->editor = true;
+  engine::Value version = ctrl ? ctrl->get("version") : engine::Value();
+  bl->current_version = version.is_int() ? version.as_int() : 57;
+  bl->coins = ctrl ? ctrl->get("coins").as_int(0) : 0;
+  bl->scene_name = scene;
+  bl->load_scene(kBootScene);
+}
+
+void start_application(engine::NodeTree& tree) {
+  tree.register_scene(kBootScene, [] { return new BootScreen(); });
+  tree.register_scene(kGameScene, [] {
+    auto* root = new MapEditor();
+    if (root->hud2) root->hud2->add_child(new EditorPanel());
+    return static_cast<engine::Node*>(root);
+  });
+  if (!BackgroundLoad::of(&tree)) tree.root()->add_child(new BackgroundLoad());
+  tree.change_scene(kBootScene);
+}
+
+}  // namespace game

@@ -1,0 +1,352 @@
+// Spawning: copies objects of map folders into the running map (legs, finish lines,
+// marbles, groups of a spawn update), and the root's position operations.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/anim/path.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/node_tree.h"
+#include "engine/io/config_file.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shapes.h"
+#include "engine/render/sprite.h"
+#include "runtime/categories.h"
+#include "runtime/game_root.h"
+#include "runtime/map_loader.h"
+#include "runtime/map_nodes.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/obj/trail.h"
+#include "runtime/spawn_names.h"
+#include "runtime/text_format.h"
+#include "runtime/update_body.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kBossId = "1561";
+const engine::Vec2 kTrackCentre{540, 960};
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The folder of a track id, or "" (logged) when the id names none.
+std::string track_folder(const std::string& item) {
+  auto id_after = [&](const char* prefix) -> std::string {
+    size_t at = item.find(prefix);
+    return at == std::string::npos ? std::string() : item.substr(at + std::string(prefix).size());
+  };
+  std::string folder;
+  if (std::string id = id_after("default_track_"); !id.empty() && safe_data_name(id))
+    folder = engine::Paths::data({"tracks", id});
+  else if (std::string cid = id_after("custom_track_"); !cid.empty() && safe_data_name(cid))
+    folder = engine::Paths::user({"tracks", "custom", cid});
+  if (folder.empty() || !engine::path_exists(folder)) {
+    engine::log_line("spawn: " + item + " names no track; nothing spawned for it");
+    return {};
+  }
+  return folder;
+}
+
+// The object files of a track in ascending `layer_idx`; a file without one is left out.
+std::vector<std::string> track_files(const std::string& folder) {
+  std::vector<std::pair<double, std::string>> found;
+  for (const std::string& e : MapLoader::get_dir_files(folder)) {
+    if (!is_obj_scene_file(e)) continue;
+    engine::ConfigFile cfg;
+    if (!cfg.load(folder_file(folder, settings_file_for(e)))) continue;
+    engine::Value l = cfg.get_value("Settings", "layer_idx");
+    if (l.is_number()) found.push_back({l.as_real(), e});
+  }
+  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+// The files of a spawn group: names from the menu map folder, custom marbles as they are.
+std::vector<std::string> group_files(const engine::Value& group) {
+  std::vector<std::string> out;
+  for (const engine::Value& e : group.items()) {
+    std::string name;
+    if (auto* b = dynamic_cast<PlacedBase*>(e.as_object()))
+      name = b->saved_id.is_string() && !b->saved_id.as_string().empty() ? b->saved_id.as_string() : b->name();
+    else if (auto* n = dynamic_cast<engine::Node*>(e.as_object()))
+      name = n->name();
+    else
+      name = e.as_string();
+    if (contains(name, "custom_marble")) {
+      out.push_back(name);
+    } else if (safe_data_name(name)) {
+      out.push_back(obj_scene_file(name));
+    } else {
+      engine::log_line("spawn: '" + name + "' is not an object name; skipped");
+    }
+  }
+  return out;
+}
+
+// Shifts the absolute positions (`pos_op` 0) written into the collision updates.
+void shift_collision_positions(PlacedObject& o, engine::Vec2 by) {
+  o.update_atbs = o.update_atbs.deep_copy();
+  o.update_values = o.update_values.deep_copy();
+  const engine::Array& names = o.update_atbs[1].items();
+  engine::Array& values = o.update_values.array_ref()[1].array_ref();
+  for (size_t k = 0; k < names.size() && k < values.size(); ++k) {
+    const engine::Array& n = names[k].items();
+    engine::Array& v = values[k].array_ref();
+    int64_t op = 0;
+    for (size_t j = 0; j < n.size() && j < v.size(); ++j)
+      if (n[j].as_string() == "pos_op") op = v[j].as_int(0);
+    if (op != 0) continue;
+    for (size_t j = 0; j < n.size() && j < v.size(); ++j)
+      if (contains(n[j].as_string(), "pos_vector") && v[j].is_vec2()) v[j] = v[j].as_vec2() + by;
+  }
+}
+
+// Update targets that name another object of the same batch follow its new name.
+void rename_batch_targets(const std::vector<engine::Node*>& batch) {
+  std::map<std::string, std::string> renamed;
+  for (engine::Node* n : batch) {
+    std::string sid = saved_id_of(settings_node(n));
+    if (!sid.empty()) renamed[sid] = n->name();
+  }
+  for (engine::Node* n : batch) {
+    auto* o = dynamic_cast<PlacedObject*>(settings_node(n));
+    if (!o) continue;
+    o->update_objs = o->update_objs.deep_copy();
+    for (engine::Value& ev : o->update_objs.array_ref())
+      for (engine::Value& id : ev.array_ref())
+        if (auto it = renamed.find(id.as_string()); id.is_string() && it != renamed.end()) id = it->second;
+  }
+}
+
+void move_by(engine::Node* n, engine::Vec2 by) {
+  if (dynamic_cast<PathObject*>(n)) {
+    // The path keeps its place; its rider moves, and the curve follows its points later.
+    if (auto* r = path_rider(n)) r->set_position(r->position() + by);
+    return;
+  }
+  if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_position(d->position() + by);
+}
+
+void tint_rgb(engine::Node* n, engine::Color c) {
+  for (engine::Node* k : n->children()) {
+    if (auto* s = dynamic_cast<engine::Sprite*>(k)) {
+      engine::Color m = s->modulate();
+      s->set_modulate({c.r, c.g, c.b, m.a});
+    }
+    tint_rgb(k, c);
+  }
+}
+
+}  // namespace
+
+void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order,
+                                    bool fixed_pos, engine::Value positions, engine::Vec2 start,
+                                    engine::Vec2 step, engine::Value category) {
+  if (!items.is_array() || items.size() == 0) return;
+  // Spawning into the category being spawned from walks what it held at the call.
+  engine::Array todo;
+  if (all_items) {
+    if (rand_order) engine::global_random().shuffle(items.array_ref());
+    todo = items.items();
+    if (positions.is_array() && !fixed_pos) {
+      engine::Vec2 p = start;
+      for (engine::Value& v : positions.array_ref()) {
+        v = p;
+        p = p + step;
+      }
+    }
+  } else {
+    todo.push_back(engine::global_random().pick(items.items()));
+  }
+  const bool by_list = positions.is_array() && positions.size() > 0;
+  engine::Vec2 target = start;
+  MapLoader loader(*this, MapPolicy{});
+  for (size_t i = 0; i < todo.size(); ++i) {
+    const engine::Value& item = todo[i];
+    unselect_all();
+    std::vector<engine::Node*> batch;
+    bool is_track = item.is_string() && contains(item.as_string(), "track");
+    if (is_track) {
+      std::string folder = track_folder(item.as_string());
+      if (folder.empty()) continue;
+      batch = loader.load_objs(folder, "custom", track_files(folder), false);
+      for (engine::Node* n : batch)
+        if (auto* b = dynamic_cast<PlacedBase*>(settings_node(n))) b->part_of_track = true;
+    } else if (item.is_array()) {
+      batch = loader.load_objs(engine::Paths::data({"map"}), "custom", group_files(item), false);
+    }
+    if (batch.empty()) continue;
+    std::vector<engine::Node*> bodies;
+    for (engine::Node* n : batch) bodies.push_back(settings_node(n));
+    engine::Vec2 ref = is_track ? kTrackCentre : get_biggest_obj_pos(bodies);
+    // A position list shorter than the items falls back to the start point and step.
+    bool listed = by_list && i < positions.size() && positions[i].is_vec2();
+    engine::Vec2 dest = listed ? positions[i].as_vec2() : target;
+    engine::Vec2 by = dest - ref;
+    for (engine::Node* n : batch) move_by(n, by);
+    if (!listed) {
+      if (!fixed_pos) target = target + step;
+      for (engine::Node* b : bodies)
+        if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->rate(1) == 100) shift_collision_positions(*o, by);
+    }
+    for (engine::Node* n : batch) objects->add_child(n);
+    loader.reconnect_objects();
+    rename_batch_targets(batch);
+    if (!category.is_nil()) {
+      int pos = category_position(*this, category.as_int(-1));
+      if (auto slot = category_slot(pos)) {
+        engine::Value id = category_id_at(*this, pos);
+        for (engine::Node* b : bodies) {
+          auto* pb = dynamic_cast<PlacedBase*>(b);
+          if (!pb || list_has(pb->categories, id)) continue;
+          engine::Array item_nodes;
+          if (pb->group_id == 0) {
+            item_nodes.push_back(engine::Value(b));
+          } else {
+            for (engine::Node* g : tree()->nodes_in_group("objs_group_" + std::to_string(pb->group_id)))
+              item_nodes.push_back(engine::Value(g));
+          }
+          for (const engine::Value& v : item_nodes)
+            if (auto* m = dynamic_cast<PlacedBase*>(v.as_object())) {
+              if (!list_has(m->categories, id)) m->categories.array_ref().push_back(id);
+              m->save_on_del = true;
+            }
+          slot->push_back(engine::Value(std::move(item_nodes)));
+        }
+      }
+    }
+    for (engine::Node* n : batch) prepare_spawned(n);
+    unselect_all();
+  }
+}
+
+void MapEditor::prepare_spawned(engine::Node* top) {
+  engine::Node* n = settings_node(top);
+  auto* o = dynamic_cast<PlacedObject*>(n);
+  if (o && !o->path_id.is_nil()) {
+    // A path point carries its path's curve point along.
+    if (auto* p = dynamic_cast<PathObject*>(objects->find_child(o->path_id.as_string())))
+      if (p->curve()) {
+        int idx = static_cast<int>(o->path_point_idx.as_int(-1));
+        p->curve()->set_point_position(idx, p->to_local(o->global_position()));
+        if (p->closed && idx == 0) p->curve()->set_point_position(p->curve()->point_count() - 1, p->to_local(o->global_position()));
+      }
+  }
+  if (auto* p = dynamic_cast<PathObject*>(top))
+    if (PlacedBase* r = p->rider(); r && p->follower()) r->set_global_position(p->follower()->global_position());
+  ControllerSurface& ctrl = controller();
+  if (o && !o->trail) {
+    o->set_z_index(-1);
+    o->immortal = true;
+  }
+  bool boss = o && saved_id_of(o) == kBossId;
+  if (o && o->rate(1) == 0 && !boss) {
+    o->disconnect("body_entered", o->id(), "_on_Body_body_entered");
+    if (auto* rb = dynamic_cast<engine::RigidBody*>(o); rb && !o->find_child("Teleport")) rb->set_contact_monitor(false);
+    if (auto* b = dynamic_cast<engine::Body*>(o)) b->set_input_pickable(false);
+  }
+  if (boss) {
+    if (!o->is_connected("body_entered", o->id(), "_on_Body_body_entered"))
+      o->connect("body_entered", o->id(), "_on_Body_body_entered");
+    o->terminator = true;
+    if (auto* rb = dynamic_cast<engine::RigidBody*>(o)) rb->set_contacts_reported(5);
+    engine::Color tint;
+    color_from_hex(ctrl.infection ? "87ab88" : "770000", tint);
+    if (ObjLabel* l = o->obj_label()) {
+      l->set_visible(ctrl.show_marbles_names);
+      l->set_modulate(tint);
+      l->set_top_level(true);
+    }
+    const char* design = ctrl.infection ? "zombie" : "boss";
+    engine::Texture icon = user_load_icon(std::string("marbles/custom/") + design + "/icon.png");
+    Trail* trail = o->trail_node();
+    if (auto* s = dynamic_cast<engine::Sprite*>(o->sprite())) {
+      if (!icon.empty()) {
+        s->set_texture(icon);
+      } else if (ctrl.infection) {
+        s->set_texture(engine::Texture::load(engine::Paths::data_file("textures/infected.png")));
+        if (trail) trail->set_modulate(tint);
+        if (engine::global_random().randf() < 0.5) s->set_scale({-s->scale().x, s->scale().y});
+      } else if (trail) {
+        trail->set_modulate({0, 1, 1, 1});
+      }
+    }
+    if (!icon.empty()) {
+      engine::ConfigFile cfg;
+      std::string dir = engine::Paths::user({"marbles", "custom", design});
+      if (cfg.load(folder_file(dir, "map.cfg")))
+        if (ObjLabel* l = o->obj_label()) {
+          l->label_text = cfg.get_value("Settings", "map_name").as_string();
+          l->update_text();
+        }
+      engine::ConfigFile tcfg;
+      if (trail && tcfg.load(folder_file(dir, "obj_0.cfg")) && tcfg.has_section_key("TSettings", "colors"))
+        trail->colors = tcfg.get_value("TSettings", "colors");
+    }
+    if (ctrl.has_method("set_outline_texture")) ctrl.call("set_outline_texture", {engine::Value(o)});
+    if (camfollow) {
+      if (camfollow->parent()) camfollow->parent()->remove_child(camfollow);
+      o->add_child(camfollow);
+      if (auto* c = dynamic_cast<engine::Drawable*>(camfollow)) c->set_position({});
+    }
+  }
+  if (n && n->has_property("motor") && contains(n->get("obj_name").as_string(), "leg"))
+    if (auto* d = dynamic_cast<engine::Drawable*>(n)) {
+      engine::Color m = d->modulate();
+      d->set_modulate({m.r, m.g, m.b, 0});
+    }
+  engine::Color oc = ctrl.obstacles_color;
+  auto* pb = dynamic_cast<PlacedBase*>(n);
+  if (o && pb && pb->part_of_track && (oc.r != 0 || oc.g != 0 || oc.b != 0))
+    if (engine::Drawable* s = o->sprite()) {
+      engine::Color t = s->modulate();
+      if (t.r == 0 && t.g == 0 && t.b == 0) tint_rgb(o, oc);
+    }
+  set_obj_for_test(top);
+}
+
+engine::Vec2 MapEditor::get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const {
+  engine::Vec2 best_pos;
+  double best = -1;
+  for (engine::Node* o : objs) {
+    auto* d = dynamic_cast<engine::Drawable*>(o);
+    if (!d) continue;
+    auto* shape = dynamic_cast<engine::Drawable*>(collision_node(o));
+    engine::Vec2 s = shape ? shape->scale() : engine::Vec2{1, 1};
+    if (s.x * s.y > best) {
+      best = s.x * s.y;
+      best_pos = d->position();
+    }
+  }
+  return best_pos;
+}
+
+engine::Vec2 MapEditor::get_midpt_and_sort_layers(const std::vector<engine::Node*>& objs) {
+  auto* carrier = dynamic_cast<engine::Drawable*>(selected);
+  if (!carrier || !objects) return get_midpoint(objs);
+  for (engine::Node* o : objs)
+    if (o->parent() == objects) o->reparent(carrier);
+  std::vector<engine::Node*> kids = carrier->children();
+  engine::Vec2 mean = get_midpoint(kids);
+  for (engine::Node* o : objs) {
+    if (o->parent() != carrier) continue;
+    o->reparent(objects);
+    auto* b = dynamic_cast<PlacedBase*>(settings_node(o));
+    size_t at = b ? static_cast<size_t>(std::max<int64_t>(0, b->layer_idx.as_int(0))) : objects->child_count();
+    objects->move_child(o, std::min(at, objects->child_count() - 1));
+  }
+  std::vector<engine::Node*> all = objects->children();
+  std::stable_sort(all.begin(), all.end(), sort_layer_idx_bw);
+  for (engine::Node* n : all) objects->move_child(n, 0);
+  return mean;
+}
+
+}  // namespace game
