@@ -228,11 +228,12 @@ void ItemList::draw(Canvas& c) {
   th.panel.draw(c, Rect2({0, 0}, size()));
   FontRef f = font();
   double top = scroll_bar()->value(), view_h = size().y;
+  // Rows cut by the edges show their visible part, as a scrolled list should.
+  c.set_clip(Rect2({0, 0}, size()));
   for (int i = 0; i < item_count(); ++i) {
     Rect2 r = item_rect(i);
     r.position.y -= top;
-    // Only whole rows are drawn: a control has no clip of its own.
-    if (r.position.y < -0.5 || r.end().y > view_h + 0.5) continue;
+    if (r.end().y < 0 || r.position.y > view_h) continue;
     const Item& it = items_[static_cast<size_t>(i)];
     if (it.selected) c.draw_rect(r, th.selection);
     Vec2 icon = icon_size_ == Vec2{} ? it.icon.size() : icon_size_;
@@ -250,6 +251,7 @@ void ItemList::draw(Canvas& c) {
       draw_text_in(c, *f, text_box, it.text, it.disabled ? th.text_disabled : th.text,
                    icon_mode == IconMode::Top ? 0 : -1);
   }
+  c.clear_clip();
 }
 
 }  // namespace engine
