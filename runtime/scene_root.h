@@ -46,6 +46,7 @@ class SceneRoot : public engine::Node {
   engine::Node* counters = nullptr;  // `Counters`
   engine::Node* timers = nullptr;    // `Timers`
   engine::Node* pin_anchor = nullptr;
+  engine::Node* marbles = nullptr;   // the editors' test marbles `Marbles`
   engine::Node* cam = nullptr;                // the scene camera
   engine::Node* camfollow = nullptr;          // the follow camera `CamFollow`
   engine::Node* asp_sfx[3] = {nullptr, nullptr, nullptr};  // effect players
@@ -70,6 +71,8 @@ class SceneRoot : public engine::Node {
   virtual void play_sfx(const std::string& /*path*/) {}
   // Whether a file exists under the per-user data folder (the player's boss and zombie looks).
   virtual bool user_file_exists(const std::string& /*relative*/) const { return false; }
+  // The cross-scene flag: an editor scene is open (marble trails then serve test marbles).
+  virtual bool editor_open() const { return false; }
   // The track editor hides its overlays while it takes a thumbnail.
   virtual bool taking_ss() const { return false; }
   // The viewport size and whether the pointer lies inside it.

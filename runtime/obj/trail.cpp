@@ -1,6 +1,16 @@
 #include "runtime/obj/trail.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/shapes.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/pending_move.h"
+#include "runtime/obj/placed_object.h"
 #include "runtime/obj/props.h"
+#include "runtime/scene_root.h"
 
 namespace game {
 
@@ -23,6 +33,155 @@ Trail::Trail() {
   set_name("Trail");
   // The line stays where the marble has been, so it ignores the marble's transform.
   set_top_level(true);
+  set_physics_processing(true);
+}
+
+namespace {
+constexpr double kMixerRadius = 65.5;
+constexpr double kMarbleScale = 0.256;
+const engine::Vec2 kMixerCentre{540, 2804};
+constexpr double kEditorLapse = 0.043;
+constexpr size_t kEditorPoints = 10;
+
+bool is_rainbow(const std::string& id) { return id == "666" || id == "1857" || id == "1858"; }
+}  // namespace
+
+void Trail::on_enter_tree() {
+  engine::Polyline::on_enter_tree();
+  set_up();
+}
+
+void Trail::set_up() {
+  auto* m = dynamic_cast<PlacedObject*>(parent());
+  engine::Drawable* face = m ? m->sprite() : nullptr;
+  gradient = trail_gradient(colors, face ? face->modulate() : engine::Color{1, 1, 1, 1});
+  clear_points();
+  SceneRoot* r = scene_root_of(this);
+  ControllerSurface* f = r ? r->functions() : nullptr;
+  if (!f) return;
+  width = static_cast<double>(f->trail_width);
+  // The selected shop trail lends its line's width curve and texture.
+  auto* item = engine::Object::get<engine::Node>(f->sel_trail);
+  auto* look = item ? dynamic_cast<engine::Polyline*>(item->find_descendant("Trail")) : nullptr;
+  if (!look || look == this) return;
+  if (!look->width_curve.empty()) width_curve = look->width_curve;
+  if (!look->texture.empty()) {
+    texture = look->texture;
+    texture_mode = look->texture_mode;
+  }
+}
+
+void Trail::on_physics_process(double dt) {
+  auto* m = dynamic_cast<PlacedObject*>(parent());
+  SceneRoot* r = scene_root_of(this);
+  if (!m || !r) return;
+  if (r->editor_open()) {
+    editor_step(*m, *r, dt);
+    return;
+  }
+  if (r->test) game_step(*m, *r, r->controller(), dt);
+}
+
+void Trail::game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, double dt) {
+  time_update += dt;
+  if (engine::Node* shape = m.shape_node())
+    if (auto* outline = dynamic_cast<engine::Drawable*>(shape->find_child("S_Item")))
+      outline->set_global_rotation(0);
+  if (ObjLabel* name = m.obj_label()) {
+    bool shown = f.show_marbles_names && !f.showing_reward;
+    name->set_visible(shown);
+    if (shown) {
+      // The 1080 px wide centred label hangs above the marble at every zoom.
+      auto* cam = dynamic_cast<engine::Camera*>(r.cam);
+      double zoom = cam ? cam->zoom().x : 1;
+      name->set_scale({zoom, zoom});
+      name->set_global_position(m.global_position() - engine::Vec2(1080 * zoom / 2, zoom * 85 + 65));
+    }
+  }
+  if (stop_trail_update) return;
+  if (time_update > f.upd_trail_lapse) {
+    if (m.sleeping()) m.set_sleeping(false);
+    if (!m.visible() && !f.mixing) m.set_visible(true);
+    sample(m, r, dt, trail_max_points(static_cast<double>(f.trail_length)));
+    if (m.global_position().y < 0 && !f.showing_reward) {
+      // Left the top of the map: straight back down.
+      m.reset_gravity();
+      m.set_linear_velocity({0, 3000});
+    }
+    if (f.mixing) keep_in_mixer(m, r, f);
+    time_update = 0;
+  }
+  cycle_colours(m);
+}
+
+void Trail::sample(PlacedObject& m, SceneRoot& r, double dt, size_t max_points) {
+  if (!trail_sample(points, m.global_position(), dt, time_stuck, max_points)) return;
+  if (m.grav_dir == -1) {
+    // Resting against the ceiling of its own upward gravity: gravity turns back instead.
+    m.reset_gravity();
+    return;
+  }
+  m.apply_central_impulse({r.rng.randf_range(-100, 100), r.rng.randf_range(-kMaxImpulse, -kMinImpulse)});
+}
+
+void Trail::keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f) {
+  engine::Vec2 p = m.global_position();
+  bool outside = p.x < 12 || p.x > 1064 || p.y < 2258 || p.y > 3314;
+  if (outside || r.rng.randf() < 0.005) {
+    m.new_pos = kMixerCentre;
+    m.pos_op = kPosSet;
+    m.tp_pinmode = false;
+    m.teleport_state = true;
+    m.set_sleeping(false);
+    m.set_linear_velocity({});
+    m.set_angular_velocity(0);
+    m.reset_gravity();
+  }
+  auto* circle = dynamic_cast<engine::CircleShape*>(m.shape_node());
+  if (!circle || circle->radius() == kMixerRadius) return;
+  // Every marble has the same size in the mixer.
+  if (engine::Drawable* face = m.sprite()) {
+    auto* sp = dynamic_cast<engine::Sprite*>(face);
+    double k = sp && sp->texture().height() == 250 ? kMarbleScale * 2.05078125 : kMarbleScale;
+    face->set_scale({k, k});
+  }
+  circle->set_radius(kMixerRadius);
+  width = static_cast<double>(f.trail_width) * kMarbleScale * 4;
+}
+
+void Trail::cycle_colours(PlacedObject& m) {
+  const std::string id = m.saved_id_text();
+  bool rainbow = is_rainbow(id), chrome = id == "832";
+  if ((!rainbow && !chrome) || m.immortal) return;
+  auto* face = dynamic_cast<engine::Sprite*>(m.sprite());
+  if (!face) return;
+  if (rainbow) {
+    double h = face->hue() + 0.003;
+    face->set_hue(h >= 1 ? h - 1 : h);
+  } else {
+    double v = face->brightness() + (mchrome_val == 1 ? -0.01 : 0.01);
+    if (v < 0) mchrome_val = 0;
+    if (v >= 1) mchrome_val = 1;
+    face->set_brightness(std::clamp(v, 0.0, 1.0));
+  }
+  gradient = tint_gradient(face->self_modulate());
+}
+
+void Trail::editor_step(PlacedObject& m, SceneRoot& r, double dt) {
+  if (r.test && m.global_position().y < 3000) {
+    time_update += dt;
+    if (time_update <= kEditorLapse) return;
+    if (m.sleeping()) m.set_sleeping(false);
+    sample(m, r, dt, kEditorPoints);
+    if (m.global_position().y < -3000) {
+      m.reset_gravity();
+      m.set_linear_velocity({});
+    }
+    time_update = 0;
+  } else if (r.marbles && m.parent() == r.marbles) {
+    // Test marbles vanish when play stops or when they fall out of the map.
+    m.queue_free();
+  }
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 
 namespace game {
 
+class ControllerSurface;
+class PlacedObject;
+class SceneRoot;
+
 class Trail : public engine::Polyline {
   ENGINE_CLASS(Trail, engine::Polyline)
  public:
@@ -19,7 +23,21 @@ class Trail : public engine::Polyline {
   double time_update = 0;                  // since the last trail update
   double time_stuck = 0;                   // rest time, counted per trail update
   bool stop_trail_update = false;          // set 3 s after the marble finished
-  int64_t mchrome_val = 1;                 // direction of the chrome marble's brightness swing
+  int64_t mchrome_val = 1;                 // direction of the chrome marble's brightness swing: 1 darker
+
+  // The entering set-up: gradient from the colours, an empty line, the player's width and
+  // the look of the selected shop trail. The spawner runs it again after a recolouring.
+  void set_up();
+
+  void on_enter_tree() override;
+  void on_physics_process(double dt) override;
+
+ private:
+  void game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, double dt);
+  void editor_step(PlacedObject& m, SceneRoot& r, double dt);
+  void sample(PlacedObject& m, SceneRoot& r, double dt, size_t max_points);
+  void keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f);
+  void cycle_colours(PlacedObject& m);
 };
 
 }  // namespace game
