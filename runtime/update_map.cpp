@@ -53,8 +53,9 @@ void UpdateInterpreter::run_func(const Entry& e, engine::Node* owner, engine::No
   ControllerSurface* ctrl = root_.functions();
   const std::string name = e.get("run_sel_func").as_string();
   if (!ctrl || name.empty()) return;
-  // Only methods the controller registers are reachable from map data.
-  if (!ctrl->has_method(name)) {
+  // Only methods the controller registers are reachable from map data; those every node
+  // has (freeing, re-parenting) are not the controller's to offer.
+  if (!ctrl->has_method(name) || engine::Node::static_class().find_method(name)) {
     if (unknown_functions_.insert(name).second)
       engine::log_line("map: the controller has no function " + name + "; ignored");
     return;

@@ -1,0 +1,68 @@
+// The application frame: the splash, scene switches and the back button.
+#include <gtest/gtest.h>
+
+#include "app/background_load.h"
+#include "app/frame_scenes.h"
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/io/paths.h"
+
+using namespace game;
+
+namespace {
+struct App {
+  engine::NodeTree tree;
+  engine::LogSink old = engine::set_log_sink([this](const std::string& l) { log.push_back(l); });
+  std::vector<std::string> log;
+  App() {
+    engine::Paths::set_roots("/nonexistent/data", "/nonexistent/user");
+    start_application(tree);
+  }
+  ~App() { engine::set_log_sink(old); }
+  BackgroundLoad* bl() { return BackgroundLoad::of(&tree); }
+};
+}  // namespace
+
+TEST(Splash, OpensTheNamedSceneAfterHalfASecond) {
+  App app;
+  app.tree.step(2);
+  ASSERT_EQ(app.tree.current_scene_name(), kBootScene);
+  app.tree.step(27);
+  EXPECT_EQ(app.tree.current_scene_name(), kBootScene);
+  app.tree.step(3);
+  EXPECT_EQ(app.tree.current_scene_name(), kGameScene);
+  BackgroundLoad* kept = app.bl();
+
+  // An editor that is not built in yet: one line, and the splash returns to the game.
+  app.bl()->scene_name = kTrackEditorScene;
+  app.bl()->editor = true;
+  app.bl()->load_scene(kBootScene);
+  app.tree.step(40);
+  EXPECT_EQ(app.tree.current_scene_name(), kGameScene);
+  EXPECT_FALSE(app.bl()->editor);
+  EXPECT_EQ(app.bl(), kept) << "BackgroundLoad survives every switch";
+}
+
+TEST(BackButton, SecondPressInsideTheWindowQuits) {
+  App app;
+  app.bl()->back_requested();
+  app.tree.step(static_cast<int>(BackgroundLoad::kQuitWindow * 60) + 5);
+  EXPECT_FALSE(app.tree.quit_requested()) << "presses further apart only restart the window";
+  app.bl()->back_requested();
+  app.tree.step(10);
+  EXPECT_FALSE(app.tree.quit_requested());
+  app.bl()->back_requested();
+  EXPECT_TRUE(app.tree.quit_requested());
+}
+
+TEST(EditorChooser, CancelChangesNothing) {
+  App app;
+  app.tree.step(32);
+  auto* panel = app.tree.current_scene()->get_node("HUD2/EditorPanel");
+  ASSERT_NE(panel, nullptr);
+  panel->call("set_visible", {true});
+  static_cast<EditorPanel*>(panel)->_on_TB_CancelEditor_button_up();
+  app.tree.step(40);
+  EXPECT_FALSE(app.bl()->editor);
+  EXPECT_EQ(app.tree.current_scene_name(), kGameScene);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A headless game scene: the real root `MapEditor` over an empty map folder, a controller
+// that records the functions map data calls, and helpers to build objects and records.
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/physics/shapes.h"
+#include "engine/render/sprite.h"
+#include "runtime/game_root.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/track_counter.h"
+#include "runtime/track_timer.h"
+
+namespace scenetest {
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  engine::LogSink old;
+  LogCapture() { old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); }); }
+  ~LogCapture() { engine::set_log_sink(old); }
+};
+
+class RecordingController : public game::ControllerSurface {
+  ENGINE_CLASS(RecordingController, game::ControllerSurface)
+ public:
+  static void bind(engine::ClassInfo& c) {
+    c.method<RecordingController>("select_track", [](RecordingController& r, const engine::Args& a) {
+      r.calls.push_back(a);
+      return engine::Value();
+    });
+  }
+  std::vector<engine::Args> calls;
+  bool is_game_controller() const override { return true; }
+};
+
+struct GameScene {
+  engine::NodeTree tree;
+  game::MapEditor* root = nullptr;
+  RecordingController* ctrl = nullptr;
+  LogCapture log;
+
+  explicit GameScene(bool with_controller = true) {
+    if (with_controller)
+      game::MapEditor::set_controller_factory([this] { return ctrl = new RecordingController(); });
+    root = new game::MapEditor();
+    game::MapEditor::set_controller_factory(nullptr);
+    root->map_folder = "/nonexistent/map";
+    tree.root()->add_child(root);
+    root->rng.set_seed(7);
+  }
+
+  // A placed object under `Objects` with a circle (or rectangle) collision node and a sprite.
+  game::PlacedObject* object(const std::string& name, bool circle = true, engine::Node* parent = nullptr) {
+    auto* o = new game::PlacedObject();
+    o->set_name(name);
+    engine::CollisionShape* shape;
+    if (circle) shape = new engine::CircleShape();
+    else shape = new engine::RectangleShape();
+    shape->set_name("CollisionShape");
+    auto* sprite = new engine::Sprite();
+    sprite->set_name("Sprite");
+    shape->add_child(sprite);
+    o->add_child(shape);
+    (parent ? parent : root->objects)->add_child(o);
+    return o;
+  }
+  game::TrackCounter* counter(const std::string& name, engine::Value value, engine::Value on_value) {
+    auto* c = new game::TrackCounter();
+    c->set_name(name);
+    c->value = value;
+    c->on_value = on_value;
+    root->counters->add_child(c);
+    return c;
+  }
+  game::TrackTimer* timer(const std::string& name) {
+    auto* t = new game::TrackTimer();
+    t->set_name(name);
+    root->timers->add_child(t);
+    return t;
+  }
+};
+
+// Gives `owner` one event `e` with entries (target, names, values) at `rate`.
+struct EntrySpec {
+  std::string target;
+  engine::Array names, values;
+};
+template <class Owner>
+void set_event(Owner* owner, size_t e, const std::vector<EntrySpec>& entries, int rate = 100) {
+  engine::Array objs, atbs, vals;
+  for (const EntrySpec& s : entries) {
+    objs.push_back(s.target);
+    atbs.push_back(engine::Value(s.names));
+    vals.push_back(engine::Value(s.values));
+  }
+  owner->update_objs.array_ref()[e] = engine::Value(objs);
+  owner->update_atbs.array_ref()[e] = engine::Value(atbs);
+  owner->update_values.array_ref()[e] = engine::Value(vals);
+  owner->exe_rate.array_ref()[e] = rate;
+}
+
+}  // namespace scenetest
