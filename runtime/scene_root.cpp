@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/drawable.h"
+#include "engine/render/sprite.h"
 
 namespace game {
 
@@ -49,6 +49,16 @@ size_t SceneRoot::free_removed_objects() {
     ++freed;
   }
   return freed;
+}
+
+engine::Node* SceneRoot::make_sel_corners() {
+  auto* holder = new engine::Drawable();
+  for (const char* n : {"Corner1", "Corner2"}) {
+    auto* c = new engine::Sprite();
+    c->set_name(n);
+    holder->add_child(c);
+  }
+  return holder;
 }
 
 ControllerSurface& SceneRoot::controller() {

@@ -71,6 +71,9 @@ class SceneRoot : public engine::Node {
   virtual void play_sfx(const std::string& /*path*/) {}
   // Whether a file exists under the per-user data folder (the player's boss and zombie looks).
   virtual bool user_file_exists(const std::string& /*relative*/) const { return false; }
+  // A new selection-corner node (`sel_corners`) holding the sprites `Corner1` and `Corner2`;
+  // the editors give theirs the corner pictures.
+  virtual engine::Node* make_sel_corners();
   // The cross-scene flag: an editor scene is open (marble trails then serve test marbles).
   virtual bool editor_open() const { return false; }
   // The track editor hides its overlays while it takes a thumbnail.

@@ -6,6 +6,8 @@
 #include "engine/core/timer.h"
 #include "engine/input/input.h"
 #include "engine/physics/area.h"
+#include "engine/physics/shapes.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "runtime/event_depth.h"
 #include "runtime/obj/axle.h"
@@ -439,18 +441,52 @@ void PlacedObject::click_delay_timeout() {
 }
 
 void PlacedObject::selection_visible(bool show) {
-  engine::Node* sel = find_child("Select");
-  if (show) {
-    if (!sel) {
-      auto* d = new engine::Drawable();
-      d->set_name("Select");
-      add_child(d);
-      sel = d;
-    }
-    if (auto* d = dynamic_cast<engine::Drawable*>(sel)) d->set_visible(true);
-  } else if (auto* d = dynamic_cast<engine::Drawable*>(sel)) {
-    d->set_visible(false);
+  auto* sel = dynamic_cast<engine::Drawable*>(find_child("Select"));
+  SceneRoot* r = root();
+  if (!show) {
+    if (!sel) return;
+    sel->set_visible(false);
+    for_each_face([](engine::Drawable& d) { d.set_effect(engine::Effect::None); });
+    return;
   }
+  if (!sel) {
+    engine::Node* made = r ? r->make_sel_corners() : nullptr;
+    sel = dynamic_cast<engine::Drawable*>(made);
+    if (!sel) {
+      if (made) made->free_now();
+      return;
+    }
+    sel->set_name("Select");
+    add_child(sel);
+  }
+  sel->set_visible(true);
+  // The corners frame the sprite at the editor's zoom.
+  auto* cam = r ? dynamic_cast<engine::Camera*>(r->cam) : nullptr;
+  engine::Vec2 zoom = cam ? cam->zoom() : engine::Vec2(1, 1);
+  double zm = r ? r->zoom_multi : -5;
+  engine::Node* shape = shape_node();
+  auto* face = dynamic_cast<engine::Sprite*>(sprite());
+  engine::Vec2 size;
+  if (face) {
+    bool polygon = dynamic_cast<engine::PolygonShape*>(shape) != nullptr;
+    auto* scaled = polygon ? dynamic_cast<engine::Drawable*>(shape) : face;
+    engine::Vec2 k = scaled ? scaled->scale() : engine::Vec2(1, 1);
+    size = {std::fabs(face->texture().size().x * k.x), std::fabs(face->texture().size().y * k.y)};
+  }
+  engine::Vec2 origin{std::fabs(zm * zoom.x), std::fabs(zm * zoom.y)};
+  for (const char* n : {"Corner1", "Corner2"})
+    if (auto* c = dynamic_cast<engine::Sprite*>(sel->find_child(n))) {
+      c->region_enabled = true;
+      c->region = engine::Rect2(origin, size);
+    }
+  for_each_face([](engine::Drawable& d) { d.set_effect(engine::Effect::SelectionHighlight); });
+}
+
+void PlacedObject::for_each_face(const std::function<void(engine::Drawable&)>& fn) const {
+  for (engine::Node* k : children())
+    if (dynamic_cast<engine::CollisionShape*>(k))
+      for (engine::Node* f : k->children())
+        if (auto* sp = dynamic_cast<engine::Sprite*>(f)) fn(*sp);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The placed object: the unit of every map. A body with one collision node holding its
 // sprite, optional attachments, and three events: tick (0), collision (1) and click (2).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ class PlacedObject : public PlacedBase {
   void boss_kill(PlacedObject& body);
   void infect(PlacedObject& body);
   bool click_guards_pass();
+  // Every sprite under every collision node.
+  void for_each_face(const std::function<void(engine::Drawable&)>& fn) const;
   void apply_pending_move(engine::BodyState& s);
   // Detaches the joints between this object and its partners; returns them, this first.
   std::vector<PlacedObject*> detach_pinned_group();

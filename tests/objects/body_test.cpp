@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "fixture.h"
 #include "runtime/obj/axle.h"
 #include "runtime/obj/placed_object.h"
@@ -261,4 +262,49 @@ TEST(Body, ContactFiresTheCollisionEventWhenLayersMatch) {
       EXPECT_EQ(s.root->events.back().body, ball->id());
     }
   }
+}
+
+TEST(Body, SelectionCornersFrameTheSpriteAndTheHighlightComesAndGoes) {
+  Scene s;
+  auto* cam = new engine::Camera();
+  s.root->add_child(cam);
+  s.root->cam = cam;
+  cam->set_zoom({2, 2});
+  PlacedObject* o = body(s, "5", {100, 100});
+  auto* face = dynamic_cast<engine::Sprite*>(o->sprite());
+  face->set_texture(engine::Texture::solid(100, 50, {1, 1, 1, 1}));
+  face->set_scale({-0.5, 2});
+  o->selection_visible(true);
+  auto* sel = o->find_child_of<engine::Drawable>("Select");
+  ASSERT_TRUE(sel);
+  EXPECT_TRUE(sel->visible());
+  for (const char* n : {"Corner1", "Corner2"}) {
+    auto* c = sel->find_child_of<engine::Sprite>(n);
+    ASSERT_TRUE(c) << n;
+    EXPECT_EQ(c->region.position, Vec2(10, 10)) << n;
+    EXPECT_EQ(c->region.size, Vec2(50, 100)) << n;
+  }
+  EXPECT_EQ(face->effect(), engine::Effect::SelectionHighlight);
+  o->selection_visible(true);  // once only
+  EXPECT_EQ(o->child_count(), 2u);
+  o->selection_visible(false);
+  EXPECT_FALSE(sel->visible());
+  EXPECT_EQ(face->effect(), engine::Effect::None);
+}
+
+TEST(Body, ShrunkToNothingItStopsCollidingAndGrowsBackWhole) {
+  Scene s;
+  s.play();
+  PlacedObject* floor = make_body<PlacedObject>(s.root->objects, "1", {540, 1020}, 0, {500, 20});
+  floor->set_scale({0, 0});
+  PlacedObject* ball = body(s, "2", {540, 900});
+  ball->set_mode(engine::BodyMode::Rigid);
+  ball->set_sleeping(false);
+  s.frames(30);
+  EXPECT_GT(ball->global_position().y, 1000);  // fell through where the floor was
+  ball->teleport({540, 900});
+  ball->set_linear_velocity({});
+  floor->set_scale({1, 1});
+  s.frames(60);
+  EXPECT_NEAR(ball->global_position().y, 980, 2);
 }
