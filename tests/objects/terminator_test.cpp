@@ -7,6 +7,7 @@
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/trail.h"
 #include "runtime/text_format.h"
+#include "engine/physics/shapes.h"
 #include "engine/render/sprite.h"
 
 using namespace game;
@@ -295,4 +296,24 @@ TEST(Terminator, SkippedWithoutTheControllerButTheEventStillFires) {
   ASSERT_EQ(s.root->events.size(), 1u);
   EXPECT_EQ(s.root->events[0].event, 1);
   EXPECT_EQ(s.root->events[0].body, m->id());
+}
+
+TEST(BossKill, ARealContactKillsDuringTheStep) {
+  Race race(2);
+  auto* floor = objtest::make_body<PlacedObject>(race.s.root->objects, "wall", {540, 1020}, 0,
+                                                 {500, 20});
+  floor->terminator = floor->immortal = true;
+  floor->connect("body_entered", floor->id(), "_on_Body_body_entered");
+  for (size_t i = 0; i < race.marbles.size(); ++i) {
+    PlacedObject* m = race.marbles[i];
+    m->add_child(new engine::CircleShape());
+    m->set_position({300.0 + 200 * i, 900});
+    m->set_mode(engine::BodyMode::Rigid);
+    m->set_sleeping(false);
+  }
+  race.s.frames(60);
+  for (PlacedObject* m : race.marbles) EXPECT_EQ(m->parent(), nullptr);
+  EXPECT_EQ(race.s.ctrl->fin_calls.size(), 2u);
+  race.s.frames(60);  // the removed marbles stay out and nothing is reported twice
+  EXPECT_EQ(race.s.ctrl->fin_calls.size(), 2u);
 }
