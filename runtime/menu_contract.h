@@ -1,0 +1,186 @@
+#pragma once
+// The menu map contract: every object id, category slot, counter, timer and run-function name
+// of the built-in menu map `map/` that the controller relies on. The content builder writes
+// the menu map from these names and the controller addresses the map through them, so the two
+// can only drift apart where the start-up check (check_menu_contract) reports it.
+#include <cstddef>
+
+namespace game::menu {
+
+// ---- objects of the screen layer (children of `HUD`) -----------------------------------------
+// A sliding panel is a path object of that id whose rider carries the same id.
+
+inline constexpr const char* kTracksMenu = "0";         // sliding
+inline constexpr const char* kClassicContinue = "103";  // sliding
+inline constexpr const char* kHomeMenu = "214";         // sliding
+inline constexpr const char* kCountdown3 = "215";
+inline constexpr const char* kCountdown2 = "216";
+inline constexpr const char* kCountdown1 = "217";
+inline constexpr const char* kCountdownGo = "218";
+inline constexpr const char* kRaceButtons = "220";  // sliding
+inline constexpr const char* kRightPanel1 = "223";  // sliding, enters from the right
+inline constexpr const char* kRightPanel2 = "226";
+inline constexpr const char* kRightPanel3 = "229";
+inline constexpr const char* kModeMenu = "387";     // sliding
+inline constexpr const char* kMarblesMenu = "396";  // sliding
+inline constexpr const char* kMarblesContinue = "400";
+inline constexpr const char* kRaceStart = "401";  // its click event is fired at the start
+inline constexpr const char* kNextRound = "402";  // sliding; label child `Label`
+inline constexpr const char* kElimPanel = "413";  // sliding; holds the elimination list
+inline constexpr const char* kSpotsLeft = "416";  // sliding
+inline constexpr const char* kAddScreens = "634";
+inline constexpr const char* kAddDone = "637";
+inline constexpr const char* kShopShortcut = "1311";
+inline constexpr const char* kResults = "660";  // child `Label` (place) and the results table
+inline constexpr const char* kRainbow1 = "663";
+inline constexpr const char* kRainbow2 = "1798";
+inline constexpr const char* kRainbow3 = "1800";
+inline constexpr const char* kNoteHolder = "667";  // child `Label`
+inline constexpr const char* kCamButton = "669";
+inline constexpr const char* kFastForward = "672";
+inline constexpr const char* kZoomButton = "675";
+inline constexpr const char* kCoinsArea = "831";
+inline constexpr const char* kChromeMarble = "839";
+inline constexpr const char* kDragToggle = "846";
+inline constexpr const char* kRemoveTracks = "1864";
+inline constexpr const char* kRepeatTracks = "1865";
+inline constexpr const char* kNamesToggle = "1866";
+inline constexpr const char* kRaceBtnsToggle = "1867";
+inline constexpr const char* kTimeLeft = "1032";  // sliding; label child `Label`
+inline constexpr const char* kShop = "1036";      // child `Shop`
+inline constexpr const char* kDefaultOutline = "1039";
+inline constexpr const char* kPriceButton = "1045";
+inline constexpr const char* kDefaultBgColor = "1047";
+inline constexpr const char* kDefaultObstacleColor = "1058";
+
+struct ContractObject {
+  const char* id;
+  bool sliding;        // a path object of this id whose rider bears the same id
+  const char* child;   // a child node the controller reaches by name, or null
+};
+
+inline constexpr ContractObject kHudObjects[] = {
+    {kTracksMenu, true, nullptr},     {kClassicContinue, true, nullptr},
+    {kHomeMenu, true, nullptr},       {kCountdown3, false, nullptr},
+    {kCountdown2, false, nullptr},    {kCountdown1, false, nullptr},
+    {kCountdownGo, false, nullptr},   {kRaceButtons, true, nullptr},
+    {kRightPanel1, true, nullptr},    {kRightPanel2, true, nullptr},
+    {kRightPanel3, true, nullptr},    {kModeMenu, true, nullptr},
+    {kMarblesMenu, true, nullptr},    {kMarblesContinue, false, "Label"},
+    {kRaceStart, false, nullptr},     {kNextRound, true, "Label"},
+    {kElimPanel, true, "Label"},      {kSpotsLeft, true, nullptr},
+    {kAddScreens, false, nullptr},    {kAddDone, false, nullptr},
+    {kShopShortcut, false, nullptr},  {kResults, false, "Label"},
+    {kRainbow1, false, nullptr},      {kRainbow2, false, nullptr},
+    {kRainbow3, false, nullptr},      {kNoteHolder, false, "Label"},
+    {kCamButton, false, nullptr},     {kFastForward, false, nullptr},
+    {kZoomButton, false, nullptr},    {kCoinsArea, false, nullptr},
+    {kChromeMarble, false, nullptr},  {kDragToggle, false, nullptr},
+    {kRemoveTracks, false, nullptr},  {kRepeatTracks, false, nullptr},
+    {kNamesToggle, false, nullptr},   {kRaceBtnsToggle, false, nullptr},
+    {kTimeLeft, true, "Label"},       {kShop, false, nullptr},
+    {kDefaultOutline, false, nullptr}, {kPriceButton, false, nullptr},
+    {kDefaultBgColor, false, nullptr}, {kDefaultObstacleColor, false, nullptr},
+};
+
+// ---- objects of the race layer (children of `Objects`) ---------------------------------------
+
+inline constexpr const char* kLegMarkerFirst = "4";  // the first leg spawns here
+inline constexpr const char* kLegMarkerStep = "5";   // each further leg one step (5 - 4) on
+inline constexpr const char* kMixer = "47";          // with a `TweenRot` child
+inline constexpr const char* kCameraPath = "77";     // a path object
+inline constexpr const char* kEndPartA = "605";
+inline constexpr const char* kEndPartB = "1759";
+inline constexpr const char* kDecorationA = "39";
+inline constexpr const char* kDecorationB = "219";
+// The boss marble is made from the menu map's object file of this id.
+inline constexpr const char* kBossMarble = "1561";
+
+inline constexpr ContractObject kRaceObjects[] = {
+    {kLegMarkerFirst, false, nullptr}, {kLegMarkerStep, false, nullptr},
+    {kMixer, false, "TweenRot"},       {kCameraPath, true, nullptr},
+    {kEndPartA, false, nullptr},       {kEndPartB, false, nullptr},
+    {kDecorationA, false, nullptr},    {kDecorationB, false, nullptr},
+};
+
+// ---- counters and timers ---------------------------------------------------------------------
+
+inline constexpr const char* kMarbleCounter = "0";
+inline constexpr const char* kSpotsLeftCounter = "1";
+inline constexpr const char* kCountdownTimer = "1";
+inline constexpr const char* kCounters[] = {kMarbleCounter, kSpotsLeftCounter};
+inline constexpr const char* kTimers[] = {kCountdownTimer};
+
+// ---- category slots (positions in the root's category list) ----------------------------------
+
+inline constexpr int kSlotMarbles = 1;        // every marble template and custom marble
+inline constexpr int kSlotPlayer = 2;         // the player's marble
+inline constexpr int kSlotFreePlaces = 3;     // free place labels (classic)
+inline constexpr int kSlotUsedPlaces = 4;     // used place labels
+inline constexpr int kSlotLegs = 5;           // track ids, one per repetition
+inline constexpr int kSlotFinishLine = 6;     // one item
+inline constexpr int kSlotRacing = 7;         // racing marbles
+inline constexpr int kSlotFinished = 8;
+inline constexpr int kSlotElimLine = 9;       // one item
+inline constexpr int kSlotRoster = 10;        // marble entries of the next race
+inline constexpr int kSlotMarbleList = 11;    // marble buttons of the race list
+inline constexpr int kSlotHiddenColors = 12;
+inline constexpr int kSlotBgColorsLocked = 14;
+inline constexpr int kSlotColorsForSale = 15;
+inline constexpr int kSlotOutlinesLocked = 17;
+inline constexpr int kSlotBgColorsOwned = 18;
+inline constexpr int kSlotColorsBought = 19;
+inline constexpr int kSlotOutlinesOwned = 21;
+inline constexpr int kSlotCountriesForSale = 22;
+inline constexpr int kSlotCountriesBought = 23;
+inline constexpr int kSlotHiddenCountries = 24;
+inline constexpr int kSlotEmojisForSale = 26;
+inline constexpr int kSlotEmojisBought = 27;
+inline constexpr int kSlotHiddenEmojis = 28;
+inline constexpr int kSlotCount = 29;  // slots 0 to 28 all exist; 0, 13, 16, 20, 25 unused
+
+// Category ids that are fixed because update records name them.
+struct FixedSlot {
+  int slot;
+  int id;
+};
+inline constexpr int kCatAllMarbles = 2;  // slot 1
+inline constexpr int kCatPlayer = 3;      // slot 2
+inline constexpr int kCatRacing = 9;      // slot 7: marbles spawn into it
+inline constexpr FixedSlot kFixedSlots[] = {
+    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer}, {kSlotRacing, kCatRacing}};
+
+// ---- run-function names the menu map's records call -----------------------------------------
+
+inline constexpr const char* kRunFunctions[] = {
+    // home menu
+    "start_race_btn_clicked", "track_editor_clicked", "shop_btn_clicked", "show_options_menu",
+    "show_credits", "show_achievements",
+    // mode menu
+    "mode_classic_clicked", "mode_elim_clicked", "mode_points_clicked",
+    "mode_beat_clock_clicked", "mode_beat_boss_clicked",
+    // navigation
+    "back_button_clicked", "return_to_menu", "restart_race",
+    // marbles menu
+    "add_more_marbles", "end_add_sel_marbles", "remove_marble", "finish_marbles_selection",
+    "select_marble",
+    // tracks menu
+    "add_more_tracks", "end_add_sel_tracks", "repeat_tracks", "remove_tracks",
+    "start_btn_clicked",
+    // shop
+    "shop_sc_btn_clicked", "shop_item_selected", "shop_buy_item",
+    // race screen
+    "load_legs", "change_cam_mode", "fast_forward", "drag_button_clicked",
+    "toggle_labels_visibility", "toggle_race_btns_visibility", "show_zoom_slider",
+    "show_reward_panel",
+    // race flow: countdown, finish and elimination lines, marble counter
+    "play_spots_left_anim", "update_fin_marble_label", "update_elim_label",
+    "classic_race_ended",
+};
+
+// ---- files of the built-in data folder -------------------------------------------------------
+
+inline constexpr const char* kMenuMapFolder = "map";
+inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
+
+}  // namespace game::menu

@@ -1,0 +1,579 @@
+// The generated pictures: marble faces, flags and emoji faces, buttons and panels, icons,
+// backgrounds and the small textures the race uses. A clean, bright, flat look: white shapes
+// for whatever the map tints, strong colours where a picture is the content.
+#include <cmath>
+#include <string>
+
+#include "tools/content/catalogue.h"
+#include "tools/content/output.h"
+#include "tools/content/paint.h"
+
+namespace game::content {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Color kWhite{1, 1, 1, 1};
+const Color kBlack{0, 0, 0, 1};
+
+double clamp01(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+double len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Color alpha(Color c, double a) { return {c.r, c.g, c.b, c.a * a}; }
+
+// Soft light from the upper left and a touch of shade below: flat, with just enough roundness
+// to read as a ball.
+std::function<Color(Vec2)> ball_shade(Color base, Vec2 c, double r) {
+  return [=](Vec2 p) {
+    double light = clamp01(1 - len(p - (c + Vec2{-0.35 * r, -0.45 * r})) / (1.5 * r));
+    double dark = clamp01((p.y - c.y) / r);
+    return base.lerp(kWhite, 0.30 * light * light).lerp(kBlack, 0.16 * dark * dark);
+  };
+}
+
+void gloss(Painter& p, Vec2 c, double r) {
+  p.fill(circle(c + Vec2{-0.34 * r, -0.38 * r}, 0.22 * r), alpha(kWhite, 0.55));
+  p.fill(ring(c, r - 1.5, 3), alpha(kBlack, 0.18));
+}
+
+engine::Image colour_marble(Color base) {
+  Painter p(128, 128);
+  Vec2 c = p.centre();
+  double r = 62;
+  p.fill(circle(c, r), ball_shade(base, c, r));
+  gloss(p, c, r);
+  return p.image();
+}
+
+void paint_flag(Painter& p, const FlagDef& f) {
+  double w = p.width(), h = p.height();
+  Sdf all = rounded_rect({0, 0}, {w, h}, 0);
+  auto stripe = [&](int i, int n, bool vertical) {
+    double a = (vertical ? w : h) * i / n, b = (vertical ? w : h) * (i + 1) / n;
+    return vertical ? rounded_rect({a, 0}, {b, h}, 0) : rounded_rect({0, a}, {w, b}, 0);
+  };
+  switch (f.kind) {
+    case FlagDef::Vertical:
+    case FlagDef::Horizontal: {
+      int n = static_cast<int>(f.colours.size());
+      for (int i = 0; i < n; ++i)
+        p.fill(stripe(i, n, f.kind == FlagDef::Vertical), hex(f.colours[i].c_str()));
+      break;
+    }
+    case FlagDef::Disc:
+      p.fill(all, hex(f.colours[0].c_str()));
+      p.fill(circle({w * 0.5, h * 0.5}, h * 0.28), hex(f.colours[1].c_str()));
+      break;
+    case FlagDef::Cross: {
+      p.fill(all, hex(f.colours[0].c_str()));
+      Color x = hex(f.colours[1].c_str());
+      double t = h * 0.18, cx = w * 0.40;
+      p.fill(rounded_rect({cx - t / 2, 0}, {cx + t / 2, h}, 0), x);
+      p.fill(rounded_rect({0, h / 2 - t / 2}, {w, h / 2 + t / 2}, 0), x);
+      break;
+    }
+  }
+}
+
+engine::Image flag_marble(const FlagDef& f) {
+  Painter p(128, 128);
+  Vec2 c = p.centre();
+  double r = 62;
+  paint_flag(p, f);
+  p.clip(circle(c, r));
+  // The same soft light as the colour marbles, laid over the flag.
+  p.fill(circle(c, r), [=](Vec2 q) {
+    double dark = clamp01((q.y - c.y) / r);
+    return alpha(kBlack, 0.16 * dark * dark);
+  });
+  gloss(p, c, r);
+  return p.image();
+}
+
+// Eyes, brows and mouths of the emoji faces, in a 128 px face of radius 62.
+void emoji_features(Painter& p, int which) {
+  Color ink = hex("#5b3a1a");
+  Color tongue = hex("#ff6b81");
+  Vec2 le{44, 52}, re{84, 52};
+  auto dot_eyes = [&](double r) {
+    p.fill(circle(le, r), ink);
+    p.fill(circle(re, r), ink);
+  };
+  auto arc = [&](Vec2 c, double r, double from, double to, double width, Color col) {
+    Sdf band = ring(c, r, width);
+    Vec2 a{c.x + r * std::cos(from), c.y + r * std::sin(from)};
+    Vec2 b{c.x + r * std::cos(to), c.y + r * std::sin(to)};
+    double mid = (from + to) / 2;
+    // The wedge of the arc between its two ends, widened to hold the band.
+    Sdf wedge = polygon({c, c + (a - c) * 2.0,
+                         c + Vec2{std::cos(mid), std::sin(mid)} * (r * 2.5), c + (b - c) * 2.0});
+    p.fill(intersect(band, wedge), col);
+    p.fill(circle(a, width / 2), col);
+    p.fill(circle(b, width / 2), col);
+  };
+  auto smile = [&](double r, double w) { arc({64, 66}, r, 0.2 * kPi, 0.8 * kPi, w, ink); };
+  auto open_mouth = [&]() {
+    Sdf m = intersect(circle({64, 70}, 30), rounded_rect({30, 72}, {98, 110}, 0));
+    p.fill(m, ink);
+    p.fill(intersect(m, circle({64, 108}, 16)), tongue);
+  };
+  switch (which) {
+    case 0:  // smiley
+      dot_eyes(7);
+      smile(28, 7);
+      break;
+    case 1:  // grinny
+      arc(le, 9, 1.1 * kPi, 1.9 * kPi, 6, ink);
+      arc(re, 9, 1.1 * kPi, 1.9 * kPi, 6, ink);
+      open_mouth();
+      break;
+    case 2:  // winky
+      p.fill(circle(le, 7), ink);
+      p.fill(capsule(re + Vec2{-9, 0}, re + Vec2{9, 0}, 3.5), ink);
+      smile(28, 7);
+      break;
+    case 3:  // cool: sunglasses
+      p.fill(rounded_rect({24, 42}, {60, 64}, 9), hex("#1b1f2a"));
+      p.fill(rounded_rect({68, 42}, {104, 64}, 9), hex("#1b1f2a"));
+      p.fill(capsule({56, 48}, {72, 48}, 3), hex("#1b1f2a"));
+      p.fill(capsule({30, 47}, {40, 47}, 2.5), alpha(kWhite, 0.5));
+      smile(26, 6);
+      break;
+    case 4: {  // lovely: heart eyes
+      Color heart = hex("#ef233c");
+      for (Vec2 e : {le, re}) {
+        p.fill(unite(unite(circle(e + Vec2{-5, -3}, 6.5), circle(e + Vec2{5, -3}, 6.5)),
+                     polygon({e + Vec2{-11.5, -1}, e + Vec2{11.5, -1}, e + Vec2{0, 12}})),
+               heart);
+      }
+      smile(28, 7);
+      break;
+    }
+    case 5:  // wow
+      dot_eyes(8);
+      p.fill(circle({64, 92}, 12), ink);
+      break;
+    case 6:  // grumpy
+      dot_eyes(7);
+      p.fill(capsule({32, 36}, {54, 44}, 3.5), ink);
+      p.fill(capsule({96, 36}, {74, 44}, 3.5), ink);
+      arc({64, 110}, 24, 1.25 * kPi, 1.75 * kPi, 7, ink);
+      break;
+    case 7:  // sleepy
+      arc(le, 9, 0.1 * kPi, 0.9 * kPi, 5, ink);
+      arc(re, 9, 0.1 * kPi, 0.9 * kPi, 5, ink);
+      p.fill(circle({64, 94}, 7), ink);
+      p.fill(circle({98, 28}, 9), alpha(hex("#7dd3fc"), 0.9));
+      break;
+    case 8:  // cheeky: tongue out
+      dot_eyes(7);
+      p.fill(capsule({44, 86}, {84, 86}, 4), ink);
+      p.fill(intersect(circle({70, 92}, 12), rounded_rect({50, 86}, {90, 110}, 0)), tongue);
+      break;
+    case 9:  // jolly: closed laughing eyes
+      arc(le, 9, 1.1 * kPi, 1.9 * kPi, 6, ink);
+      arc(re, 9, 1.1 * kPi, 1.9 * kPi, 6, ink);
+      open_mouth();
+      p.fill(circle({24, 74}, 9), alpha(hex("#ff7a90"), 0.45));
+      p.fill(circle({104, 74}, 9), alpha(hex("#ff7a90"), 0.45));
+      break;
+    case 10:  // meh
+      dot_eyes(7);
+      p.fill(capsule({46, 90}, {82, 90}, 4), ink);
+      break;
+    default: {  // starry
+      Color gold = hex("#ff9f1c");
+      for (Vec2 e : {le, re}) {
+        std::vector<Vec2> star;
+        for (int i = 0; i < 10; ++i) {
+          double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 5.0 : 12.0;
+          star.push_back(e + Vec2{r * std::cos(a), r * std::sin(a)});
+        }
+        p.fill(polygon(star), gold);
+      }
+      open_mouth();
+      break;
+    }
+  }
+}
+
+engine::Image emoji_marble(int which) {
+  Painter p(128, 128);
+  Vec2 c = p.centre();
+  double r = 62;
+  Color face = which == 6 ? hex("#ff8a5b") : hex("#ffcc33");
+  p.fill(circle(c, r), ball_shade(face, c, r));
+  emoji_features(p, which);
+  gloss(p, c, r);
+  return p.image();
+}
+
+// ---- interface shapes --------------------------------------------------------------------
+
+// A white rounded shape with a soft, darker lip below, tinted by the map per button.
+engine::Image button(int w, int h, double radius) {
+  Painter p(w, h);
+  double lip = std::round(h * 0.08);
+  p.fill(rounded_rect({0, lip}, {double(w), double(h)}, radius), hex("#c9d2df"));
+  p.fill(rounded_rect({0, 0}, {double(w), h - lip}, radius), kWhite);
+  return p.image();
+}
+
+engine::Image flat_round(int w, int h, double radius, Color c = kWhite) {
+  Painter p(w, h);
+  p.fill(rounded_rect({0, 0}, {double(w), double(h)}, radius), c);
+  return p.image();
+}
+
+engine::Image disc(int size, Color c = kWhite) {
+  Painter p(size, size);
+  p.fill(circle(p.centre(), size / 2.0), c);
+  return p.image();
+}
+
+// ---- icons: white on transparent, 128 px ---------------------------------------------------
+
+Sdf arrow_head(Vec2 tip, Vec2 dir, double size) {
+  Vec2 side{-dir.y, dir.x};
+  return polygon({tip, tip - dir * size + side * (size * 0.7), tip - dir * size - side * (size * 0.7)});
+}
+
+Sdf gear_shape(Vec2 c) {
+  Sdf g = circle(c, 38);
+  for (int i = 0; i < 8; ++i) {
+    double a = i * kPi / 4;
+    Vec2 d{std::cos(a), std::sin(a)};
+    g = unite(g, capsule(c + d * 36, c + d * 48, 9));
+  }
+  return subtract(g, circle(c, 16));
+}
+
+Sdf marble_pin(Vec2 c) { return subtract(circle(c, 26), circle(c, 14)); }
+
+engine::Image icon(const std::string& name) {
+  Painter p(128, 128);
+  Vec2 c = p.centre();
+  Color w = kWhite;
+  if (name == "play") {
+    p.fill(polygon({{40, 24}, {40, 104}, {106, 64}}), w);
+  } else if (name == "back") {
+    p.fill(capsule({40, 64}, {100, 64}, 9), w);
+    p.fill(arrow_head({18, 64}, {-1, 0}, 36), w);
+  } else if (name == "next") {
+    p.fill(capsule({28, 64}, {88, 64}, 9), w);
+    p.fill(arrow_head({110, 64}, {1, 0}, 36), w);
+  } else if (name == "plus") {
+    p.fill(unite(capsule({64, 22}, {64, 106}, 11), capsule({22, 64}, {106, 64}, 11)), w);
+  } else if (name == "minus") {
+    p.fill(capsule({22, 64}, {106, 64}, 11), w);
+  } else if (name == "close") {
+    p.fill(unite(capsule({30, 30}, {98, 98}, 11), capsule({98, 30}, {30, 98}, 11)), w);
+  } else if (name == "check") {
+    p.fill(unite(capsule({24, 66}, {52, 94}, 11), capsule({52, 94}, {104, 34}, 11)), w);
+  } else if (name == "gear") {
+    p.fill(gear_shape(c), w);
+  } else if (name == "cart") {
+    p.fill(polygon({{14, 24}, {32, 24}, {42, 80}, {102, 80}, {112, 38}, {36, 38}}), w);
+    p.fill(circle({50, 100}, 10), w);
+    p.fill(circle({94, 100}, 10), w);
+  } else if (name == "trophy") {
+    p.fill(polygon({{30, 18}, {98, 18}, {90, 60}, {64, 76}, {38, 60}}), w);
+    p.fill(ring({30, 38}, 16, 8), w);
+    p.fill(ring({98, 38}, 16, 8), w);
+    p.fill(rounded_rect({56, 70}, {72, 96}, 2), w);
+    p.fill(rounded_rect({36, 96}, {92, 112}, 5), w);
+  } else if (name == "star") {
+    std::vector<Vec2> s;
+    for (int i = 0; i < 10; ++i) {
+      double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 22.0 : 52.0;
+      s.push_back(c + Vec2{r * std::cos(a), r * std::sin(a)});
+    }
+    p.fill(polygon(s), w);
+  } else if (name == "info") {
+    p.fill(subtract(circle(c, 54), unite(circle({64, 38}, 8), capsule({64, 58}, {64, 94}, 8))), w);
+  } else if (name == "pencil") {
+    p.fill(capsule({36, 92}, {96, 32}, 13), w);
+    p.fill(polygon({{18, 110}, {24, 82}, {46, 104}}), w);
+  } else if (name == "repeat") {
+    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {140, 20}, {140, 140}, {-20, 140}})), w);
+    p.fill(arrow_head({40, 26}, {1, -0.2}, 26), w);
+    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {-20, 110}, {-20, -20}, {90, -20}})), w);
+    p.fill(arrow_head({88, 102}, {-1, 0.2}, 26), w);
+  } else if (name == "trash") {
+    p.fill(rounded_rect({30, 40}, {98, 112}, 10), w);
+    p.fill(rounded_rect({20, 24}, {108, 34}, 4), w);
+    p.fill(rounded_rect({50, 12}, {78, 24}, 4), w);
+    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
+                    unite(unite(capsule({48, 54}, {48, 98}, 4), capsule({64, 54}, {64, 98}, 4)),
+                          capsule({80, 54}, {80, 98}, 4))));
+  } else if (name == "lock" || name == "unlock") {
+    p.fill(rounded_rect({26, 58}, {102, 116}, 12), w);
+    Vec2 shackle = name == "lock" ? Vec2{64, 54} : Vec2{86, 46};
+    p.fill(intersect(ring(shackle, 26, 12), rounded_rect({0, 0}, {128, shackle.y + 8}, 0)), w);
+    if (name == "lock") p.fill(capsule({38, 54}, {38, 62}, 6), w);
+    p.fill(capsule({90 + (name == "lock" ? 0.0 : 22.0), 48}, {90 + (name == "lock" ? 0.0 : 22.0), 62}, 6), w);
+    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), circle({64, 86}, 9)));
+  } else if (name == "coin") {
+    p.fill(circle(c, 56), hex("#ffc53d"));
+    p.fill(ring(c, 44, 6), hex("#f59e0b"));
+    p.fill(capsule({64, 42}, {64, 86}, 8), hex("#f59e0b"));
+  } else if (name == "camfol-marble") {
+    p.fill(marble_pin(c), w);
+    p.fill(ring(c, 50, 7), w);
+  } else if (name == "camfol-1st") {
+    p.fill(marble_pin({64, 72}), w);
+    p.fill(arrow_head({64, 8}, {0, -1}, 30), w);
+  } else if (name == "camfol-last") {
+    p.fill(marble_pin({64, 56}), w);
+    p.fill(arrow_head({64, 120}, {0, 1}, 30), w);
+  } else if (name == "move-cam") {
+    p.fill(unite(capsule({64, 24}, {64, 104}, 7), capsule({24, 64}, {104, 64}, 7)), w);
+    for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+      p.fill(arrow_head(c + d * 60, d, 24), w);
+  } else if (name == "fast-forward1" || name == "fast-forward2") {
+    bool on = name == "fast-forward2";
+    Sdf a = polygon({{14, 28}, {14, 100}, {64, 64}}), b = polygon({{62, 28}, {62, 100}, {112, 64}});
+    if (on)
+      p.fill(unite(a, b), w);
+    else
+      p.fill(unite(subtract(a, polygon({{24, 46}, {24, 82}, {48, 64}})),
+                   subtract(b, polygon({{72, 46}, {72, 82}, {96, 64}}))),
+             w);
+  } else if (name == "drag") {
+    p.fill(polygon({{40, 14}, {40, 96}, {58, 80}, {72, 112}, {86, 106}, {72, 74}, {96, 74}}), w);
+  } else if (name == "names") {
+    p.fill(rounded_rect({10, 34}, {118, 94}, 14), w);
+    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
+                    unite(capsule({30, 56}, {98, 56}, 5), capsule({30, 74}, {76, 74}, 5))));
+  } else if (name == "eye") {
+    Sdf lens = intersect(circle({64, 118}, 76), circle({64, 10}, 76));
+    p.fill(subtract(lens, circle(c, 22)), w);
+    p.fill(circle(c, 12), w);
+  } else if (name == "zoom") {
+    p.fill(ring({54, 54}, 32, 12), w);
+    p.fill(capsule({80, 80}, {108, 108}, 10), w);
+  } else if (name == "restart") {
+    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {64, -40}, {-60, -40}, {-60, 200}, {200, 200}, {200, 64}})), w);
+    p.fill(arrow_head({64, 10}, {1, 0}, 26), w);
+  } else if (name == "home") {
+    p.fill(polygon({{64, 14}, {118, 62}, {10, 62}}), w);
+    p.fill(rounded_rect({26, 56}, {102, 112}, 6), w);
+    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), rounded_rect({54, 78}, {74, 114}, 4)));
+  } else if (name == "music") {
+    p.fill(circle({42, 96}, 16), w);
+    p.fill(circle({98, 84}, 16), w);
+    p.fill(polygon({{50, 24}, {112, 12}, {112, 84}, {102, 84}, {102, 30}, {60, 38}, {60, 96}, {50, 96}}), w);
+  } else if (name == "ad") {
+    p.fill(rounded_rect({12, 28}, {116, 100}, 16), w);
+    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), polygon({{52, 44}, {52, 84}, {84, 64}})));
+  }
+  return p.image();
+}
+
+// Icons of the palette kinds, drawn in their own colours on a rounded tile.
+engine::Image palette_icon(const std::string& kind) {
+  Painter p(128, 128);
+  Vec2 c = p.centre();
+  p.fill(rounded_rect({4, 4}, {124, 124}, 26), hex(ui::kPanel));
+  Color ink = hex(ui::kInk);
+  if (kind == "teleport" || kind == "tp_target") {
+    Color col = hex(kind == "teleport" ? ui::kPurple : ui::kTeal);
+    p.fill(ring(c, 40, 10), col);
+    p.fill(ring(c, 22, 8), alpha(col, 0.7));
+    p.fill(circle(c, 8), col);
+  } else if (kind == "path_point") {
+    p.fill(capsule({28, 96}, {64, 40}, 4), alpha(ink, 0.4));
+    p.fill(capsule({64, 40}, {100, 88}, 4), alpha(ink, 0.4));
+    p.fill(circle({64, 40}, 14), hex(ui::kOrange));
+  } else if (kind == "path2d") {
+    p.fill(intersect(ring({64, 100}, 54, 8), rounded_rect({0, 0}, {128, 96}, 0)), hex(ui::kBlue));
+    p.fill(circle({18, 90}, 9), ink);
+    p.fill(circle({110, 90}, 9), ink);
+  } else if (kind == "magnetic_field") {
+    Color red = hex(ui::kRed), grey = hex(ui::kGrey);
+    p.fill(intersect(ring({64, 56}, 34, 22), rounded_rect({0, 0}, {128, 64}, 0)), red);
+    p.fill(rounded_rect({19, 56}, {41, 96}, 2), red);
+    p.fill(rounded_rect({87, 56}, {109, 96}, 2), red);
+    p.fill(rounded_rect({19, 96}, {41, 112}, 2), grey);
+    p.fill(rounded_rect({87, 96}, {109, 112}, 2), grey);
+  } else if (kind == "label") {
+    p.fill(polygon({{30, 28}, {98, 28}, {98, 44}, {72, 44}, {72, 104}, {56, 104}, {56, 44}, {30, 44}}), ink);
+  } else if (kind == "trail") {
+    for (int i = 0; i < 5; ++i)
+      p.fill(circle({24.0 + i * 18, 92.0 - i * 12}, 6.0 + i * 3), alpha(hex(ui::kPink), 0.3 + i * 0.17));
+  } else if (kind == "axle") {
+    p.fill(capsule({24, 64}, {104, 64}, 12), hex(ui::kGrey));
+    p.fill(circle(c, 16), ink);
+    p.fill(circle(c, 6), kWhite);
+  } else if (kind == "tween") {
+    p.fill(intersect(ring(c, 36, 10), polygon({{64, 64}, {130, 0}, {130, 130}, {0, 130}})), hex(ui::kPlay));
+    p.fill(arrow_head({26, 72}, {0, -1}, 22), hex(ui::kPlay));
+  } else if (kind == "laser") {
+    p.fill(capsule({14, 64}, {114, 64}, 5), hex(ui::kRed));
+    p.fill(rounded_rect({8, 48}, {28, 80}, 4), ink);
+  } else {
+    p.fill(circle(c, 36), ink);
+  }
+  return p.image();
+}
+
+// ---- backgrounds ---------------------------------------------------------------------------
+
+engine::Image vertical_gradient(int w, int h, Color top, Color bottom) {
+  Painter p(w, h);
+  p.fill(rounded_rect({0, 0}, {double(w), double(h)}, 0),
+         [=](Vec2 q) { return top.lerp(bottom, q.y / h); });
+  return p.image();
+}
+
+// Cheap fixed "random" numbers, so the scattered shapes are the same in every build.
+double hash01(int i, int salt) {
+  uint32_t x = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
+  x ^= x >> 15;
+  x *= 2246822519u;
+  x ^= x >> 13;
+  return (x & 0xffffff) / double(0x1000000);
+}
+
+engine::Image clouds(int variant) {
+  Painter p(512, 512);
+  int n = variant == 0 ? 5 : 7;
+  for (int i = 0; i < n; ++i) {
+    double x = 40 + hash01(i, 11 + variant) * 430, y = 40 + hash01(i, 23 + variant) * 430;
+    double s = (variant == 0 ? 34 : 20) * (0.7 + hash01(i, 37) * 0.6);
+    Sdf cl = unite(unite(circle({x, y}, s), circle({x + s, y + s * 0.25}, s * 0.85)),
+                   unite(circle({x - s, y + s * 0.3}, s * 0.75),
+                         rounded_rect({x - 1.7 * s, y + 0.1 * s}, {x + 1.8 * s, y + s}, s * 0.45)));
+    p.fill(cl, alpha(kWhite, variant == 0 ? 0.85 : 0.55));
+  }
+  return p.image();
+}
+
+engine::Image stars(int variant) {
+  Painter p(512, 512);
+  int n = variant == 0 ? 26 : 40;
+  for (int i = 0; i < n; ++i) {
+    Vec2 at{8 + hash01(i, 51 + variant) * 496, 8 + hash01(i, 67 + variant) * 496};
+    double r = (variant == 0 ? 6 : 3.5) * (0.6 + hash01(i, 79) * 0.8);
+    std::vector<Vec2> s;
+    for (int k = 0; k < 8; ++k) {
+      double a = k * kPi / 4, rr = k % 2 ? r * 0.35 : r;
+      s.push_back(at + Vec2{rr * std::cos(a), rr * std::sin(a)});
+    }
+    p.fill(polygon(s), kWhite);
+  }
+  return p.image();
+}
+
+// ---- race textures -------------------------------------------------------------------------
+
+// The green overlay of an infected marble: drips and spots, transparent between them.
+engine::Image infected(int size) {
+  Painter p(size, size);
+  double k = size / 128.0;
+  Vec2 c = p.centre();
+  Color slime = hex("#4ade80");
+  Sdf drip = unite(rounded_rect({10 * k, 8 * k}, {118 * k, 44 * k}, 18 * k),
+                   unite(capsule({34 * k, 40 * k}, {34 * k, 70 * k}, 9 * k),
+                         capsule({82 * k, 40 * k}, {82 * k, 86 * k}, 10 * k)));
+  p.fill(intersect(drip, circle(c, 62 * k)), alpha(slime, 0.85));
+  for (int i = 0; i < 5; ++i) {
+    Vec2 at{c.x + (hash01(i, 91) - 0.5) * 70 * k, c.y + 10 * k + hash01(i, 97) * 36 * k};
+    p.fill(circle(at, (4 + hash01(i, 101) * 6) * k), alpha(hex("#16a34a"), 0.85));
+  }
+  return p.image();
+}
+
+// The corners of a rounded square, the pick marker of a marble button.
+engine::Image corner_outline() {
+  Painter p(512, 512);
+  Sdf frame = subtract(rounded_rect({12, 12}, {500, 500}, 90), rounded_rect({40, 40}, {472, 472}, 64));
+  Sdf corners = unite(unite(rounded_rect({0, 0}, {200, 200}, 0), rounded_rect({312, 0}, {512, 200}, 0)),
+                      unite(rounded_rect({0, 312}, {200, 512}, 0), rounded_rect({312, 312}, {512, 512}, 0)));
+  p.fill(intersect(frame, corners), kWhite);
+  return p.image();
+}
+
+engine::Image lines_pattern() {
+  Painter p(64, 64);
+  for (int i = -2; i < 4; ++i)
+    p.fill(capsule({i * 24.0 - 8, 72}, {i * 24.0 + 72, -8}, 5), alpha(kWhite, 0.8));
+  return p.image();
+}
+
+}  // namespace
+
+bool write_textures(Output& out) {
+  for (const std::string f : {"textures", "interface/buttons", "interface/icons", "interface/palette"})
+    out.fresh_folder(f);
+  int ci = 0, fi = 0, ei = 0;
+  for (const MarbleDef& m : marbles()) {
+    switch (m.kind) {
+      case MarbleKind::Color:
+        out.png(m.texture, colour_marble(hex(m.colour.c_str())));
+        ++ci;
+        break;
+      case MarbleKind::Country:
+        out.png(m.texture, flag_marble(flags()[fi++]));
+        break;
+      case MarbleKind::Emoji:
+        out.png(m.texture, emoji_marble(ei++));
+        break;
+    }
+  }
+  (void)ci;
+  // The boss: a dark marble with a crown of spikes; the zombie reuses the infection overlay.
+  {
+    Painter p(128, 128);
+    Vec2 c = p.centre();
+    p.fill(circle(c, 62), ball_shade(hex("#3b0a45"), c, 62));
+    emoji_features(p, 6);
+    gloss(p, c, 62);
+    out.png("textures/marbles/boss.png", p.image());
+  }
+
+  out.png("interface/buttons/rounded.png", button(480, 150, 44));
+  out.png("interface/buttons/wide.png", button(760, 170, 60));
+  out.png("interface/buttons/square.png", button(170, 170, 40));
+  out.png("interface/buttons/round.png", [] {
+    Painter p(170, 170);
+    p.fill(circle({85, 91}, 79), hex("#c9d2df"));
+    p.fill(circle({85, 81}, 79), kWhite);
+    return p.image();
+  }());
+  out.png("interface/buttons/panel.png", flat_round(920, 1100, 64));
+  out.png("interface/buttons/bar.png", flat_round(1000, 140, 70));
+  out.png("interface/buttons/pill.png", flat_round(300, 100, 50));
+
+  for (const std::string n :
+       {"play", "back", "next", "plus", "minus", "close", "check", "gear", "cart", "trophy",
+        "star", "info", "pencil", "repeat", "trash", "lock", "unlock", "coin", "drag", "names",
+        "eye", "zoom", "restart", "home", "music", "ad"})
+    out.png("interface/icons/" + n + ".png", icon(n));
+  for (const std::string n :
+       {"camfol-marble", "camfol-1st", "camfol-last", "move-cam", "fast-forward1", "fast-forward2"})
+    out.png("textures/" + n + ".png", icon(n));
+  out.png("textures/unlocked.png", icon("unlock"));
+  out.png("textures/locked.png", icon("lock"));
+  out.png("textures/coin.png", icon("coin"));
+
+  for (const std::string k : {"teleport", "tp_target", "path_point", "path2d", "magnetic_field",
+                              "label", "trail", "axle", "tween", "laser"})
+    out.png("interface/palette/" + k + ".png", palette_icon(k));
+
+  out.png("textures/background/sky.png", vertical_gradient(108, 192, hex("#7cc8ff"), hex("#c9f3e4")));
+  out.png("textures/background/clouds.png", clouds(0));
+  out.png("textures/background/clouds2.png", clouds(1));
+  out.png("textures/background/stars.png", stars(0));
+  out.png("textures/background/stars2.png", stars(1));
+
+  out.png("textures/infected.png", infected(128));
+  out.png("textures/infected_small.png", infected(64));
+  out.png("textures/objects/1.png", disc(256));
+  out.png("textures/objects/0.png", flat_round(64, 64, 0));
+  out.png("textures/objects/rounded.png", flat_round(128, 128, 30));
+  out.png("textures/rsquare-corners-outline.png", corner_outline());
+  out.png("textures/lines_pattern.png", lines_pattern());
+  return out.ok();
+}
+
+}  // namespace game::content
