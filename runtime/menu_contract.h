@@ -184,3 +184,19 @@ inline constexpr const char* kMenuMapFolder = "map";
 inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
 
 }  // namespace game::menu
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class SceneRoot;
+
+// What the loaded menu map lacks of the contract above, one entry per missing id, slot,
+// counter, timer or run-function name ("object 214", "slot 7 (id 9)", "run-function
+// load_legs"). Empty when the map holds it all.
+std::vector<std::string> check_menu_contract(const SceneRoot& root);
+// Logs one line naming everything missing; true when nothing is.
+bool log_menu_contract(const SceneRoot& root);
+
+}  // namespace game

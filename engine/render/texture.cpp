@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/image.h"
+#include "engine/io/paths.h"
 
 namespace engine {
 
@@ -80,8 +81,12 @@ Texture Texture::load(const std::string& path) {
   auto it = cache().find(path);
   if (it != cache().end()) return it->second;
   // The image reader checks the size in the header before decoding anything.
+  // Saved scenes name pictures the way game data does ("textures/objects/1.png"), relative
+  // to the data folder, like sounds and themes.
+  std::string full = path;
+  if (!path.empty() && path[0] != '/' && !Paths::data_root().empty()) full = Paths::data_file(path);
   Image img;
-  if (!img.load(path)) return {};
+  if (full.empty() || !img.load(full)) return {};
   Texture t = from_image(img);
   if (t.empty()) return {};
   t.d_->path = path;

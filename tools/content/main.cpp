@@ -1,9 +1,12 @@
 // The content builder: writes the built-in data folder (menu map, tracks, templates, textures,
 // sounds) from the descriptions in this folder. Usage: content_builder DATA_FOLDER
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/io/paths.h"
+#include "tools/content/maps.h"
 #include "tools/content/output.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +18,11 @@ int main(int argc, char** argv) {
   game::content::write_textures(out);
   game::content::write_sounds(out);
   game::content::write_music(out);
+  // Saved scenes name their pictures relative to the data folder being written.
+  engine::Paths::set_roots(argv[1], (std::filesystem::temp_directory_path() / "content-builder").string());
+  game::content::write_templates(out);
+  game::content::write_menu_map(out);
+  game::content::write_tracks(out);
   if (!out.ok()) {
     engine::log_line("content: the data folder " + out.root() + " is incomplete");
     return 1;

@@ -1,0 +1,11 @@
+#pragma once
+// The map folders and templates of the data folder.
+#include "tools/content/output.h"
+
+namespace game::content {
+
+bool write_menu_map(Output& out);
+bool write_tracks(Output& out);
+bool write_templates(Output& out);
+
+}  // namespace game::content

@@ -1,0 +1,443 @@
+// The menu map: the home, mode, marbles and tracks menus as sliding panels on the screen
+// layer, the race screen's buttons and labels, and the race area with the mixer, the leg
+// markers, the closing lines and the marble templates. Every id, slot, counter, timer and
+// run-function name the controller relies on comes from runtime/menu_contract.h.
+#include <string>
+
+#include "runtime/menu_contract.h"
+#include "tools/content/build_kit.h"
+#include "tools/content/catalogue.h"
+#include "tools/content/maps.h"
+#include "runtime/obj/obj_tween.h"
+#include "runtime/obj/trail.h"
+
+namespace game::content {
+
+namespace m = game::menu;
+using engine::Array;
+using engine::Value;
+
+namespace {
+
+const char* kButton = "interface/buttons/rounded.png";
+const char* kRound = "interface/buttons/round.png";
+const char* kSquare = "interface/buttons/square.png";
+const char* kPanelTex = "interface/buttons/panel.png";
+const char* kBar = "interface/buttons/bar.png";
+const char* kBlock = "textures/objects/0.png";
+
+// Off-screen places the panels wait at.
+constexpr double kBelow = 2600, kAbove = -700, kRight = 1700;
+
+// A sliding panel and the items that ride with it on paths sharing its curve.
+class Panel {
+ public:
+  Panel(MapScene& s, const std::string& id, Vec2 from, Vec2 to, PlacedObject* rider)
+      : s_(s), id_(id), from_(from), to_(to) {
+    hud(rider);
+    path_ = slide_path(id, rider, from, to, 0.6);
+    s_.add(path_);
+  }
+  PathObject* path() const { return path_; }
+  PlacedObject* rider() const { return static_cast<PlacedObject*>(path_->rider()); }
+  // An item `offset` from the panel's centre, under its own id.
+  PlacedObject* add(PlacedObject* item, Vec2 offset) {
+    hud(item);
+    PathObject* p = slide_path(item->name(), item, from_, to_, path_->duration);
+    p->trans_type = path_->trans_type;
+    p->ease_type = path_->ease_type;
+    p->path_parent_id = id_;
+    p->set_position(offset);
+    s_.add(p);
+    return item;
+  }
+
+ private:
+  MapScene& s_;
+  std::string id_;
+  Vec2 from_, to_;
+  PathObject* path_;
+};
+
+PlacedObject* button(const std::string& id, const std::string& text, const std::string& colour,
+                     const std::string& func, double w = 640, double h = 150) {
+  PlacedObject* b = body(id, {}, Shape::rect(w, h), {kButton, colour});
+  label(b, text, 64, "#ffffff", {0, -6});
+  if (!func.empty()) on_click(b, func);
+  return b;
+}
+
+PlacedObject* round_button(const std::string& id, const std::string& icon_file,
+                           const std::string& colour, const std::string& func, double d = 150) {
+  PlacedObject* b = body(id, {}, Shape::circle(d / 2), {kRound, colour});
+  icon(b, icon_file, d * 0.5, "#ffffff", {0, -d * 0.04});
+  if (!func.empty()) on_click(b, func);
+  return b;
+}
+
+PlacedObject* text_holder(const std::string& id, const std::string& text, int size,
+                          const std::string& colour) {
+  PlacedObject* b = body(id, {}, Shape::rect(120, 60), {});
+  label(b, text, size, colour, {}, true);
+  return b;
+}
+
+PlacedObject* panel_back(const std::string& id, double w, double h) {
+  return body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffffee"});
+}
+
+PlacedObject* hidden(PlacedObject* o) {
+  o->set_visible(false);
+  return o;
+}
+
+// A plain HUD object at a fixed place.
+PlacedObject* fixed(MapScene& s, PlacedObject* o, Vec2 pos) {
+  hud(o);
+  o->set_position(pos);
+  s.add(o);
+  return o;
+}
+
+struct IdGen {
+  int next;
+  std::string operator()() { return std::to_string(next++); }
+};
+
+void home_menu(MapScene& s, IdGen& id) {
+  PlacedObject* bg = body(m::kHomeMenu, {}, Shape::rect(900, 1240), {kPanelTex, "#ffffffe6"});
+  bg->anim_astart = true;  // the home menu slides in when the game starts
+  Panel p(s, m::kHomeMenu, {540, kBelow}, {540, 1060}, bg);
+  auto* title = body(id(), {}, Shape::rect(700, 140), {});
+  label(title, "MARBLE RACE", 110, ui::kInk);
+  p.add(title, {0, -520});
+  p.add(button(id(), "PLAY", ui::kPlay, "start_race_btn_clicked", 700, 190), {0, -300});
+  p.add(button(id(), "TRACK EDITOR", ui::kBlue, "track_editor_clicked"), {0, -100});
+  p.add(button(id(), "SHOP", ui::kOrange, "shop_btn_clicked"), {0, 80});
+  p.add(round_button(id(), "interface/icons/gear.png", ui::kPurple, "show_options_menu"), {-220, 300});
+  p.add(round_button(id(), "interface/icons/star.png", ui::kYellow, "show_achievements"), {0, 300});
+  p.add(round_button(id(), "interface/icons/info.png", ui::kTeal, "show_credits"), {220, 300});
+}
+
+void mode_menu(MapScene& s, IdGen& id) {
+  Panel p(s, m::kModeMenu, {540, kBelow}, {540, 1000}, panel_back(m::kModeMenu, 900, 1300));
+  auto* title = body(id(), {}, Shape::rect(700, 120), {});
+  label(title, "GAME MODE", 84, ui::kInk);
+  p.add(title, {0, -540});
+  struct M {
+    const char* text;
+    const char* colour;
+    const char* func;
+  };
+  const M modes[] = {{"CLASSIC", ui::kBlue, "mode_classic_clicked"},
+                     {"ELIMINATION", ui::kRed, "mode_elim_clicked"},
+                     {"POINTS", ui::kPlay, "mode_points_clicked"},
+                     {"BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
+                     {"BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
+  double y = -360;
+  for (const M& md : modes) {
+    p.add(button(id(), md.text, md.colour, md.func, 700, 150), {0, y});
+    y += 180;
+  }
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 130), {-330, 540});
+}
+
+void marbles_menu(MapScene& s, IdGen& id) {
+  Panel p(s, m::kMarblesMenu, {540, kBelow}, {540, 1000}, panel_back(m::kMarblesMenu, 1000, 1500));
+  auto* title = body(id(), {}, Shape::rect(700, 120), {});
+  label(title, "MARBLES", 84, ui::kInk);
+  p.add(title, {0, -640});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 130), {-150, 600});
+  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 130), {0, 600});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 130), {-380, 600});
+  PlacedObject* cont = button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 300, 130);
+  p.add(cont, {330, 600});
+}
+
+void tracks_menu(MapScene& s, IdGen& id) {
+  Panel p(s, m::kTracksMenu, {540, kBelow}, {540, 1000}, panel_back(m::kTracksMenu, 1000, 1500));
+  auto* title = body(id(), {}, Shape::rect(700, 120), {});
+  label(title, "TRACKS", 84, ui::kInk);
+  p.add(title, {0, -640});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 120), {-200, 600});
+  p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 120), {-60, 600});
+  p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 120), {80, 600});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-390, 600});
+  p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 260, 130), {340, 600});
+  // The tracks menu's own click event is fired at the start of a race (the tracks it holds
+  // become legs); it has no record of its own yet.
+}
+
+void race_screen(MapScene& s, IdGen& id) {
+  // The race buttons along the top, sliding down from above.
+  PlacedObject* bar = body(m::kRaceButtons, {}, Shape::rect(1040, 140), {kBar, "#24324acc"});
+  Panel p(s, m::kRaceButtons, {540, kAbove}, {540, 110}, bar);
+  struct B {
+    std::string id;
+    const char* icon;
+    const char* colour;
+    const char* func;
+  };
+  const B bar_buttons[] = {
+      {m::kCamButton, "textures/camfol-marble.png", ui::kBlue, "change_cam_mode"},
+      {m::kFastForward, "textures/fast-forward1.png", ui::kOrange, "fast_forward"},
+      {m::kZoomButton, "interface/icons/zoom.png", ui::kTeal, "show_zoom_slider"},
+      {m::kDragToggle, "interface/icons/drag.png", ui::kPurple, "drag_button_clicked"},
+      {m::kNamesToggle, "interface/icons/names.png", ui::kPink, "toggle_labels_visibility"},
+      {m::kRaceBtnsToggle, "interface/icons/eye.png", ui::kGrey, "toggle_race_btns_visibility"},
+      {id(), "interface/icons/restart.png", ui::kPlay, "restart_race"},
+      {id(), "interface/icons/home.png", ui::kRed, "return_to_menu"},
+  };
+  double x = -427;
+  for (const B& b : bar_buttons) {
+    p.add(round_button(b.id, b.icon, b.colour, b.func, 104), {x, 0});
+    x += 122;
+  }
+
+  // Next round and classic continue rise from below.
+  PlacedObject* next = button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170);
+  hud(next);
+  s.add(slide_path(m::kNextRound, next, {540, kBelow}, {540, 1700}, 0.6));
+  PlacedObject* cont = button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170);
+  hud(cont);
+  s.add(slide_path(m::kClassicContinue, cont, {540, kBelow}, {540, 1700}, 0.6));
+
+  // Panels of the round-based modes.
+  PlacedObject* elim = body(m::kElimPanel, {}, Shape::rect(700, 1100), {kPanelTex, "#24324acc"});
+  label(elim, "Eliminated:", 60, "#ffffff", {0, -500}, true);
+  hud(elim);
+  s.add(slide_path(m::kElimPanel, elim, {kRight, 1000}, {540, 1000}, 0.6));
+  PlacedObject* spots = body(m::kSpotsLeft, {}, Shape::rect(500, 110), {kBar, ui::kRed});
+  label(spots, "SPOTS LEFT", 56, "#ffffff");
+  hud(spots);
+  s.add(slide_path(m::kSpotsLeft, spots, {540, kAbove}, {540, 260}, 0.6));
+  PlacedObject* time = body(m::kTimeLeft, {}, Shape::rect(460, 110), {kBar, ui::kInk});
+  label(time, "00:00.00", 64, "#ffffff");
+  hud(time);
+  s.add(slide_path(m::kTimeLeft, time, {540, kAbove}, {540, 260}, 0.6));
+  // Three panels that enter from the right.
+  for (const char* pid : {m::kRightPanel1, m::kRightPanel2, m::kRightPanel3}) {
+    PlacedObject* rp = body(pid, {}, Shape::rect(300, 110), {kBar, ui::kInk});
+    hud(rp);
+    s.add(slide_path(pid, rp, {kRight, 400}, {900, 400}, 0.6));
+  }
+
+  // Countdown labels, shown one after another by the countdown.
+  const char* cd[] = {m::kCountdown3, m::kCountdown2, m::kCountdown1, m::kCountdownGo};
+  const char* cd_text[] = {"3", "2", "1", "GO!"};
+  for (int i = 0; i < 4; ++i)
+    fixed(s, hidden(text_holder(cd[i], cd_text[i], 260, i == 3 ? ui::kPlay : "#ffffff")), {540, 860});
+
+  // Results: the place label; the results table is added at start-up.
+  PlacedObject* results = body(m::kResults, {}, Shape::rect(1000, 1200), {});
+  label(results, "", 90, "#ffffff", {0, -560}, true);
+  fixed(s, hidden(results), {540, 1000});
+  fixed(s, hidden(text_holder(m::kNoteHolder, "Added!", 60, ui::kPlay)), {540, 1500});
+
+  // The race-start object: its click event is fired just before the first leg loads.
+  PlacedObject* start = body(m::kRaceStart, {}, Shape::rect(10, 10), {});
+  fixed(s, start, {-200, -200});
+  (void)id;
+}
+
+void shop_and_add_screens(MapScene& s, IdGen& id) {
+  PlacedObject* coins = body(m::kCoinsArea, {}, Shape::rect(300, 100), {kBar, "#24324acc"});
+  icon(coins, "textures/coin.png", 80, "#ffffff", {-100, 0});
+  label(coins, "100", 60, "#ffffff", {30, 0});
+  fixed(s, coins, {880, 80});
+  PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffffee"});
+  fixed(s, hidden(add), {540, 1000});
+  fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)), {800, 1650});
+  fixed(s, hidden(button(id(), "DONE", ui::kPlay, "end_add_sel_tracks", 300, 130)), {800, 1650});
+  fixed(s, hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange, "shop_sc_btn_clicked", 120)), {200, 1650});
+  PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffffee"});
+  label(shop, "SHOP", 84, ui::kInk, {0, -640});
+  fixed(s, hidden(shop), {540, 1000});
+  fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)), {540, 1650});
+  // The default outline, background and obstacle colour items of the shop.
+  PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
+  on_click(outline, "shop_item_selected");
+  fixed(s, hidden(outline), {150, 600});
+  PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, "#7cc8ff"});
+  on_click(bgc, "shop_item_selected");
+  fixed(s, hidden(bgc), {320, 600});
+  PlacedObject* obc = body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
+  on_click(obc, "shop_item_selected");
+  fixed(s, hidden(obc), {490, 600});
+  // Special marbles of the shop: three rainbow marbles and the chrome marble.
+  for (const char* rid : {m::kRainbow1, m::kRainbow2, m::kRainbow3, m::kChromeMarble}) {
+    PlacedObject* r = body(rid, {}, Shape::circle(60), {"textures/marbles/color_8.png", "#ffffff"});
+    on_click(r, "shop_item_selected");
+    fixed(s, hidden(r), {150, 800});
+  }
+  (void)id;
+}
+
+// ---- race area ---------------------------------------------------------------------------
+
+PlacedObject* wall(const std::string& id, Vec2 pos, double w, double h, double rot = 0) {
+  PlacedObject* b = body(id, pos, Shape::rect(w, h), {kBlock, ui::kInk});
+  b->set_rotation(rot);
+  return b;
+}
+
+void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
+  // The mixer bowl at the top: two slanted walls and a spinning cross that stirs the marbles.
+  s.add(wall(id(), {250, 520}, 420, 30, 0.45));
+  s.add(wall(id(), {830, 520}, 420, 30, -0.45));
+  s.add(wall(id(), {40, 300}, 30, 520));
+  s.add(wall(id(), {1040, 300}, 30, 520));
+  PlacedObject* mixer = body(m::kMixer, {540, 420}, Shape::rect(520, 26), {kBlock, ui::kOrange});
+  auto* rot = new TweenRot();
+  rot->set_name("TweenRot");
+  rot->ini_val = 0.0;
+  rot->fin_val = 360.0;
+  rot->duration = 2.5;
+  rot->ease_type = 0;
+  mixer->add_child(rot);
+  mixer->anim_rot = true;
+  s.add(mixer);
+  // Leg markers: the first leg spawns at 4, each further one a step of (5 - 4) lower.
+  s.add(body(m::kLegMarkerFirst, {0, 700}, Shape::rect(10, 10), {}));
+  s.add(body(m::kLegMarkerStep, {0, 3100}, Shape::rect(10, 10), {}));
+  // End-of-course parts, moved to the finish line: a floor and its edge.
+  s.add(wall(m::kEndPartA, {540, 3200}, 1080, 40));
+  s.add(wall(m::kEndPartB, {540, 3240}, 1080, 40));
+  s.add(wall(m::kDecorationA, {10, 1800}, 20, 2400));
+  s.add(wall(m::kDecorationB, {1070, 1800}, 20, 2400));
+  // The camera path: its rider carries the follow camera during a round.
+  PlacedObject* cam = body(id(), {}, Shape::rect(10, 10), {});
+  PathObject* cp = slide_path(m::kCameraPath, cam, {540, 700}, {540, 3100}, 30);
+  cam->set_name(m::kCameraPath);
+  s.add(cp);
+
+  // Marble templates (category slot 1), kept for spawning at the mixer.
+  for (const MarbleDef& md : marbles()) {
+    PlacedObject* mb = body(std::to_string(md.template_id), {540, 300}, Shape::circle(24),
+                            {md.texture, "#ffffff"});
+    mb->obj_name = md.name;
+    mb->body_mode = 2;
+    mb->trail = true;
+    auto* tr = new Trail();
+    tr->set_name("Trail");
+    tr->colors = Value::array({md.colour.substr(1), md.colour.substr(1)});
+    mb->add_child(tr);
+    mb->categories = Value::array({m::kCatAllMarbles});
+    s.keep_for_spawning(mb);
+    templates.push_back(mb);
+  }
+  // The boss marble.
+  PlacedObject* boss = body(m::kBossMarble, {540, 300}, Shape::circle(40), {"textures/marbles/boss.png", "#ffffff"});
+  boss->obj_name = "Boss";
+  boss->body_mode = 2;
+  boss->terminator = true;
+  boss->immortal = true;
+  s.keep_for_spawning(boss);
+}
+
+Value item(engine::Node* n) { return Value::array({Value(static_cast<engine::Object*>(n))}); }
+
+}  // namespace
+
+bool write_menu_map(Output& out) {
+  MapScene s;
+  IdGen id{3000};
+  std::vector<PlacedBase*> templates;
+  race_area(s, id, templates);
+  home_menu(s, id);
+  mode_menu(s, id);
+  marbles_menu(s, id);
+  tracks_menu(s, id);
+  race_screen(s, id);
+  shop_and_add_screens(s, id);
+
+  // Marble buttons, one per template, waiting off screen until a page places them.
+  std::vector<PlacedObject*> buttons;
+  for (const MarbleDef& md : marbles()) {
+    PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55), {md.texture, "#ffffff"});
+    b->obj_name = md.name;
+    hud(b);
+    b->set_visible(false);
+    on_click(b, "select_marble");
+    s.add(b);
+    buttons.push_back(b);
+  }
+
+  // The finish line and the elimination line, spawned at the end of the course.
+  PlacedObject* fin = body(id(), {540, 3150}, Shape::rect(1080, 40), {"textures/lines_pattern.png", "#ffffff"});
+  fin->obj_name = "finish line";
+  fin->body_mode = 3;
+  on_collision(fin, "update_fin_marble_label");
+  s.keep_for_spawning(fin);
+  PlacedObject* elim = body(id(), {540, 3150}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
+  elim->obj_name = "finish line elim";
+  elim->body_mode = 3;
+  on_collision(elim, "update_fin_marble_label");
+  s.keep_for_spawning(elim);
+
+  s.counter(m::kMarbleCounter, "Marbles", 0)->on_value = 0;
+  on_event(s.root().counters->find_child(m::kMarbleCounter), "classic_race_ended");
+  s.counter(m::kSpotsLeftCounter, "Spots left", 0)->on_value = 0;
+  on_event(s.root().counters->find_child(m::kSpotsLeftCounter), "update_elim_label");
+  on_event(s.timer(m::kCountdownTimer, "Countdown", 3), "play_spots_left_anim");
+
+  // Category slots 0 to 28; slots 1, 2 and 7 carry the ids records name.
+  Array cats;
+  for (int slot = 0; slot < m::kSlotCount; ++slot) {
+    // Ids 0 and 2 to 29, with 9 at the racing slot 7 and 8 at slot 8.
+    int cid = slot == 0 ? 0 : slot <= 6 ? slot + 1 : slot == m::kSlotRacing ? m::kCatRacing : slot == 8 ? 8 : slot + 1;
+    Array items;
+    auto add_buttons = [&](MarbleKind kind, bool owned) {
+      for (size_t i = 0; i < buttons.size(); ++i)
+        if (marbles()[i].kind == kind && (marbles()[i].price == 0) == owned) items.push_back(item(buttons[i]));
+    };
+    switch (slot) {
+      case m::kSlotMarbles:
+        for (PlacedBase* t : templates) items.push_back(item(t));
+        break;
+      case m::kSlotPlayer:
+        items.push_back(item(templates.front()));
+        break;
+      case m::kSlotFinishLine:
+        items.push_back(item(fin));
+        break;
+      case m::kSlotElimLine:
+        items.push_back(item(elim));
+        break;
+      case m::kSlotMarbleList:
+        add_buttons(MarbleKind::Color, true);
+        break;
+      case m::kSlotHiddenCountries:
+        add_buttons(MarbleKind::Country, true);
+        break;
+      case m::kSlotHiddenEmojis:
+        add_buttons(MarbleKind::Emoji, true);
+        break;
+      case m::kSlotColorsForSale:
+        add_buttons(MarbleKind::Color, false);
+        break;
+      case m::kSlotCountriesForSale:
+        add_buttons(MarbleKind::Country, false);
+        break;
+      case m::kSlotEmojisForSale:
+        add_buttons(MarbleKind::Emoji, false);
+        break;
+      case m::kSlotOutlinesOwned:
+        items.push_back(item(s.root().objects->find_child(m::kDefaultOutline)));
+        break;
+      case m::kSlotBgColorsOwned:
+        items.push_back(item(s.root().objects->find_child(m::kDefaultBgColor)));
+        items.push_back(item(s.root().objects->find_child(m::kDefaultObstacleColor)));
+        break;
+      default:
+        break;
+    }
+    cats.push_back(Value::array({Value::array({cid, "Slot " + std::to_string(slot)}), Value(std::move(items))}));
+  }
+  s.set_categories(Value(std::move(cats)));
+  s.root().ctgry_id_count = m::kSlotCount + 1;
+  s.root().start_pos = {540, 300};
+  return s.write(out.path(m::kMenuMapFolder), "map", "Menu");
+}
+
+}  // namespace game::content
