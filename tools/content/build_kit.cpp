@@ -53,6 +53,8 @@ PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const 
   auto* b = new PlacedObject();
   b->set_name(name);
   b->set_position(pos);
+  // As the loader leaves every object, so a reload writes the same files.
+  if (b->has_property("input_pickable")) b->set("input_pickable", true);
   engine::CollisionShape* s = nullptr;
   Vec2 size;
   switch (shape.kind) {
