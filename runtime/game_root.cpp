@@ -1,5 +1,8 @@
 #include "runtime/game_root.h"
 
+#include "app/background_load.h"
+#include "runtime/menu_contract.h"
+
 #include <algorithm>
 
 #include "engine/anim/tween.h"
@@ -14,7 +17,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
+#include "app/background_load.h"
 #include "runtime/map_config.h"
+#include "runtime/menu_contract.h"
 #include "runtime/map_loader.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
@@ -183,6 +188,17 @@ void MapEditor::load_map() {
   MapConfigRead read = MapLoader(*this, MapPolicy{}).load_map(folder);
   if (read.map_name.is_string()) map_name = read.map_name.as_string();
   unselect_all();
+  // The built-in menu map is what the controller drives: say once what it lacks.
+  if (map_folder.empty()) log_menu_contract(*this);
+}
+
+void MapEditor::reconnect_pinjoints(bool in_play) {
+  MapLoader(*this, MapPolicy{}).reconnect_pinjoints(in_play);
+}
+
+bool MapEditor::editor_open() const {
+  const BackgroundLoad* bg = BackgroundLoad::of(tree());
+  return bg && bg->editor;
 }
 
 void MapEditor::play_map() {

@@ -87,6 +87,8 @@ class MapEditor : public SceneRoot {
 
   void play_sfx(const std::string& path) override;
   bool user_file_exists(const std::string& relative) const override;
+  void reconnect_pinjoints(bool in_play) override;
+  bool editor_open() const override;
 
   void on_ready() override;
   void on_input(const engine::InputEvent& e) override;
