@@ -1,6 +1,7 @@
 #include "engine/anim/curve.h"
 
 #include <gtest/gtest.h>
+#include "../support/log_capture.h"
 
 #include <cmath>
 #include <string>
@@ -32,14 +33,7 @@ void add_square(Curve& c) {
     c.add_point(p);
 }
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink previous;
-  LogCapture() {
-    previous = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~LogCapture() { engine::set_log_sink(previous); }
-};
+using testsupport::LogCapture;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/anim/tween.h"
 
 #include <gtest/gtest.h>
+#include "../support/log_capture.h"
 
 #include <string>
 #include <vector>
@@ -66,14 +67,7 @@ struct Recorder {
   }
 };
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogSink previous;
-  LogCapture() {
-    previous = set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~LogCapture() { set_log_sink(previous); }
-};
+using testsupport::LogCapture;
 
 struct TweenTest : testing::Test {
   NodeTree tree;

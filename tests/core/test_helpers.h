@@ -4,16 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "../support/log_capture.h"
 
-// Collects log lines for the lifetime of the object.
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink old;
-  LogCapture() {
-    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~LogCapture() { engine::set_log_sink(old); }
-};
+using testsupport::LogCapture;
 
 // A node class with a few properties and methods, for the core tests.
 class Probe : public engine::Node {

@@ -1,6 +1,7 @@
 #include "engine/io/scene_codec.h"
 
 #include <gtest/gtest.h>
+#include "../support/log_capture.h"
 
 #include "engine/core/log.h"
 #include "engine/render/drawable.h"
@@ -28,11 +29,7 @@ class Gadget : public engine::Drawable {
 };
 ENGINE_REGISTER_CLASS(Gadget);
 
-struct Quiet {
-  engine::LogSink old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  std::vector<std::string> lines;
-  ~Quiet() { engine::set_log_sink(old); }
-};
+using Quiet = testsupport::LogCapture;
 
 }  // namespace
 

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "../support/log_capture.h"
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink old;
-  LogCapture() : old(engine::set_log_sink([this](const std::string& l) { lines.push_back(l); })) {}
-  ~LogCapture() { engine::set_log_sink(old); }
-};
+using testsupport::LogCapture;
 
 // Removed afterwards.
 struct TempFolder {

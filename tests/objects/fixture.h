@@ -12,17 +12,11 @@
 #include "engine/render/sprite.h"
 #include "runtime/controller.h"
 #include "runtime/scene_root.h"
+#include "../support/log_capture.h"
 
 namespace objtest {
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink old;
-  LogCapture() {
-    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~LogCapture() { engine::set_log_sink(old); }
-};
+using testsupport::LogCapture;
 
 class FakeController : public game::ControllerSurface {
  public:
