@@ -192,8 +192,9 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     engine::Vec2 dest = listed ? positions[i].as_vec2() : target;
     engine::Vec2 by = dest - ref;
     for (engine::Node* n : batch) move_by(n, by);
+    // The row advances past listed items too, so items beyond a short list go on with it.
+    if (!fixed_pos) target = target + step;
     if (!listed) {
-      if (!fixed_pos) target = target + step;
       for (engine::Node* b : bodies)
         if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->rate(1) == 100) shift_collision_positions(*o, by);
     }

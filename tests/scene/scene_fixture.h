@@ -31,8 +31,16 @@ class RecordingController : public game::ControllerSurface {
       r.calls.push_back(a);
       return engine::Value();
     });
+    // The start-up calls, with the playing flag each one saw.
+    for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
+      c.method<RecordingController>(m, [m](RecordingController& r, const engine::Args&) {
+        game::SceneRoot* root = game::scene_root_of(&r);
+        r.startup.push_back(std::string(m) + (root && root->test ? " playing" : " loading"));
+        return engine::Value();
+      });
   }
   std::vector<engine::Args> calls;
+  std::vector<std::string> startup;
   bool is_game_controller() const override { return true; }
 };
 
@@ -42,12 +50,13 @@ struct GameScene {
   RecordingController* ctrl = nullptr;
   LogCapture log;
 
-  explicit GameScene(bool with_controller = true) {
+  // `map_folder` empty: the built-in menu map `map/` of the data folder.
+  explicit GameScene(bool with_controller = true, const std::string& map_folder = "/nonexistent/map") {
     if (with_controller)
       game::MapEditor::set_controller_factory([this] { return ctrl = new RecordingController(); });
     root = new game::MapEditor();
     game::MapEditor::set_controller_factory(nullptr);
-    root->map_folder = "/nonexistent/map";
+    root->map_folder = map_folder;
     tree.root()->add_child(root);
     root->rng.set_seed(7);
   }

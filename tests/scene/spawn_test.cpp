@@ -1,0 +1,206 @@
+// Spawning from fixture folders: legs stacked down the map, the finish-line group, positions,
+// a leg's own links, categories of spawned groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "map_folders.h"
+#include "runtime/categories.h"
+
+using engine::Array;
+using engine::Value;
+using engine::Vec2;
+using namespace scenetest;
+
+namespace {
+
+const Array kHide{"visibility", "visibility_mode"};
+const Array kHideVals{true, 2};
+const Array kMove{"position", "pos_vector", "pos_op"};
+
+// The menu map: an object "5" that shares its number with a leg's gate, the finish-line
+// group "20" + "21" ("21" the bigger one), single items, a grouped spawn template, the
+// counter 0 and the empty category 9.
+void write_menu_map(DataFolders& d) {
+  FolderWriter w;
+  w.add(maptest::body("5", {900, 100}));
+  w.add(maptest::body("20", {100, 100}));
+  auto* big = w.add(maptest::body("21", {300, 500}));
+  dynamic_cast<engine::Drawable*>(big->shape_node())->set_scale({4, 1});
+  for (const char* id : {"40", "41", "42"}) w.add(maptest::body(id, {1, 2}));
+  for (const char* id : {"30", "31"}) {
+    auto* t = w.add(maptest::body(id, {50, 50}));
+    t->group_id = 4;
+    t->in_tree = false;
+    t->save_on_del = true;
+  }
+  w.counter("0");
+  w.root->categories = Value::array({category(9, "Spawned")});
+  ASSERT_TRUE(w.write(d.menu_map()));
+}
+
+// Track 1, drawn in the order 5, 6, 3, 7: a button "3" at the design centre that hides the
+// gate "5" and counts on counter 0; "6" and "7" write positions into their collision
+// updates at rates 100 and 99; "8" has no draw order. The track's own counter, timer and
+// category must stay behind.
+void write_track(DataFolders& d) {
+  FolderWriter w;
+  auto* button = w.add(maptest::body("3", {540, 960}), 2);
+  w.add(maptest::body("5", {200, 1500}), 0);
+  auto* every = w.add(maptest::body("6", {700, 1200}), 1);
+  auto* almost = w.add(maptest::body("7", {800, 1300}), 3);
+  w.add(maptest::body("8", {0, 0}), Value());
+  set_event(button, 2,
+            {{"5", kHide, kHideVals}, {"counter_0", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
+  set_event(every, 1, {{"Self", kMove, {true, Vec2(10, 20), 0}}, {"5", kMove, {true, Vec2(1, 2), 1}}});
+  set_event(almost, 1, {{"Self", kMove, {true, Vec2(10, 20), 0}}}, 99);
+  w.counter("0")->value = 50;
+  w.timer("0")->astart = true;
+  w.root->categories = Value::array({category(3, "Leg")});
+  ASSERT_TRUE(w.write(d.track("1")));
+}
+
+struct World {
+  DataFolders d;
+  std::unique_ptr<GameScene> s;
+  World() {
+    write_menu_map(d);
+    write_track(d);
+    s = std::make_unique<GameScene>(true, "");
+  }
+  game::MapEditor& root() { return *s->root; }
+  Vec2 pos(game::PlacedBase* b) { return b->position(); }
+  // The value of name j of entry k of event e.
+  static Value value_of(game::PlacedBase* b, size_t e, size_t k, size_t j) {
+    return b->get("update_values")[e][k][j];
+  }
+};
+
+TEST(Spawn, ThreeLegsAndTheFinishLineStackDownTheMap) {
+  World w;
+  Value items = Value::array({"default_track_1", "default_track_1", "default_track_1", Value::array({"20", "21"})});
+  w.root().spawn_objs_on_event(items, true, false, false, Value(), {540, 960}, {0, 6000});
+
+  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"), gates = copies_of(w.root(), "5");
+  ASSERT_EQ(buttons.size(), 3u);
+  ASSERT_EQ(gates.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(buttons[k]->position(), Vec2(540, 960 + 6000.0 * k)) << "leg " << k;
+    EXPECT_EQ(gates[k]->position(), Vec2(200, 1500 + 6000.0 * k)) << "leg " << k;
+  }
+  std::vector<game::PlacedBase*> big = copies_of(w.root(), "21"), small = copies_of(w.root(), "20");
+  ASSERT_EQ(big.size(), 1u);
+  ASSERT_EQ(small.size(), 1u);
+  EXPECT_EQ(big[0]->position(), Vec2(540, 18960)) << "the group's biggest object lands on the target";
+  EXPECT_EQ(small[0]->position(), Vec2(340, 18560));
+
+  // A leg keeps its saved draw order; an object without one stays behind.
+  EXPECT_TRUE(copies_of(w.root(), "8").empty());
+  std::vector<std::string> first_leg;
+  for (engine::Node* n : w.root().objects->children())
+    if (std::string id = game::saved_id_of(n); first_leg.size() < 4 && !id.empty() && id != "20" && id != "21")
+      first_leg.push_back(id);
+  EXPECT_EQ(first_leg, (std::vector<std::string>{"5", "6", "3", "7"}));
+
+  // Only the leg's own objects bring nothing of the track's map settings.
+  EXPECT_EQ(w.root().counters->child_count(), 1u);
+  EXPECT_EQ(w.root().counters->child(0)->get("value"), Value(0));
+  EXPECT_EQ(w.root().timers->child_count(), 0u);
+  EXPECT_EQ(w.root().categories.size(), 1u);
+}
+
+TEST(Spawn, OnlyAbsolutePositionsOfFullRateCollisionUpdatesFollowTheLeg) {
+  World w;
+  w.root().spawn_objs_on_event(Value::array({"default_track_1"}), true, false, false, Value(), {540, 1960}, {});
+  game::PlacedBase* every = copies_of(w.root(), "6").at(0);
+  game::PlacedBase* almost = copies_of(w.root(), "7").at(0);
+  EXPECT_EQ(World::value_of(every, 1, 0, 1), Value(Vec2(10, 1020))) << "rate 100, set";
+  EXPECT_EQ(World::value_of(every, 1, 1, 1), Value(Vec2(1, 2))) << "rate 100, an offset";
+  EXPECT_EQ(World::value_of(almost, 1, 0, 1), Value(Vec2(10, 20))) << "rate 99";
+}
+
+TEST(Spawn, ALegsButtonActsOnItsOwnGateAndOnTheMapsCounter) {
+  World w;
+  w.root().spawn_objs_on_event(Value::array({"default_track_1", "default_track_1"}), true, false, false, Value(),
+                               {540, 960}, {0, 6000});
+  auto* menu_gate = w.root().objects->find_child_of<game::PlacedObject>("5");
+  ASSERT_TRUE(menu_gate);
+  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"), gates = copies_of(w.root(), "5");
+  ASSERT_EQ(gates.size(), 2u);
+  w.root().check_update_on_event(2, buttons[1], nullptr);
+  EXPECT_FALSE(dynamic_cast<game::PlacedObject*>(gates[1])->sprite()->visible()) << "its own gate";
+  EXPECT_TRUE(dynamic_cast<game::PlacedObject*>(gates[0])->sprite()->visible()) << "not the other leg's";
+  EXPECT_TRUE(menu_gate->sprite()->visible()) << "not the menu object of the same number";
+  EXPECT_EQ(w.root().counters->find_child("0")->get("value"), Value(1)) << "counters are the map's";
+}
+
+TEST(Spawn, TargetPointsOfItems) {
+  struct Case {
+    const char* what;
+    bool all, fixed;
+    Value positions;
+    std::vector<Vec2> landed;
+  };
+  const Vec2 start{544, 2804}, step{10, 0};
+  std::vector<Case> cases = {
+      {"fixed, no list: all at the start", true, true, Value(), {start, start}},
+      {"a row from the start", true, false, Value(), {start, start + step}},
+      {"a list rewritten as a row", true, false, Value::array({Vec2(5, 5), Vec2(6, 6)}), {start, start + step}},
+      {"a fixed list as it is", true, true, Value::array({Vec2(5, 5), Vec2(6, 6)}), {{5, 5}, {6, 6}}},
+      {"a short list goes on with the row", true, false, Value::array({Vec2(5, 5)}), {start, start + step}},
+      {"a short fixed list: the rest at the start", true, true, Value::array({Vec2(5, 5)}), {{5, 5}, start}},
+      {"one random item takes the first entry", false, true, Value::array({Vec2(5, 5), Vec2(6, 6)}), {{5, 5}}},
+      {"one random item, empty list: the start", false, false, Value(Array{}), {start}},
+  };
+  World w;
+  for (const Case& c : cases)
+    for (int round = 0; round < (c.all ? 1 : 4); ++round) {
+      size_t before = w.root().objects->child_count();
+      Value positions = c.positions.is_array() ? c.positions.deep_copy() : Value();
+      w.root().spawn_objs_on_event(Value::array({Value::array({"40"}), Value::array({"41"})}), c.all, false, c.fixed,
+                                   positions, start, step);
+      std::vector<Vec2> landed;
+      for (size_t i = before; i < w.root().objects->child_count(); ++i)
+        landed.push_back(dynamic_cast<engine::Drawable*>(w.root().objects->child(i))->position());
+      EXPECT_EQ(landed, c.landed) << c.what;
+    }
+}
+
+TEST(Spawn, AGroupSpawnedTwiceIntoACategory) {
+  World w;
+  Value group = Value::array({Value::array({"30", "31"})});
+  w.root().spawn_objs_on_event(group, true, false, true, Value(), {0, 0}, {}, 9);
+  w.root().spawn_objs_on_event(group, true, false, true, Value(), {0, 0}, {}, 9);
+  std::vector<game::PlacedBase*> a = copies_of(w.root(), "30"), b = copies_of(w.root(), "31");
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  for (game::PlacedBase* o : {a[0], a[1], b[0], b[1]}) {
+    EXPECT_EQ(o->group_id, 4) << "group ids are kept";
+    EXPECT_EQ(o->categories, Value::array({9}));
+    EXPECT_TRUE(o->save_on_del);
+  }
+  engine::Value::ArrayRef slot = w.root().category_slot(0);
+  ASSERT_TRUE(slot);
+  ASSERT_EQ(slot->size(), 2u);
+  auto as_set = [](const Value& item) {
+    std::vector<engine::Object*> v;
+    for (const Value& x : item.items()) v.push_back(x.as_object());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  auto expect = [&](std::vector<engine::Object*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(as_set((*slot)[0]), expect({a[0], b[0]}));
+  EXPECT_EQ(as_set((*slot)[1]), expect({a[0], b[0], a[1], b[1]})) << "every node of the group then in the map";
+
+  // Spawning a category into itself walks the items it had at the call.
+  // Spawning a category into itself walks the items it had at the call: one more copy for
+  // the first item, two for the second.
+  w.root().spawn_objs_on_event(Value(slot), true, false, true, Value(), {0, 0}, {}, 9);
+  EXPECT_EQ(copies_of(w.root(), "30").size(), 5u);
+  EXPECT_EQ(slot->size(), 4u);
+}
+
+}  // namespace
