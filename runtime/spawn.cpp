@@ -16,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "runtime/categories.h"
 #include "runtime/game_root.h"
+#include "runtime/map_keys.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/obj_label.h"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kBossId = "1561";
 const engine::Vec2 kTrackCentre{540, 960};
+const engine::Vec2 kBossLabelBox{1080, 85};
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -262,8 +264,16 @@ void MapEditor::prepare_spawned(engine::Node* top) {
     engine::Color tint;
     color_from_hex(ctrl.infection ? "87ab88" : "770000", tint);
     if (ObjLabel* l = o->obj_label()) {
+      // The name sits centred in a box as wide as the screen, in world space, so it stays
+      // upright and level while the boss rolls.
       l->set_visible(ctrl.show_marbles_names);
       l->set_modulate(tint);
+      l->box_size = kBossLabelBox;
+      l->label_align = 1;
+      l->outline = true;
+      l->outline_color = {0, 0, 0, 1};
+      l->outline_size = 3;
+      l->update_font();
       l->set_top_level(true);
     }
     const char* design = ctrl.infection ? "zombie" : "boss";
@@ -281,16 +291,20 @@ void MapEditor::prepare_spawned(engine::Node* top) {
       }
     }
     if (!icon.empty()) {
-      engine::ConfigFile cfg;
       std::string dir = engine::Paths::user({"marbles", "custom", design});
-      if (cfg.load(folder_file(dir, "map.cfg")))
-        if (ObjLabel* l = o->obj_label()) {
-          l->label_text = cfg.get_value("Settings", "map_name").as_string();
-          l->update_text();
-        }
+      engine::ConfigFile cfg;
+      std::string cfg_path = folder_file(dir, "map.cfg");
+      if (engine::is_file(cfg_path) && cfg.load(cfg_path))
+        if (engine::Value name = cfg.get_value("Settings", "map_name"); name.is_string())
+          if (ObjLabel* l = o->obj_label()) {
+            l->label_text = name.as_string();
+            l->update_text();
+          }
       engine::ConfigFile tcfg;
-      if (trail && tcfg.load(folder_file(dir, "obj_0.cfg")) && tcfg.has_section_key("TSettings", "colors"))
-        trail->colors = tcfg.get_value("TSettings", "colors");
+      std::string base_path = folder_file(dir, "obj_0.cfg");
+      if (trail && engine::is_file(base_path) && tcfg.load(base_path) && tcfg.has_section_key("TSettings", "colors") &&
+          assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", tcfg.get_value("TSettings", "colors")))
+        trail->set_up();  // the gradient is built from the colours
     }
     if (ctrl.has_method("set_outline_texture")) ctrl.call("set_outline_texture", {engine::Value(o)});
     if (camfollow) {

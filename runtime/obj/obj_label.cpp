@@ -25,6 +25,8 @@ void ObjLabel::bind(engine::ClassInfo& c) {
   c.prop("outline", &L::outline);
   c.prop("outline_color", &L::outline_color);
   c.prop("outline_size", &L::outline_size);
+  c.prop("box_size", &L::box_size);
+  transient(c, "box_size");
   c.prop("text", &L::text, &L::set_text);
   c.method<L>("update_text", [](L& l, const engine::Args&) {
     l.update_text();
@@ -61,8 +63,9 @@ void ObjLabel::update_font() {
 void ObjLabel::draw(engine::Canvas& canvas) {
   if (!font_.valid() || text_.empty()) return;
   double w = font_.text_width(text_);
-  double x = label_align == 1 ? -w / 2 : label_align == 2 ? -w : 0;
-  canvas.draw_text(font_, {x, 0}, text_);
+  double x = label_align == 1 ? (box_size.x - w) / 2 : label_align == 2 ? box_size.x - w : 0;
+  double y = box_size.y > 0 ? (box_size.y - font_.line_height()) / 2 : 0;
+  canvas.draw_text(font_, {x, y}, text_);
 }
 
 }  // namespace game

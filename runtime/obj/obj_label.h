@@ -26,6 +26,10 @@ class ObjLabel : public engine::Drawable {
   bool outline = false;
   engine::Color outline_color{0, 0, 0, 1};
   int64_t outline_size = 3;
+  // A box the text is placed in, from the origin (set in play, not saved): with a width the
+  // text is aligned across it by `label_align`, with a height centred in it; (0, 0) aligns
+  // the text at the origin itself.
+  engine::Vec2 box_size;
 
   // The text on screen.
   const std::string& text() const { return text_; }

@@ -31,6 +31,10 @@ class RecordingController : public game::ControllerSurface {
       r.calls.push_back(a);
       return engine::Value();
     });
+    c.method<RecordingController>("set_outline_texture", [](RecordingController& r, const engine::Args& a) {
+      if (!a.empty()) r.outlined.push_back(a[0].as_object());
+      return engine::Value();
+    });
     // The start-up calls, with the playing flag each one saw.
     for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
       c.method<RecordingController>(m, [m](RecordingController& r, const engine::Args&) {
@@ -41,6 +45,7 @@ class RecordingController : public game::ControllerSurface {
   }
   std::vector<engine::Args> calls;
   std::vector<std::string> startup;
+  std::vector<engine::Object*> outlined;
   bool is_game_controller() const override { return true; }
 };
 

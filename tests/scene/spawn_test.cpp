@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "map_folders.h"
+#include "engine/io/image.h"
+#include "engine/render/sprite.h"
 #include "runtime/categories.h"
+#include "runtime/obj/trail.h"
+#include "runtime/text_format.h"
 
 using engine::Array;
 using engine::Value;
@@ -34,6 +38,15 @@ void write_menu_map(DataFolders& d) {
     t->in_tree = false;
     t->save_on_del = true;
   }
+  // The boss template: a marble kept for spawning, its collision event off.
+  auto* boss = maptest::body("1561", {0, 0});
+  maptest::attach<game::ObjLabel>(boss)->label_text = "Boss";
+  maptest::attach<game::Trail>(boss)->colors = Value::array({"ffffff"});
+  w.add(boss);
+  boss->trail = boss->label = true;
+  boss->body_mode = 2;
+  boss->in_tree = false;
+  boss->save_on_del = true;
   w.counter("0");
   w.root->categories = Value::array({category(9, "Spawned")});
   ASSERT_TRUE(w.write(d.menu_map()));
@@ -201,6 +214,73 @@ TEST(Spawn, AGroupSpawnedTwiceIntoACategory) {
   w.root().spawn_objs_on_event(Value(slot), true, false, true, Value(), {0, 0}, {}, 9);
   EXPECT_EQ(copies_of(w.root(), "30").size(), 5u);
   EXPECT_EQ(slot->size(), 4u);
+}
+
+TEST(Spawn, TheBossWearsTheDesignOfItsSide) {
+  struct Case {
+    const char* what;
+    bool infection, with_design;
+    const char* texture;  // below the data or user folder; "" unchanged
+    engine::Color label_tint, trail_tint, trail_head;
+    const char* name;
+  };
+  const engine::Color white{1, 1, 1, 1}, red_head{1, 0.533333, 0, 1};
+  engine::Color boss_red, zombie_green;
+  game::color_from_hex("770000", boss_red);
+  game::color_from_hex("87ab88", zombie_green);
+  std::vector<Case> cases = {
+      {"boss design", false, true, "user:marbles/custom/boss/icon.png", boss_red, white, red_head, "Big Bad "},
+      {"no boss design: a cyan trail", false, false, "", boss_red, {0, 1, 1, 1}, white, "Boss"},
+      {"zombie design", true, true, "user:marbles/custom/zombie/icon.png", zombie_green, white, red_head, "Big Bad "},
+      {"no zombie design: infected", true, false, "data:textures/infected.png", zombie_green, zombie_green, white, "Boss"},
+  };
+  for (const Case& c : cases) {
+    World w;
+    engine::make_folders(w.d.data / "textures");
+    ASSERT_TRUE(engine::Image::create(4, 4, white).save_png(w.d.data / "textures/infected.png"));
+    if (c.with_design) {
+      std::string dir = w.d.user / (std::string("marbles/custom/") + (c.infection ? "zombie" : "boss"));
+      maptest::write_text(dir + "/map.cfg", "[Settings]\nmap_name = \"Big Bad\"\n");
+      maptest::write_text(dir + "/obj_0.cfg", "[TSettings]\ncolors = [\"ff8800\", \"0088ff\"]\n");
+      ASSERT_TRUE(engine::Image::create(4, 4, white).save_png(dir + "/icon.png"));  // after the folder exists
+    }
+    w.s->ctrl->infection = c.infection;
+    w.s->ctrl->show_marbles_names = true;
+    w.root().spawn_objs_on_event(Value::array({Value::array({"1561"})}), true, false, true, Value(), {544, 2804}, {});
+    std::vector<game::PlacedBase*> made = copies_of(w.root(), "1561");
+    ASSERT_EQ(made.size(), 1u) << c.what;
+    auto* boss = dynamic_cast<game::PlacedObject*>(made[0]);
+    ASSERT_TRUE(boss && boss->obj_label() && boss->trail_node() && boss->sprite()) << c.what;
+    EXPECT_TRUE(boss->terminator) << c.what;
+    EXPECT_TRUE(boss->is_connected("body_entered", boss->id(), "_on_Body_body_entered")) << c.what;
+    EXPECT_EQ(boss->contacts_reported(), 5) << c.what;
+
+    std::string texture = c.texture;
+    if (texture.rfind("user:", 0) == 0) texture = w.d.user / texture.substr(5);
+    if (texture.rfind("data:", 0) == 0) texture = w.d.data / texture.substr(5);
+    if (!texture.empty()) {
+      EXPECT_EQ(boss->sprite()->get("texture"), Value(texture)) << c.what;
+    }
+
+    game::ObjLabel* label = boss->obj_label();
+    EXPECT_TRUE(label->visible()) << c.what;
+    EXPECT_TRUE(label->top_level()) << c.what;
+    EXPECT_EQ(label->modulate(), c.label_tint) << c.what;
+    EXPECT_EQ(label->text(), c.name) << c.what;
+    EXPECT_EQ(label->box_size, Vec2(1080, 85)) << c.what;
+    EXPECT_EQ(label->label_align, 1) << c.what;
+    EXPECT_TRUE(label->outline && label->outline_size == 3 && label->outline_color == engine::Color(0, 0, 0, 1))
+        << c.what;
+
+    game::Trail* trail = boss->trail_node();
+    EXPECT_EQ(trail->modulate(), c.trail_tint) << c.what;
+    engine::Color head = trail->gradient.sample(1);  // the end at the marble
+    for (auto [got, want] : {std::pair{head.r, c.trail_head.r}, {head.g, c.trail_head.g}, {head.b, c.trail_head.b}})
+      EXPECT_NEAR(got, want, 1e-3) << c.what << ": the gradient follows the trail's colours";
+
+    EXPECT_EQ(w.s->ctrl->outlined, std::vector<engine::Object*>{boss}) << c.what;
+    EXPECT_EQ(w.root().camfollow->parent(), boss) << c.what;
+  }
 }
 
 }  // namespace
