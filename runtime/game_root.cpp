@@ -215,9 +215,8 @@ void MapEditor::play_map() {
     for (engine::Node* n : hud->children()) {
       auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
       if (!b || !b->is_pinned) continue;
-      for (engine::Node* k : b->children()) {
-        auto* j = dynamic_cast<engine::PinJoint*>(k);
-        if (!j || j->name() == "StaticPin") continue;
+      for (engine::PinJoint* j : b->pin_joints()) {
+        if (j->name() == "StaticPin") continue;
         engine::Node* partner = as_rider(hud->find_child(j->name()));
         if (!partner) continue;
         j->set_node_a("");
@@ -259,7 +258,7 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
   auto* b = dynamic_cast<PlacedBase*>(settings);
   auto* body = dynamic_cast<engine::RigidBody*>(settings);
   if (!b || !body) return;
-  apply_gravity_dir(settings, b->grav_dir, b->grav_strength);
+  b->apply_gravity(b->grav_dir, b->grav_strength);
   body->set_angular_velocity(b->angvel);
   body->set_linear_velocity({b->vel.x * 100, b->vel.y * -100});
   if (b->body_mode == 3) {

@@ -54,11 +54,9 @@ engine::Path* as_path(Node* n) { return dynamic_cast<engine::Path*>(n); }
 
 void set_layer_idx(Node* top, const Value& v) { settings_node(top)->set("layer_idx", v); }
 
-std::vector<Node*> pin_joints(const Node& n) {
-  std::vector<Node*> out;
-  for (Node* k : n.children())
-    if (k->is_class("PinJoint")) out.push_back(k);
-  return out;
+std::vector<engine::PinJoint*> pin_joints(const Node& n) {
+  auto* b = dynamic_cast<const PlacedBase*>(&n);
+  return b ? b->pin_joints() : std::vector<engine::PinJoint*>{};
 }
 
 void point_joint(Node& joint, Node* a, Node* b) {

@@ -1,14 +1,10 @@
 #include "runtime/update_body.h"
 
-#include <cmath>
-
-#include "engine/core/log.h"
 #include "engine/core/node_tree.h"
-#include "engine/physics/physics_world.h"
-#include "runtime/obj/placed_base.h"
 #include "engine/physics/pin_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "runtime/map_loader.h"
 #include "runtime/scene_root.h"
 
 namespace game {
@@ -16,25 +12,6 @@ namespace game {
 namespace {
 constexpr const char* kStaticPin = "StaticPin";
 constexpr const char* kTriggerArea = "Area";
-
-engine::CollisionShape* shape_copy(const engine::CollisionShape& s) {
-  engine::CollisionShape* out = nullptr;
-  if (auto* c = dynamic_cast<const engine::CircleShape*>(&s)) {
-    auto* n = new engine::CircleShape();
-    n->set_radius(c->radius());
-    out = n;
-  } else if (auto* r = dynamic_cast<const engine::RectangleShape*>(&s)) {
-    auto* n = new engine::RectangleShape();
-    n->set_extents(r->extents());
-    out = n;
-  } else if (auto* p = dynamic_cast<const engine::PolygonShape*>(&s)) {
-    auto* n = new engine::PolygonShape();
-    n->set_points(p->points());
-    out = n;
-  }
-  if (out) out->set_name(s.name());
-  return out;
-}
 }  // namespace
 
 engine::Node* collision_node(engine::Node* obj) {
@@ -60,8 +37,14 @@ void enter_area_mode(engine::Node* obj) {
   if (!area) {
     auto* shape = dynamic_cast<engine::CollisionShape*>(collision_node(obj));
     if (!shape) return;
-    engine::CollisionShape* copy = shape_copy(*shape);
+    engine::Node* copy = get_colpoly_copy(*shape);
     if (!copy) return;
+    // The copy sits under the shape itself, so it takes none of the shape's own transform.
+    if (auto* d = dynamic_cast<engine::Drawable*>(copy)) {
+      d->set_position({});
+      d->set_rotation(0);
+      d->set_scale({1, 1});
+    }
     area = new engine::Area();
     area->set_name(kTriggerArea);
     area->add_child(copy);
@@ -105,29 +88,6 @@ void remove_static_pin(engine::Node* obj) {
     obj->remove_child(j);
     j->free_now();
   }
-}
-
-// Sets gravity by direction and factor: up and down scale the world's gravity, left and
-// right replace it with a constant sideways force of its size. A factor of 0 stores
-// direction 0.
-void apply_gravity_dir(engine::Node* t, int64_t dir, double strength) {
-  auto* body = dynamic_cast<engine::RigidBody*>(t);
-  auto* placed = dynamic_cast<PlacedBase*>(t);
-  if (!body || !placed) return;
-  if (!std::isfinite(strength)) {
-    engine::log_line("object " + t->name() + ": gravity factor is not finite, gravity unchanged");
-    return;
-  }
-  engine::PhysicsWorld* w = engine::PhysicsWorld::of(t, false);
-  double g = w ? w->gravity_magnitude() : 980.0;
-  if (dir == 2 || dir == 3) {
-    body->set_gravity_scale(0);
-    body->set_applied_force({(dir == 2 ? -g : g) * strength, 0});
-  } else {
-    body->set_gravity_scale(static_cast<double>(dir) * strength);
-    body->set_applied_force({});
-  }
-  placed->grav_dir = strength == 0 ? 0 : dir;
 }
 
 }  // namespace game

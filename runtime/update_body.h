@@ -23,9 +23,4 @@ bool has_static_pin(engine::Node* obj);
 // Pins the object where it stands to the scene's pin anchor (a joint named `StaticPin`).
 void add_static_pin(SceneRoot& root, engine::Node* obj);
 void remove_static_pin(engine::Node* obj);
-// Gravity by direction (1 down, -1 up, 0 none, 2 left, 3 right) and factor: up and down
-// scale the world's gravity, left and right replace it with a constant sideways force of
-// its size. A factor of 0 stores direction 0 in the object's `grav_dir`.
-void apply_gravity_dir(engine::Node* obj, int64_t dir, double strength);
-
 }  // namespace game

@@ -81,7 +81,7 @@ void UpdateInterpreter::gravity(const Entry& e, engine::Node* t) {
     d = kDirs[engine::global_random().randi_range(0, 3)];
   }
   if (d != -1 && d != 1 && d != 2 && d != 3) return;
-  apply_gravity_dir(t, d, s);
+  if (auto* b = dynamic_cast<PlacedBase*>(t)) b->apply_gravity(d, s);
 }
 
 void UpdateInterpreter::velocity(const Entry& e, engine::Node* t) {
@@ -198,9 +198,10 @@ void UpdateInterpreter::mode(const Entry& e, engine::Node* t) {
       body->set_mode(engine::BodyMode::Rigid);
       add_static_pin(root_, t);
     }
-  } else if (body->mode() != engine::BodyMode::Rigid) {
+  } else {
+    // A pinned static body is rigid already, held only by its `StaticPin`: dynamic lets go.
     remove_static_pin(t);
-    body->set_mode(engine::BodyMode::Rigid);
+    if (body->mode() != engine::BodyMode::Rigid) body->set_mode(engine::BodyMode::Rigid);
   }
   leave_area_mode(t, true);
 }

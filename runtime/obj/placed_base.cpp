@@ -96,7 +96,6 @@ void PlacedBase::apply_gravity(int64_t dir, double strength) {
     set_applied_force({});
   }
   grav_dir = strength == 0 ? 0 : dir;
-  grav_strength = strength;
 }
 
 std::vector<engine::PinJoint*> PlacedBase::pin_joints() const {

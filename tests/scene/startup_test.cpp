@@ -67,4 +67,28 @@ TEST(StartUp, OnlyWhatIsSpawnedInPlayJoinsTheSpawnedGroup) {
   EXPECT_TRUE(dynamic_cast<game::PathObject*>(game::rider_path(spawned[1]))) << "the rider rides its copied path";
 }
 
+TEST(StartUp, PinsBetweenScreenObjectsFollowThemToTheScreenLayer) {
+  DataFolders d;
+  {
+    FolderWriter w;
+    auto* a = maptest::body("1", {100, 100});
+    a->in_hud = a->is_pinned = true;
+    auto* pin = maptest::attach<engine::PinJoint>(a);
+    pin->set_name("2");
+    w.add(a);
+    w.add(maptest::body("2", {100, 200}))->in_hud = true;
+    ASSERT_TRUE(w.write(d.menu_map()));
+  }
+  GameScene s(true, "");
+  auto* a = s.root->hud->find_child_of<game::PlacedObject>("1");
+  auto* b = s.root->hud->find_child_of<game::PlacedObject>("2");
+  ASSERT_TRUE(a && b);
+  auto* pin = a->find_child_of<engine::PinJoint>("2");
+  ASSERT_TRUE(pin);
+  EXPECT_EQ(pin->get_node(pin->node_a()), a);
+  EXPECT_EQ(pin->get_node(pin->node_b()), b);
+  s.tree.step(1);
+  EXPECT_TRUE(pin->is_active());
+}
+
 }  // namespace
