@@ -1,5 +1,8 @@
-// The loader: naming on load, links by saved id, damaged folders, custom marbles, layers.
+// The loader: naming on load, links by saved id, damaged folders, custom marbles, layers,
+// axles and path parents, the editor-only steps, track parts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/io/image.h"
 #include "map_builders.h"
@@ -8,6 +11,7 @@
 #include "runtime/map_config.h"
 #include "runtime/map_nodes.h"
 #include "runtime/object_files.h"
+#include "runtime/obj/axle.h"
 
 using engine::Array;
 using engine::Value;
@@ -204,6 +208,130 @@ TEST(MapLoader, GetDirFiles) {
   EXPECT_EQ(game::MapLoader::get_dir_files(f.path, true),
             (std::vector<std::string>{"", "png", "scn", ""}));
   EXPECT_TRUE(game::MapLoader::get_dir_files(f / "none").empty());
+}
+
+// Axles take the bodies named in `pjoint_ids`: joints renamed with their partner, made when
+// missing, stray ones freed; a body hangs on the axle, an axle learns its driver's name.
+TEST(MapLoaderLinks, AxlesPinTheirBodiesBySavedId) {
+  MapScene s;
+  std::string folder = s.user / "maps/axles";
+  auto* axle = new game::Axle();
+  axle->set_name("10");
+  axle->pjoint_ids = Value::array({"11", "12", "13"});
+  attach<engine::PinJoint>(axle)->set_name("11");
+  attach<engine::PinJoint>(axle)->set_name("99");
+  auto* driven = new game::Axle();
+  driven->set_name("12");
+  write_pairs(s, folder, {axle, body("11"), driven});
+  auto* taken = body("11");
+  s.root->objects->add_child(taken);
+  s.root->obj_id_count = 30;
+
+  game::MapLoader(*s.root, {false}).load_objs(folder, "custom");
+  auto* a = s.root->objects->find_child_of<game::Axle>("10");
+  auto* b = s.root->objects->find_child_of<game::PlacedObject>("30");
+  auto* d = s.root->objects->find_child_of<game::Axle>("12");
+  ASSERT_TRUE(a && b && d);
+  EXPECT_EQ(a->pjoint_ids, Value::array({"30", "12", "13"}));
+  std::vector<std::string> joints;
+  for (engine::PinJoint* j : a->pin_joints()) joints.push_back(j->name());
+  std::sort(joints.begin(), joints.end());
+  EXPECT_EQ(joints, (std::vector<std::string>{"12", "13", "30"}));
+  auto* to_body = a->find_child_of<engine::PinJoint>("30");
+  EXPECT_EQ(to_body->get_node(to_body->node_a()), a);
+  EXPECT_EQ(to_body->get_node(to_body->node_b()), b);
+  EXPECT_EQ(a->find_child_of<engine::PinJoint>("13")->node_b(), "") << "no partner, no joint";
+  EXPECT_EQ(b->axle_nodes, Value::array({Value(a)}));
+  EXPECT_EQ(d->axle_id, "10");
+  EXPECT_TRUE(taken->axle_nodes.size() == 0) << "the object that held the name is not touched";
+}
+
+// What only the editor does on load: palette shapes in black, the copy offset of listed
+// files, riders at the start of their path.
+TEST(MapLoaderLinks, EditorColoursPalettePicksAndOffsetsCopies) {
+  MapScene s;
+  std::string folder = s.user / "maps/palette";
+  auto* rider = body("21", {40, 50});
+  write_pairs(s, folder, {body("5", {100, 200}), path("20", rider)});
+  const engine::Color black{0, 0, 0, 1}, own{0.2, 0.4, 0.6, 1};
+  struct Case {
+    bool editor;
+    std::string kind;
+    bool listed;
+    engine::Color colour;
+    Vec2 body_at, rider_at, first_point;
+  } cases[] = {
+      {true, "shapes", false, black, {100, 200}, {0, 0}, {0, 0}},
+      {true, "spinners", true, black, {228, 328}, {128, 128}, {128, 128}},
+      {true, "custom", true, own, {228, 328}, {128, 128}, {128, 128}},
+      {false, "shapes", true, own, {100, 200}, {40, 50}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    game::SceneRoot* r = s.another_root();
+    std::vector<std::string> files;
+    if (c.listed) files = {"obj_5.scn", "obj_20.scn"};
+    std::vector<engine::Node*> made = game::MapLoader(*r, {c.editor}).load_objs(folder, c.kind, files);
+    ASSERT_EQ(made.size(), 2u);
+    auto* o = r->objects->find_child_of<game::PlacedObject>("5");
+    auto* p = r->objects->find_child_of<game::PathObject>("20");
+    ASSERT_TRUE(o && p);
+    std::string what = std::string(c.editor ? "editor " : "game ") + c.kind + (c.listed ? ", listed" : "");
+    EXPECT_EQ(o->sprite()->modulate(), c.colour) << what;
+    EXPECT_EQ(o->position(), c.body_at) << what;
+    EXPECT_EQ(p->rider()->position(), c.rider_at) << what;
+    EXPECT_EQ(p->curve()->point_position(0), c.first_point) << what;
+  }
+}
+
+// In the game a path shares the curve of a parent from its own track only; the editor
+// matches by saved id alone.
+TEST(MapLoaderLinks, PathParentsComeFromTheSameTrack) {
+  MapScene s;
+  std::string own = s.data / "tracks/1", other = s.data / "tracks/2";
+  auto* child = path("21", body("31"));
+  child->path_parent_id = "20";
+  write_pairs(s, own, {child});
+  write_pairs(s, other, {path("20", body("30"))});
+  for (bool editor : {false, true}) {
+    game::SceneRoot* r = s.another_root();
+    game::MapLoader loader(*r, {editor});
+    engine::Node* parent = loader.load_objs(other, "custom").at(0);
+    r->current_sel_objs = Array{};
+    engine::Node* kid = loader.load_objs(own, "custom").at(0);
+    auto* p = dynamic_cast<game::PathObject*>(parent);
+    auto* k = dynamic_cast<game::PathObject*>(kid);
+    EXPECT_EQ(k->curve() == p->curve(), editor) << (editor ? "editor" : "game");
+    EXPECT_EQ(p->path_children.size(), editor ? 1u : 0u) << (editor ? "editor" : "game");
+  }
+  // A parent of the same track is found in the game too.
+  auto* parent = path("20", body("30"));
+  auto* kid = path("21", body("31"));
+  kid->path_parent_id = "20";
+  std::string both = s.data / "tracks/3";
+  write_pairs(s, both, {parent, kid});
+  game::SceneRoot* r = s.another_root();
+  std::vector<engine::Node*> made = game::MapLoader(*r, {false}).load_objs(both, "custom");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(dynamic_cast<game::PathObject*>(made[1])->curve(), dynamic_cast<game::PathObject*>(made[0])->curve());
+}
+
+TEST(MapLoaderLinks, TrackPartsNeverCollideWithTheMixerNorTheDragBody) {
+  MapScene s;
+  auto* mixer = body("47");
+  s.root->objects->add_child(mixer);
+  auto* drag = new engine::RigidBody();
+  drag->set_name("DragMarble");
+  s.root->add_child(drag);
+  write_pairs(s, s.data / "tracks/1", {body("5")});
+  write_pairs(s, s.user / "maps/plain", {body("6")});
+  game::MapLoader loader(*s.root, {false});
+  auto* part = dynamic_cast<game::PlacedObject*>(loader.load_objs(s.data / "tracks/1").at(0));
+  auto* plain = dynamic_cast<game::PlacedObject*>(loader.load_objs(s.user / "maps/plain").at(0));
+  EXPECT_TRUE(part->part_of_track);
+  EXPECT_TRUE(part->has_collision_exception(mixer));
+  EXPECT_TRUE(part->has_collision_exception(drag));
+  EXPECT_FALSE(plain->part_of_track);
+  EXPECT_TRUE(plain->collision_exceptions().empty());
 }
 
 }  // namespace
