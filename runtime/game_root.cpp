@@ -33,6 +33,14 @@ ENGINE_REGISTER_CLASS(MapEditor);
 
 namespace {
 
+// The interface fonts, primary face first; the others draw the scripts it lacks.
+const char* const kFontFiles[] = {
+    "Montserrat-ExtraBold.ttf",     "NotoSansArabic-Medium.ttf",   "NotoSansArmenian-Medium.ttf",
+    "NotoSansBengali-Medium.ttf",   "NotoSansDevanagari-Medium.ttf", "NotoSansGeorgian-Medium.ttf",
+    "NotoSansHebrew-Medium.ttf",    "NotoSansJP-Medium.otf",       "NotoSansKhmer-Medium.ttf",
+    "NotoSansKR-Medium.otf",        "NotoSansLao-Medium.ttf",      "NotoSansMyanmar-Medium.ttf",
+    "NotoSansSC-Medium.otf",        "NotoSansTC-Medium.otf",       "NotoSansThai-Medium.ttf"};
+
 MapEditor::ControllerFactory& controller_factory() {
   static MapEditor::ControllerFactory f;
   return f;
@@ -172,8 +180,21 @@ ControllerSurface* MapEditor::functions() {
 
 void MapEditor::on_ready() {
   rng.randomize();
+  // The sky shows where nothing is drawn until the shop's background colour replaces it.
+  if (engine::Renderer* r = engine::Renderer::active()) r->set_clear_color({0.439, 0.82, 0.996, 1});
+  load_fonts();
   load_map();
   play_map();
+}
+
+void MapEditor::load_fonts() {
+  fonts.clear();
+  for (const char* f : kFontFiles) {
+    // A face that cannot be opened logs its own line; without the primary labels stay blank.
+    engine::FontFaceRef face = engine::FontFace::load(engine::Paths::data({"interface", "fonts", f}));
+    if (!face && fonts.empty()) return;
+    if (face) fonts.push_back(std::move(face));
+  }
 }
 
 void MapEditor::load_map() {

@@ -59,6 +59,7 @@ class MapEditor : public SceneRoot {
   }
 
   // Start-up steps (run in this order on entry).
+  void load_fonts();  // the interface fonts into `fonts`
   void load_map();
   void play_map();
   // Puts one object (or path object) into play.

@@ -164,8 +164,9 @@ inline constexpr const char* kRunFunctions[] = {
     // marbles menu
     "add_more_marbles", "end_add_sel_marbles", "remove_marble", "finish_marbles_selection",
     "select_marble",
-    // tracks menu
-    "add_more_tracks", "end_add_sel_tracks", "repeat_tracks", "remove_tracks",
+    // tracks menu ("end_add_sel_tracks" is written into the shared done button's record by
+    // the controller when the add-tracks screen opens, so no record of the map holds it)
+    "add_more_tracks", "repeat_tracks", "remove_tracks",
     "start_btn_clicked",
     // shop
     "shop_sc_btn_clicked", "shop_item_selected", "shop_buy_item",

@@ -1,10 +1,12 @@
 #include "tools/content/build_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/io/scene_codec.h"
+#include "engine/physics/pin_joint.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 #include "engine/render/polygon.h"
@@ -101,15 +103,18 @@ PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const 
 }
 
 void label(PlacedObject* obj, const std::string& text, int size, const std::string& colour,
-           Vec2 offset, bool outline) {
+           Vec2 offset, bool outline, int align) {
   auto* l = new ObjLabel();
   l->set_name("Label");
   l->label_text = text;
   l->label_fsize = size;
-  l->label_align = 1;
+  l->label_align = align;
   l->outline = outline;
-  l->outline_size = outline ? 6 : 3;
-  l->set_position(offset);
+  l->outline_size = outline ? std::max(4, size / 12) : 3;
+  // The label draws from the top of its line: lift it by half the primary face's line
+  // height (ascent plus descent, 1.36 of the size) so the text sits on `offset`.
+  double line = size * 1.362 + (outline ? 2.0 * l->outline_size : 0);
+  l->set_position({offset.x, std::round(offset.y - line / 2)});
   l->set_modulate(colour_of(colour));
   obj->label = true;
   obj->add_child(l);
@@ -125,6 +130,19 @@ void icon(PlacedObject* obj, const std::string& texture, double size, const std:
   sp->set_position(offset);
   sp->set_modulate(colour_of(colour));
   obj->shape_node()->add_child(sp);
+}
+
+void pin(PlacedObject* obj, const std::string& partner) {
+  obj->is_pinned = true;
+  auto* j = new engine::PinJoint();
+  j->set_name(partner);
+  obj->add_child(j);
+}
+
+void hide_look(PlacedObject* obj) {
+  for (engine::Node* n : {obj->find_child("Label"), obj->shape_node() ? obj->shape_node()->find_child("Sprite") : nullptr,
+                          obj->shape_node() ? obj->shape_node()->find_child("S_Icon") : nullptr})
+    if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
 }
 
 void on_click(PlacedObject* obj, const std::string& func) {
@@ -159,8 +177,10 @@ PathObject* slide_path(const std::string& name, PlacedBase* rider, Vec2 from, Ve
   p->prev_dur = duration;
   p->repeat = false;
   p->rotate = false;
-  p->trans_type = 10;  // back: a small overshoot as the panel lands
-  p->ease_type = 1;    // out
+  // Sine out: quick off screen, gentle as it lands; the items pinned to the rider follow it
+  // one physics step behind, so a softer start keeps them close to it.
+  p->trans_type = 1;
+  p->ease_type = 1;
   auto* f = new engine::PathFollower();
   f->set_name("PathFollow");
   p->add_child(f);

@@ -34,9 +34,9 @@ struct Look {
 
 // A placed object named `name` at `pos` with one collision node and its sprite.
 PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look);
-// A centred label child of `obj`.
+// A label child of `obj` whose line is centred on `offset` (align 1; 0 starts it there).
 void label(PlacedObject* obj, const std::string& text, int size, const std::string& colour,
-           Vec2 offset = {}, bool outline = false);
+           Vec2 offset = {}, bool outline = false, int align = 1);
 // A small picture on top of the object (an icon on a button).
 void icon(PlacedObject* obj, const std::string& texture, double size, const std::string& colour,
           Vec2 offset = {});
@@ -45,6 +45,10 @@ void on_click(PlacedObject* obj, const std::string& run_func);
 void on_collision(PlacedObject* obj, const std::string& run_func);
 // The same record shape for a counter or timer (event 0).
 void on_event(engine::Node* owner, const std::string& run_func);
+// Pins `obj` to the object named `partner` (a path stands for its rider).
+void pin(PlacedObject* obj, const std::string& partner);
+// Hides the picture, icon and text of `obj`, leaving the body in play.
+void hide_look(PlacedObject* obj);
 // Marks an object for the screen layer.
 void hud(PlacedBase* obj);
 

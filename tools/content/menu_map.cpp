@@ -2,12 +2,15 @@
 // layer, the race screen's buttons and labels, and the race area with the mixer, the leg
 // markers, the closing lines and the marble templates. Every id, slot, counter, timer and
 // run-function name the controller relies on comes from runtime/menu_contract.h.
+#include <algorithm>
 #include <string>
 
+#include "engine/physics/pin_joint.h"
 #include "runtime/menu_contract.h"
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/maps.h"
+#include "tools/content/paint.h"
 #include "runtime/obj/obj_tween.h"
 #include "runtime/obj/trail.h"
 
@@ -25,44 +28,62 @@ const char* kSquare = "interface/buttons/square.png";
 const char* kPanelTex = "interface/buttons/panel.png";
 const char* kBar = "interface/buttons/bar.png";
 const char* kBlock = "textures/objects/0.png";
+const char* kSky = "#70d1fe";  // the default background colour
+
+struct IdGen {
+  int next;
+  std::string operator()() { return std::to_string(next++); }
+};
 
 // Off-screen places the panels wait at.
-constexpr double kBelow = 2600, kAbove = -700, kRight = 1700;
+constexpr double kBelow = 2700, kAbove = -500, kRight = 1800;
+constexpr double kSlide = 0.6;
 
-// A sliding panel and the items that ride with it on paths sharing its curve.
+// Screen pieces neither collide with each other nor with marbles, and nothing pulls them:
+// a pin alone holds them where they belong.
+template <class T>
+T* still(T* o) {
+  o->set_collision_layer(0);
+  o->set_collision_mask(0);
+  o->grav_dir = 0;
+  return o;
+}
+
+// A sliding panel: its rider runs along the path, and the items on it are pinned to the rider,
+// so they move with it whichever way it slides.
 class Panel {
  public:
-  Panel(MapScene& s, const std::string& id, Vec2 from, Vec2 to, PlacedObject* rider)
-      : s_(s), id_(id), from_(from), to_(to) {
-    hud(rider);
-    path_ = slide_path(id, rider, from, to, 0.6);
-    s_.add(path_);
+  Panel(MapScene& s, PlacedObject* rider, Vec2 from, Vec2 to, double duration = kSlide)
+      : s_(s), rider_(rider), from_(from) {
+    hud(still(rider));
+    s_.add(slide_path(rider->name(), rider, from, to, duration));
   }
-  PathObject* path() const { return path_; }
-  PlacedObject* rider() const { return static_cast<PlacedObject*>(path_->rider()); }
+  PlacedObject* rider() const { return rider_; }
   // An item `offset` from the panel's centre, under its own id.
   PlacedObject* add(PlacedObject* item, Vec2 offset) {
-    hud(item);
-    PathObject* p = slide_path(item->name(), item, from_, to_, path_->duration);
-    p->trans_type = path_->trans_type;
-    p->ease_type = path_->ease_type;
-    p->path_parent_id = id_;
-    p->set_position(offset);
-    s_.add(p);
+    hud(still(item));
+    // A resting body is not woken by the joint when its panel starts to slide.
+    item->set_can_sleep(false);
+    item->set_position(from_ + offset);
+    pin(item, rider_->name());
+    s_.add(item);
+    // As a load leaves the joint, so a reload writes the same files.
+    auto* j = static_cast<engine::PinJoint*>(item->find_child(rider_->name()));
+    j->set_node_a(j->path_to(item));
+    j->set_node_b(j->path_to(rider_));
     return item;
   }
 
  private:
   MapScene& s_;
-  std::string id_;
-  Vec2 from_, to_;
-  PathObject* path_;
+  PlacedObject* rider_;
+  Vec2 from_;
 };
 
 PlacedObject* button(const std::string& id, const std::string& text, const std::string& colour,
-                     const std::string& func, double w = 640, double h = 150) {
+                     const std::string& func, double w = 640, double h = 150, int size = 64) {
   PlacedObject* b = body(id, {}, Shape::rect(w, h), {kButton, colour});
-  label(b, text, 64, "#ffffff", {0, -6});
+  label(b, text, size, "#ffffff", {0, -h * 0.04});
   if (!func.empty()) on_click(b, func);
   return b;
 }
@@ -75,55 +96,69 @@ PlacedObject* round_button(const std::string& id, const std::string& icon_file,
   return b;
 }
 
+// A round button with a caption under it.
+PlacedObject* captioned(const std::string& id, const std::string& icon_file, const std::string& caption,
+                        const std::string& colour, const std::string& func, double d = 150) {
+  PlacedObject* b = round_button(id, icon_file, colour, func, d);
+  label(b, caption, 40, ui::kInk, {0, d / 2 + 36});
+  return b;
+}
+
+// A body that only carries a text.
 PlacedObject* text_holder(const std::string& id, const std::string& text, int size,
-                          const std::string& colour) {
-  PlacedObject* b = body(id, {}, Shape::rect(120, 60), {});
-  label(b, text, size, colour, {}, true);
+                          const std::string& colour, bool outline = true) {
+  PlacedObject* b = body(id, {}, Shape::rect(std::max<double>(120, size * 4), size * 1.2), {});
+  label(b, text, size, colour, {}, outline);
   return b;
 }
 
 PlacedObject* panel_back(const std::string& id, double w, double h) {
-  return body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffffee"});
+  return body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffff"});
 }
 
+PlacedObject* title(IdGen& id, const std::string& text, int size = 96) {
+  return text_holder(id(), text, size, ui::kInk, false);
+}
+
+// Shown by the controller when their moment comes: until then their pictures and texts are
+// hidden (the bodies stay in play so their records and places are kept).
 PlacedObject* hidden(PlacedObject* o) {
-  o->set_visible(false);
+  hide_look(o);
   return o;
 }
 
 // A plain HUD object at a fixed place.
 PlacedObject* fixed(MapScene& s, PlacedObject* o, Vec2 pos) {
-  hud(o);
+  hud(still(o));
   o->set_position(pos);
   s.add(o);
   return o;
 }
 
-struct IdGen {
-  int next;
-  std::string operator()() { return std::to_string(next++); }
-};
-
 void home_menu(MapScene& s, IdGen& id) {
-  PlacedObject* bg = body(m::kHomeMenu, {}, Shape::rect(900, 1240), {kPanelTex, "#ffffffe6"});
-  bg->anim_astart = true;  // the home menu slides in when the game starts
-  Panel p(s, m::kHomeMenu, {540, kBelow}, {540, 1060}, bg);
-  auto* title = body(id(), {}, Shape::rect(700, 140), {});
-  label(title, "MARBLE RACE", 110, ui::kInk);
-  p.add(title, {0, -520});
-  p.add(button(id(), "PLAY", ui::kPlay, "start_race_btn_clicked", 700, 190), {0, -300});
-  p.add(button(id(), "TRACK EDITOR", ui::kBlue, "track_editor_clicked"), {0, -100});
-  p.add(button(id(), "SHOP", ui::kOrange, "shop_btn_clicked"), {0, 80});
-  p.add(round_button(id(), "interface/icons/gear.png", ui::kPurple, "show_options_menu"), {-220, 300});
-  p.add(round_button(id(), "interface/icons/star.png", ui::kYellow, "show_achievements"), {0, 300});
-  p.add(round_button(id(), "interface/icons/info.png", ui::kTeal, "show_credits"), {220, 300});
+  // A white card low on the screen, the title on the sky above it.
+  PlacedObject* card = panel_back(m::kHomeMenu, 920, 1040);
+  card->anim_astart = true;  // the home menu slides in when the game starts
+  Panel p(s, card, {540, kBelow}, {540, 1250});
+  PlacedObject* name = text_holder(id(), "MARBLE", 150, "#ffffff");
+  name->find_child("Label")->set("outline_size", 12);
+  name->find_child("Label")->set("outline_color", engine::Value(hex(ui::kInk)));
+  p.add(name, {0, -900});
+  PlacedObject* sub = text_holder(id(), "RACE", 150, ui::kYellow);
+  sub->find_child("Label")->set("outline_size", 12);
+  sub->find_child("Label")->set("outline_color", engine::Value(hex(ui::kInk)));
+  p.add(sub, {0, -740});
+  p.add(button(id(), "PLAY", ui::kPlay, "start_race_btn_clicked", 760, 210, 96), {0, -320});
+  p.add(button(id(), "TRACK EDITOR", ui::kBlue, "track_editor_clicked", 760, 150), {0, -110});
+  p.add(button(id(), "SHOP", ui::kOrange, "shop_btn_clicked", 760, 150), {0, 70});
+  p.add(captioned(id(), "interface/icons/gear.png", "OPTIONS", ui::kPurple, "show_options_menu", 140), {-260, 280});
+  p.add(captioned(id(), "interface/icons/trophy.png", "AWARDS", ui::kYellow, "show_achievements", 140), {0, 280});
+  p.add(captioned(id(), "interface/icons/info.png", "CREDITS", ui::kTeal, "show_credits", 140), {260, 280});
 }
 
 void mode_menu(MapScene& s, IdGen& id) {
-  Panel p(s, m::kModeMenu, {540, kBelow}, {540, 1000}, panel_back(m::kModeMenu, 900, 1300));
-  auto* title = body(id(), {}, Shape::rect(700, 120), {});
-  label(title, "GAME MODE", 84, ui::kInk);
-  p.add(title, {0, -540});
+  Panel p(s, panel_back(m::kModeMenu, 920, 1300), {540, kBelow}, {540, 1080});
+  p.add(title(id, "GAME MODE"), {0, -540});
   struct M {
     const char* text;
     const char* colour;
@@ -134,44 +169,45 @@ void mode_menu(MapScene& s, IdGen& id) {
                      {"POINTS", ui::kPlay, "mode_points_clicked"},
                      {"BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
                      {"BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
-  double y = -360;
+  double y = -370;
   for (const M& md : modes) {
-    p.add(button(id(), md.text, md.colour, md.func, 700, 150), {0, y});
-    y += 180;
+    p.add(button(id(), md.text, md.colour, md.func, 720, 150), {0, y});
+    y += 175;
   }
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 130), {-330, 540});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-340, 540});
 }
 
 void marbles_menu(MapScene& s, IdGen& id) {
-  Panel p(s, m::kMarblesMenu, {540, kBelow}, {540, 1000}, panel_back(m::kMarblesMenu, 1000, 1500));
-  auto* title = body(id(), {}, Shape::rect(700, 120), {});
-  label(title, "MARBLES", 84, ui::kInk);
-  p.add(title, {0, -640});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 130), {-150, 600});
-  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 130), {0, 600});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 130), {-380, 600});
-  PlacedObject* cont = button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 300, 130);
-  p.add(cont, {330, 600});
+  Panel p(s, panel_back(m::kMarblesMenu, 1000, 1500), {540, kBelow}, {540, 1000});
+  p.add(title(id, "MARBLES"), {0, -640});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-390, 620});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120), {-230, 620});
+  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120), {-80, 620});
+  p.add(button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 360, 130, 56), {270, 620});
 }
 
 void tracks_menu(MapScene& s, IdGen& id) {
-  Panel p(s, m::kTracksMenu, {540, kBelow}, {540, 1000}, panel_back(m::kTracksMenu, 1000, 1500));
-  auto* title = body(id(), {}, Shape::rect(700, 120), {});
-  label(title, "TRACKS", 84, ui::kInk);
-  p.add(title, {0, -640});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 120), {-200, 600});
-  p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 120), {-60, 600});
-  p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 120), {80, 600});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-390, 600});
-  p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 260, 130), {340, 600});
+  Panel p(s, panel_back(m::kTracksMenu, 1000, 1500), {540, kBelow}, {540, 1000});
+  p.add(title(id, "TRACKS"), {0, -640});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110), {-400, 620});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110), {-260, 620});
+  p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110), {-125, 620});
+  p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 110), {10, 620});
+  p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
   // The tracks menu's own click event is fired at the start of a race (the tracks it holds
   // become legs); it has no record of its own yet.
+}
+
+// A sliding object without items of its own.
+PlacedObject* slider(MapScene& s, PlacedObject* o, Vec2 from, Vec2 to) {
+  Panel p(s, o, from, to);
+  return o;
 }
 
 void race_screen(MapScene& s, IdGen& id) {
   // The race buttons along the top, sliding down from above.
   PlacedObject* bar = body(m::kRaceButtons, {}, Shape::rect(1040, 140), {kBar, "#24324acc"});
-  Panel p(s, m::kRaceButtons, {540, kAbove}, {540, 110}, bar);
+  Panel p(s, bar, {540, kAbove}, {540, 110});
   struct B {
     std::string id;
     const char* icon;
@@ -195,32 +231,23 @@ void race_screen(MapScene& s, IdGen& id) {
   }
 
   // Next round and classic continue rise from below.
-  PlacedObject* next = button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170);
-  hud(next);
-  s.add(slide_path(m::kNextRound, next, {540, kBelow}, {540, 1700}, 0.6));
-  PlacedObject* cont = button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170);
-  hud(cont);
-  s.add(slide_path(m::kClassicContinue, cont, {540, kBelow}, {540, 1700}, 0.6));
+  slider(s, button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170), {540, kBelow}, {540, 1700});
+  slider(s, button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170), {540, kBelow},
+         {540, 1700});
 
   // Panels of the round-based modes.
   PlacedObject* elim = body(m::kElimPanel, {}, Shape::rect(700, 1100), {kPanelTex, "#24324acc"});
-  label(elim, "Eliminated:", 60, "#ffffff", {0, -500}, true);
-  hud(elim);
-  s.add(slide_path(m::kElimPanel, elim, {kRight, 1000}, {540, 1000}, 0.6));
+  label(elim, "Eliminated:", 60, "#ffffff", {-300, -500}, true, 0);
+  slider(s, elim, {kRight, 1000}, {540, 1000});
   PlacedObject* spots = body(m::kSpotsLeft, {}, Shape::rect(500, 110), {kBar, ui::kRed});
   label(spots, "SPOTS LEFT", 56, "#ffffff");
-  hud(spots);
-  s.add(slide_path(m::kSpotsLeft, spots, {540, kAbove}, {540, 260}, 0.6));
+  slider(s, spots, {540, kAbove}, {540, 260});
   PlacedObject* time = body(m::kTimeLeft, {}, Shape::rect(460, 110), {kBar, ui::kInk});
   label(time, "00:00.00", 64, "#ffffff");
-  hud(time);
-  s.add(slide_path(m::kTimeLeft, time, {540, kAbove}, {540, 260}, 0.6));
+  slider(s, time, {540, kAbove}, {540, 260});
   // Three panels that enter from the right.
-  for (const char* pid : {m::kRightPanel1, m::kRightPanel2, m::kRightPanel3}) {
-    PlacedObject* rp = body(pid, {}, Shape::rect(300, 110), {kBar, ui::kInk});
-    hud(rp);
-    s.add(slide_path(pid, rp, {kRight, 400}, {900, 400}, 0.6));
-  }
+  for (const char* pid : {m::kRightPanel1, m::kRightPanel2, m::kRightPanel3})
+    slider(s, body(pid, {}, Shape::rect(300, 110), {kBar, ui::kInk}), {kRight, 400}, {900, 400});
 
   // Countdown labels, shown one after another by the countdown.
   const char* cd[] = {m::kCountdown3, m::kCountdown2, m::kCountdown1, m::kCountdownGo};
@@ -237,28 +264,26 @@ void race_screen(MapScene& s, IdGen& id) {
   // The race-start object: its click event is fired just before the first leg loads.
   PlacedObject* start = body(m::kRaceStart, {}, Shape::rect(10, 10), {});
   fixed(s, start, {-200, -200});
-  (void)id;
 }
 
 void shop_and_add_screens(MapScene& s, IdGen& id) {
   PlacedObject* coins = body(m::kCoinsArea, {}, Shape::rect(300, 100), {kBar, "#24324acc"});
-  icon(coins, "textures/coin.png", 80, "#ffffff", {-100, 0});
+  icon(coins, "textures/coin.png", 76, "#ffffff", {-100, 0});
   label(coins, "100", 60, "#ffffff", {30, 0});
   fixed(s, coins, {880, 80});
-  PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffffee"});
+  PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
   fixed(s, hidden(add), {540, 1000});
   fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)), {800, 1650});
-  fixed(s, hidden(button(id(), "DONE", ui::kPlay, "end_add_sel_tracks", 300, 130)), {800, 1650});
   fixed(s, hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange, "shop_sc_btn_clicked", 120)), {200, 1650});
-  PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffffee"});
-  label(shop, "SHOP", 84, ui::kInk, {0, -640});
+  PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
+  label(shop, "SHOP", 96, ui::kInk, {0, -640});
   fixed(s, hidden(shop), {540, 1000});
   fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)), {540, 1650});
   // The default outline, background and obstacle colour items of the shop.
   PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
   on_click(outline, "shop_item_selected");
   fixed(s, hidden(outline), {150, 600});
-  PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, "#7cc8ff"});
+  PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, kSky});
   on_click(bgc, "shop_item_selected");
   fixed(s, hidden(bgc), {320, 600});
   PlacedObject* obc = body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});

@@ -1,0 +1,112 @@
+// The built menu map in play in the real game root: the home menu slides in on its own, and
+// a panel slid in or out through `update_anim_tween` carries the items pinned to its rider.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../mapfiles/map_fixture.h"
+#include "engine/core/node_tree.h"
+#include "engine/physics/pin_joint.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+
+namespace {
+
+namespace m = game::menu;
+using engine::Vec2;
+
+struct MenuInPlay : ::testing::Test {
+  maptest::TempFolder user;
+  engine::NodeTree tree;
+  game::MapEditor* root = nullptr;
+
+  void SetUp() override {
+    engine::Paths::set_roots(TEST_DATA, user.path);
+    root = new game::MapEditor();
+    tree.root()->add_child(root);
+    root->rng.set_seed(3);
+  }
+  game::PathObject* panel(const std::string& id) {
+    return dynamic_cast<game::PathObject*>(root->hud->find_child(id));
+  }
+  // The screen objects pinned to the rider of panel `id`.
+  std::vector<game::PlacedObject*> pinned_to(const std::string& id) {
+    std::vector<game::PlacedObject*> out;
+    for (engine::Node* n : root->hud->children())
+      if (auto* o = dynamic_cast<game::PlacedObject*>(n); o && o->is_pinned)
+        if (auto* j = dynamic_cast<engine::PinJoint*>(o->find_child(id)); j && j->is_active()) out.push_back(o);
+    return out;
+  }
+  Vec2 at(engine::Node* n) { return static_cast<engine::Drawable*>(n)->global_position(); }
+};
+
+TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScreen) {
+  maptest::LogCapture log;
+  tree.step(90);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  ASSERT_TRUE(root->has_fonts());
+  game::PlacedBase* home = panel(m::kHomeMenu)->rider();
+  EXPECT_NEAR(at(home).y, 1250, 1);
+  std::vector<game::PlacedObject*> items = pinned_to(m::kHomeMenu);
+  ASSERT_GE(items.size(), 6u);
+  for (game::PlacedObject* o : items) {
+    SCOPED_TRACE(o->name());
+    // On screen, upright, and every label has a font and its text.
+    Vec2 p = at(o);
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, 1080);
+    EXPECT_GT(p.y, 0);
+    EXPECT_LT(p.y, 1920);
+    EXPECT_NEAR(o->rotation(), 0, 1e-3);
+    if (auto* l = dynamic_cast<game::ObjLabel*>(o->find_child("Label"))) {
+      EXPECT_TRUE(l->font().valid());
+      EXPECT_FALSE(l->text().empty());
+    }
+  }
+  for (const char* id : {m::kModeMenu, m::kMarblesMenu, m::kTracksMenu, m::kRaceButtons, m::kNextRound}) {
+    SCOPED_TRACE(id);
+    Vec2 p = at(panel(id)->rider());
+    EXPECT_TRUE(p.y > 1920 + 600 || p.y < -300) << p.y;
+  }
+}
+
+TEST_F(MenuInPlay, SlidingAPanelMovesItsPinnedItemsWithIt) {
+  tree.step(5);
+  for (const char* id : {m::kMarblesMenu, m::kModeMenu, m::kTracksMenu, m::kRaceButtons}) {
+    SCOPED_TRACE(id);
+    game::PathObject* path = panel(id);
+    ASSERT_NE(path, nullptr);
+    game::PlacedBase* rider = path->rider();
+    std::vector<game::PlacedObject*> items = pinned_to(id);
+    ASSERT_FALSE(items.empty());
+    Vec2 start = at(rider);
+    std::vector<Vec2> offsets;
+    for (game::PlacedObject* o : items) offsets.push_back(at(o) - start);
+    Vec2 end = path->curve()->point_position(path->curve()->point_count() - 1);
+
+    for (bool backwards : {false, true}) {
+      root->update_anim_tween(path->path_tween(), "reset", backwards);
+      // Half way the items keep their places on the moving panel, as of the last step: the
+      // rider's node moves after the physics step that carries them.
+      tree.step(29);
+      Vec2 before = at(rider);
+      tree.step(1);
+      ASSERT_GT((at(rider) - before).length(), 5.0);
+      for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_LT((at(items[i]) - before - offsets[i]).length(), 1.0) << items[i]->name();
+      tree.step(60);
+      Vec2 want = backwards ? start : end;
+      EXPECT_LT((at(rider) - want).length(), 1.0);
+      for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_LT((at(items[i]) - want - offsets[i]).length(), 2.0) << items[i]->name();
+        EXPECT_NEAR(items[i]->rotation(), 0, 1e-3) << items[i]->name();
+      }
+    }
+  }
+}
+
+}  // namespace
