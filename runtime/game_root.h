@@ -95,6 +95,9 @@ class MapEditor : public SceneRoot {
   void on_input(const engine::InputEvent& e) override;
 
  private:
+  // Path points of a spawned batch carry their curve points along (only of paths in the same
+  // batch); then each object is made ready for the race and put into play.
+  void place_path_points(const std::vector<engine::Node*>& batch);
   void prepare_spawned(engine::Node* o);
   engine::Vec2 pointer_world(engine::Vec2 view_pos) const;
   ControllerSurface* functions_ = nullptr;

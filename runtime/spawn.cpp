@@ -226,23 +226,36 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
         }
       }
     }
+    place_path_points(batch);
     for (engine::Node* n : batch) prepare_spawned(n);
     unselect_all();
+  }
+}
+
+void MapEditor::place_path_points(const std::vector<engine::Node*>& batch) {
+  // Only paths of the same batch: a point whose path stayed behind names no path here, and
+  // must not bend a map path that happens to bear that name.
+  std::vector<PathObject*> paths;
+  for (engine::Node* n : batch)
+    if (auto* p = dynamic_cast<PathObject*>(n)) paths.push_back(p);
+  for (engine::Node* n : batch) {
+    auto* o = dynamic_cast<PlacedObject*>(n);
+    if (!o || !o->path_id.is_string()) continue;
+    auto it = std::find_if(paths.begin(), paths.end(), [&](PathObject* p) { return p->name() == o->path_id.as_string(); });
+    if (it == paths.end() || !(*it)->curve()) continue;
+    PathObject* p = *it;
+    engine::Curve& c = *p->curve();
+    int idx = static_cast<int>(o->path_point_idx.as_int(-1));
+    engine::Vec2 at = p->to_local(o->global_position());
+    c.set_point_position(idx, at);
+    // Followers of every path sharing the curve follow the edit on their own.
+    if (p->closed && idx == 0) c.set_point_position(c.point_count() - 1, at);
   }
 }
 
 void MapEditor::prepare_spawned(engine::Node* top) {
   engine::Node* n = settings_node(top);
   auto* o = dynamic_cast<PlacedObject*>(n);
-  if (o && !o->path_id.is_nil()) {
-    // A path point carries its path's curve point along.
-    if (auto* p = dynamic_cast<PathObject*>(objects->find_child(o->path_id.as_string())))
-      if (p->curve()) {
-        int idx = static_cast<int>(o->path_point_idx.as_int(-1));
-        p->curve()->set_point_position(idx, p->to_local(o->global_position()));
-        if (p->closed && idx == 0) p->curve()->set_point_position(p->curve()->point_count() - 1, p->to_local(o->global_position()));
-      }
-  }
   if (auto* p = dynamic_cast<PathObject*>(top))
     if (PlacedBase* r = p->rider(); r && p->follower()) r->set_global_position(p->follower()->global_position());
   ControllerSurface& ctrl = controller();

@@ -8,6 +8,7 @@
 #include "engine/io/image.h"
 #include "engine/render/sprite.h"
 #include "runtime/categories.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/trail.h"
 #include "runtime/text_format.h"
 
@@ -23,8 +24,9 @@ const Array kHideVals{true, 2};
 const Array kMove{"position", "pos_vector", "pos_op"};
 
 // The menu map: an object "5" that shares its number with a leg's gate, the finish-line
-// group "20" + "21" ("21" the bigger one), single items, a grouped spawn template, the
-// counter 0 and the empty category 9.
+// group "20" + "21" ("21" the bigger one), single items, a grouped spawn template, the boss
+// template, a path "50" with its first point "52", a marble "60", the counter 0 and the
+// empty category 9.
 void write_menu_map(DataFolders& d) {
   FolderWriter w;
   w.add(maptest::body("5", {900, 100}));
@@ -47,14 +49,22 @@ void write_menu_map(DataFolders& d) {
   boss->body_mode = 2;
   boss->in_tree = false;
   boss->save_on_del = true;
+  // A path with its first point as an object of its own, and a marble.
+  w.add(maptest::path("50", maptest::body("51")));
+  auto* first_point = maptest::body("52", {0, 0});
+  first_point->path_id = "50";
+  first_point->path_point_idx = 0;
+  maptest::attach<engine::Sprite>(first_point)->set_name("LeftTan");
+  w.add(first_point);
+  w.add(maptest::body("60", {10, 10}))->trail = true;
   w.counter("0");
   w.root->categories = Value::array({category(9, "Spawned")});
   ASSERT_TRUE(w.write(d.menu_map()));
 }
 
-// Track 1, drawn in the order 5, 6, 3, 7: a button "3" at the design centre that hides the
-// gate "5" and counts on counter 0; "6" and "7" write positions into their collision
-// updates at rates 100 and 99; "8" has no draw order. The track's own counter, timer and
+// Track 1, drawn in the order 5, 6, 3, 7, 11: a button "3" at the design centre that hides
+// the gate "5" and counts on counter 0; "6" and "7" write positions into their collision
+// updates at rates 100 and 99; "8" has no draw order; "11" is drawn in black. The track's own counter, timer and
 // category must stay behind.
 void write_track(DataFolders& d) {
   FolderWriter w;
@@ -63,6 +73,9 @@ void write_track(DataFolders& d) {
   auto* every = w.add(maptest::body("6", {700, 1200}), 1);
   auto* almost = w.add(maptest::body("7", {800, 1300}), 3);
   w.add(maptest::body("8", {0, 0}), Value());
+  auto* dark = maptest::body("11", {100, 100});
+  dark->sprite()->set_modulate({0, 0, 0, 0.5});
+  w.add(dark, 5);
   set_event(button, 2,
             {{"5", kHide, kHideVals}, {"counter_0", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
   set_event(every, 1, {{"Self", kMove, {true, Vec2(10, 20), 0}}, {"5", kMove, {true, Vec2(1, 2), 1}}});
@@ -281,6 +294,78 @@ TEST(Spawn, TheBossWearsTheDesignOfItsSide) {
     EXPECT_EQ(w.s->ctrl->outlined, std::vector<engine::Object*>{boss}) << c.what;
     EXPECT_EQ(w.root().camfollow->parent(), boss) << c.what;
   }
+}
+
+TEST(Spawn, ObjectsAreMadeReadyForTheRace) {
+  World w;
+  w.s->ctrl->obstacles_color = {0.5, 0.25, 1, 1};
+  w.root().spawn_objs_on_event(Value::array({"default_track_1", Value::array({"60"})}), true, false, false, Value(),
+                               {540, 960}, {0, 6000});
+  auto* gate = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "5").at(0));
+  auto* every = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "6").at(0));
+  auto* dark = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "11").at(0));
+  auto* marble = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "60").at(0));
+  EXPECT_EQ(gate->z_index(), -1) << "obstacles are drawn behind";
+  EXPECT_TRUE(gate->immortal);
+  EXPECT_EQ(marble->z_index(), 0);
+  EXPECT_FALSE(marble->immortal);
+  EXPECT_FALSE(gate->input_pickable()) << "no collision event: no pointer input";
+  EXPECT_FALSE(gate->contact_monitor());
+  EXPECT_TRUE(every->input_pickable());
+  EXPECT_TRUE(every->contact_monitor());
+  EXPECT_EQ(dark->sprite()->modulate(), engine::Color(0.5, 0.25, 1, 0.5)) << "black track parts take the colour";
+  EXPECT_EQ(gate->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1)) << "coloured ones keep theirs";
+  EXPECT_EQ(marble->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1));
+}
+
+TEST(Spawn, PathPointsCarryTheirCurveAndRiderAlong) {
+  World w;
+  auto* menu_path = w.root().objects->find_child_of<game::PathObject>("50");
+  ASSERT_TRUE(menu_path);
+  w.root().spawn_objs_on_event(Value::array({Value::array({"50", "52"})}), true, false, true, Value(), {1000, 1000}, {});
+  w.root().spawn_objs_on_event(Value::array({Value::array({"52"})}), true, false, true, Value(), {400, 400}, {});
+  game::PlacedBase* rider = copies_of(w.root(), "51").at(0);
+  auto* path = dynamic_cast<game::PathObject*>(game::rider_path(rider));
+  ASSERT_TRUE(path && path != menu_path);
+  EXPECT_EQ(path->curve()->point_position(0), Vec2(1000, 1000));
+  EXPECT_EQ(path->curve()->point_position(1), Vec2(300, 0)) << "points left behind keep their place";
+  EXPECT_EQ(rider->global_position(), Vec2(1000, 1000)) << "the rider starts at the moved first point";
+  EXPECT_EQ(menu_path->curve()->point_position(0), Vec2(0, 0)) << "a point without its path bends no map path";
+}
+
+TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
+  World w;
+  game::PlacedObject* owner = w.s->object("owner");
+  const Array spawn{"spawn_objs",        "objs_to_spawn",  "spawn_positions",    "spawn_all_items",
+                    "spawn_fixed_pos",   "spawn_pos_start", "spawn_pos_offset",  "add_spawned_to_cat",
+                    "add_spawned_sel_cat"};
+  Value positions = Value::array({"5", Vec2(7, 7)});
+  set_event(owner, 2,
+            {{"Map", spawn,
+              {true, Value::array({Value::array({"40"}), Value::array({"41"})}), positions, true, true, Vec2(0, 0),
+               Vec2(0, 0), true, 9}}});
+  w.root().check_update_on_event(2, owner, nullptr);
+  EXPECT_EQ(copies_of(w.root(), "40").at(0)->position(), Vec2(900, 100)) << "at the object named";
+  EXPECT_EQ(copies_of(w.root(), "41").at(0)->position(), Vec2(7, 7));
+  EXPECT_EQ(positions, Value::array({"5", Vec2(7, 7)})) << "the record keeps its names";
+  EXPECT_EQ(w.root().category_slot(0)->size(), 2u);
+
+  // A leg, a path and the boss with the follow camera on it, then everything spawned goes.
+  w.root().spawn_objs_on_event(Value::array({"default_track_1", Value::array({"50", "52"}), Value::array({"1561"})}),
+                               true, false, false, Value(), {540, 960}, {0, 6000});
+  game::PlacedBase* boss = copies_of(w.root(), "1561").at(0);
+  ASSERT_EQ(w.root().camfollow->parent(), boss);
+  // Spawned: 2 items, 5 of the leg, path, point, boss, and the owner made while playing.
+  size_t menu_objects = w.root().objects->child_count() - 11;
+  set_event(owner, 2, {{"Map", {"del_spawned_objs"}, {true}}});
+  w.root().check_update_on_event(2, owner, nullptr);
+  EXPECT_EQ(w.root().category_slot(0)->size(), 0u) << "no category lists them once they are going";
+  w.s->tree.step(1);
+  EXPECT_EQ(w.root().objects->child_count(), menu_objects);
+  for (const char* id : {"40", "41", "3", "5", "51", "52", "1561"}) EXPECT_TRUE(copies_of(w.root(), id).empty()) << id;
+  ASSERT_TRUE(engine::Object::is_valid(w.root().camfollow->id())) << "the camera does not go with what it followed";
+  EXPECT_EQ(w.root().camfollow->parent(), &w.root());
+  EXPECT_TRUE(w.root().objects->find_child("5") && w.root().objects->find_child("50")) << "the menu map stays";
 }
 
 }  // namespace
