@@ -183,7 +183,9 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
       for (engine::Node* n : batch)
         if (auto* b = dynamic_cast<PlacedBase*>(settings_node(n))) b->part_of_track = true;
     } else if (item.is_array()) {
-      batch = loader.load_objs(engine::Paths::data({"map"}), "custom", group_files(item), false);
+      // An empty list would mean every object of the folder to the loader.
+      std::vector<std::string> files = group_files(item);
+      if (!files.empty()) batch = loader.load_objs(engine::Paths::data({"map"}), "custom", files, false);
     }
     if (batch.empty()) continue;
     std::vector<engine::Node*> bodies;

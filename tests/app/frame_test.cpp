@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
+#include "../scene/map_folders.h"
 
 using namespace game;
 
@@ -65,4 +66,26 @@ TEST(EditorChooser, CancelChangesNothing) {
   app.tree.step(40);
   EXPECT_FALSE(app.bl()->editor);
   EXPECT_EQ(app.tree.current_scene_name(), kGameScene);
+}
+
+// The game scene plays the menu map of whatever data folder it is given.
+TEST(Splash, TheGameScenePlaysTheDataFoldersMenuMap) {
+  scenetest::LogCapture log;  // a small map lacks most of what the menus need
+  scenetest::DataFolders d;
+  {
+    scenetest::FolderWriter w;
+    w.add(maptest::body("7", {300, 300}))->body_mode = 2;
+    ASSERT_TRUE(w.write(d.menu_map()));
+  }
+  engine::NodeTree tree;
+  start_application(tree);
+  tree.step(32);
+  auto* root = dynamic_cast<MapEditor*>(tree.current_scene());
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->test);
+  EXPECT_EQ(root->map_path, d.menu_map());
+  auto* o = root->objects->find_child_of<PlacedObject>("7");
+  ASSERT_TRUE(o);
+  tree.step(10);
+  EXPECT_GT(o->position().y, 300) << "in play";
 }

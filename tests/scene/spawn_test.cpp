@@ -368,4 +368,18 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   EXPECT_TRUE(w.root().objects->find_child("5") && w.root().objects->find_child("50")) << "the menu map stays";
 }
 
+// Refused names and an empty group spawn nothing, not the whole menu map.
+TEST(Spawn, NamesThatWouldLeaveTheirFolderSpawnNothing) {
+  World w;
+  size_t before = w.root().objects->child_count();
+  size_t lines = w.s->log.lines.size();
+  w.root().spawn_objs_on_event(
+      Value::array({Value::array({"../map/5", "a/b"}), Value(Array{}), "default_track_..", "custom_track_x/y",
+                    "default_track_9"}),
+      true,
+      false, true, Value(), {0, 0}, {});
+  EXPECT_EQ(w.root().objects->child_count(), before);
+  EXPECT_EQ(w.s->log.lines.size(), lines + 5) << "one line each";
+}
+
 }  // namespace
