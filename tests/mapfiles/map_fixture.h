@@ -106,17 +106,16 @@ struct MapScene {
     return r;
   }
 
-  game::TrackCounter* add_counter(const std::string& name) {
-    auto* c = new game::TrackCounter();
-    c->set_name(name);
-    root->counters->add_child(c);
-    return c;
-  }
-  game::TrackTimer* add_timer(const std::string& name) {
-    auto* t = new game::TrackTimer();
-    t->set_name(name);
-    root->timers->add_child(t);
-    return t;
+  game::TrackCounter* add_counter(const std::string& name) { return add_named<game::TrackCounter>(root->counters, name); }
+  game::TrackTimer* add_timer(const std::string& name) { return add_named<game::TrackTimer>(root->timers, name); }
+
+  // A new node of kind T named `name` under `parent`.
+  template <class T>
+  static T* add_named(engine::Node* parent, const std::string& name) {
+    auto* n = new T();
+    n->set_name(name);
+    parent->add_child(n);
+    return n;
   }
 };
 

@@ -101,14 +101,8 @@ TEST(PutIntoPlay, ScreenLayerPathsAndPathPoints) {
   PlacedObject* point = s.object("2");
   point->path_id = "9";
   auto make_path = [&](const std::string& name, const std::string& rider_name) {
-    auto* p = new PathObject();
-    p->set_name(name);
-    auto* f = new engine::PathFollower();
-    f->set_name("PathFollow");
-    p->add_child(f);
-    f->add_child(new engine::Tween());
-    s.root->objects->add_child(p);
-    return std::pair{p, s.object(rider_name, true, f)};
+    PathObject* p = s.path(name, rider_name);
+    return std::pair{p, dynamic_cast<PlacedObject*>(p->rider())};
   };
   auto [moving, mover] = make_path("3", "4");
   mover->body_mode = 2;

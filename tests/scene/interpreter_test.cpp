@@ -16,18 +16,6 @@ namespace {
 const engine::Array kHide{"visibility", "visibility_mode"};
 const engine::Array kHideVals{true, 2};
 bool image_visible(PlacedObject* o) { return o->sprite()->visible(); }
-
-PathObject* path_with_rider(GameScene& s, const std::string& name, const std::string& rider) {
-  auto* p = new PathObject();
-  p->set_name(name);
-  auto* f = new engine::PathFollower();
-  f->set_name("PathFollow");
-  p->add_child(f);
-  f->add_child(new engine::Tween());
-  s.root->objects->add_child(p);
-  s.object(rider, true, f);
-  return p;
-}
 }  // namespace
 
 TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
@@ -36,7 +24,7 @@ TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
   PlacedObject* in_objects = s.object("20");
   PlacedObject* in_hud = s.object("20", true, s.root->hud);
   PlacedObject* hud_only = s.object("21", true, s.root->hud);
-  PathObject* path = path_with_rider(s, "30", "31");
+  PathObject* path = s.path("30", "31");
   auto* rider = dynamic_cast<PlacedObject*>(path->rider());
   TrackCounter* c7 = s.counter("7", 0, engine::Value());
   engine::Array add{"counter_val", "counter_val_mode", "counter_new_val"};

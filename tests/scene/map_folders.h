@@ -46,16 +46,10 @@ struct FolderWriter {
     return add(top, engine::Value(static_cast<int64_t>(root->objects->child_count())));
   }
   game::TrackCounter* counter(const std::string& name) {
-    auto* c = new game::TrackCounter();
-    c->set_name(name);
-    root->counters->add_child(c);
-    return c;
+    return maptest::MapScene::add_named<game::TrackCounter>(root->counters, name);
   }
   game::TrackTimer* timer(const std::string& name) {
-    auto* t = new game::TrackTimer();
-    t->set_name(name);
-    root->timers->add_child(t);
-    return t;
+    return maptest::MapScene::add_named<game::TrackTimer>(root->timers, name);
   }
   bool write(const std::string& folder) { return game::write_map_folder(*root, folder, "0", {}); }
 };

@@ -8,7 +8,10 @@
 #include "engine/core/node_tree.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/sprite.h"
+#include "engine/anim/path.h"
+#include "engine/anim/tween.h"
 #include "runtime/game_root.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/track_counter.h"
@@ -80,6 +83,18 @@ struct GameScene {
     o->add_child(shape);
     (parent ? parent : root->objects)->add_child(o);
     return o;
+  }
+  // A path object under `Objects` whose follower carries its run's tween and a rider.
+  game::PathObject* path(const std::string& name, const std::string& rider) {
+    auto* p = new game::PathObject();
+    p->set_name(name);
+    auto* f = new engine::PathFollower();
+    f->set_name("PathFollow");
+    p->add_child(f);
+    f->add_child(new engine::Tween());
+    root->objects->add_child(p);
+    object(rider, true, f);
+    return p;
   }
   game::TrackCounter* counter(const std::string& name, engine::Value value, engine::Value on_value) {
     auto* c = new game::TrackCounter();
