@@ -1,10 +1,8 @@
 #include "runtime/game_root.h"
 
-#include "app/background_load.h"
-#include "runtime/menu_contract.h"
-
 #include <algorithm>
 
+#include "app/background_load.h"
 #include "engine/anim/tween.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
@@ -17,10 +15,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
-#include "app/background_load.h"
 #include "runtime/map_config.h"
-#include "runtime/menu_contract.h"
 #include "runtime/map_loader.h"
+#include "runtime/menu_contract.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/spawn_names.h"
@@ -35,11 +32,11 @@ namespace {
 
 // The interface fonts, primary face first; the others draw the scripts it lacks.
 const char* const kFontFiles[] = {
-    "Montserrat-ExtraBold.ttf",     "NotoSansArabic-Medium.ttf",   "NotoSansArmenian-Medium.ttf",
-    "NotoSansBengali-Medium.ttf",   "NotoSansDevanagari-Medium.ttf", "NotoSansGeorgian-Medium.ttf",
-    "NotoSansHebrew-Medium.ttf",    "NotoSansJP-Medium.otf",       "NotoSansKhmer-Medium.ttf",
-    "NotoSansKR-Medium.otf",        "NotoSansLao-Medium.ttf",      "NotoSansMyanmar-Medium.ttf",
-    "NotoSansSC-Medium.otf",        "NotoSansTC-Medium.otf",       "NotoSansThai-Medium.ttf"};
+    "Montserrat-ExtraBold.ttf",   "NotoSansArabic-Medium.ttf",     "NotoSansArmenian-Medium.ttf",
+    "NotoSansBengali-Medium.ttf", "NotoSansDevanagari-Medium.ttf", "NotoSansGeorgian-Medium.ttf",
+    "NotoSansHebrew-Medium.ttf",  "NotoSansJP-Medium.otf",         "NotoSansKhmer-Medium.ttf",
+    "NotoSansKR-Medium.otf",      "NotoSansLao-Medium.ttf",        "NotoSansMyanmar-Medium.ttf",
+    "NotoSansSC-Medium.otf",      "NotoSansTC-Medium.otf",         "NotoSansThai-Medium.ttf"};
 
 MapEditor::ControllerFactory& controller_factory() {
   static MapEditor::ControllerFactory f;
@@ -101,8 +98,9 @@ void MapEditor::bind(engine::ClassInfo& c) {
   });
   c.method<M>("check_update_on_event", [](M& m, const engine::Args& a) {
     if (a.size() >= 2)
-      m.check_update_on_event(static_cast<int>(a[0].as_int()), dynamic_cast<engine::Node*>(a[1].as_object()),
-                              a.size() > 2 ? dynamic_cast<engine::Node*>(a[2].as_object()) : nullptr);
+      m.check_update_on_event(
+          static_cast<int>(a[0].as_int()), dynamic_cast<engine::Node*>(a[1].as_object()),
+          a.size() > 2 ? dynamic_cast<engine::Node*>(a[2].as_object()) : nullptr);
     return engine::Value();
   });
 }
@@ -191,7 +189,8 @@ void MapEditor::load_fonts() {
   fonts.clear();
   for (const char* f : kFontFiles) {
     // A face that cannot be opened logs its own line; without the primary labels stay blank.
-    engine::FontFaceRef face = engine::FontFace::load(engine::Paths::data({"interface", "fonts", f}));
+    engine::FontFaceRef face =
+        engine::FontFace::load(engine::Paths::data({"interface", "fonts", f}));
     if (!face && fonts.empty()) return;
     if (face) fonts.push_back(std::move(face));
   }
@@ -274,7 +273,8 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
   } else if (auto* b = dynamic_cast<PlacedBase*>(o); b && b->in_hud && hud && o->parent() != hud) {
     o->reparent(hud);
   }
-  if (auto* po = dynamic_cast<PlacedObject*>(o); po && !po->path_id.is_nil() && d) d->set_visible(false);
+  if (auto* po = dynamic_cast<PlacedObject*>(o); po && !po->path_id.is_nil() && d)
+    d->set_visible(false);
 
   auto* b = dynamic_cast<PlacedBase*>(settings);
   auto* body = dynamic_cast<engine::RigidBody*>(settings);
@@ -333,8 +333,12 @@ std::vector<engine::Node*> MapEditor::selection() const {
   return out;
 }
 
-bool MapEditor::sort_layer_idx(engine::Node* a, engine::Node* b) { return layer_of(a) < layer_of(b); }
-bool MapEditor::sort_layer_idx_bw(engine::Node* a, engine::Node* b) { return layer_of(a) > layer_of(b); }
+bool MapEditor::sort_layer_idx(engine::Node* a, engine::Node* b) {
+  return layer_of(a) < layer_of(b);
+}
+bool MapEditor::sort_layer_idx_bw(engine::Node* a, engine::Node* b) {
+  return layer_of(a) > layer_of(b);
+}
 bool MapEditor::sort_layer_idx_track(const engine::Value& a, const engine::Value& b) {
   return a[0].as_real() < b[0].as_real();
 }
@@ -360,7 +364,9 @@ engine::Texture user_load_icon(const std::string& path) {
   return engine::Texture::load(full);
 }
 
-engine::Texture MapEditor::user_load_icon(const std::string& path) const { return game::user_load_icon(path); }
+engine::Texture MapEditor::user_load_icon(const std::string& path) const {
+  return game::user_load_icon(path);
+}
 
 bool MapEditor::user_file_exists(const std::string& relative) const {
   return !game::user_load_icon(relative).empty();
@@ -387,7 +393,8 @@ engine::Vec2 MapEditor::pointer_world(engine::Vec2 view_pos) const {
 }
 
 void MapEditor::on_input(const engine::InputEvent& e) {
-  if (e.kind != engine::InputKind::PointerButton && e.kind != engine::InputKind::PointerMotion) return;
+  if (e.kind != engine::InputKind::PointerButton && e.kind != engine::InputKind::PointerMotion)
+    return;
   if (e.kind == engine::InputKind::PointerButton && e.button != 1) return;
   ControllerSurface& ctrl = controller();
   auto* drag = dynamic_cast<engine::RigidBody*>(dragmarble);

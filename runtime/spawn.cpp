@@ -6,8 +6,8 @@
 
 #include "engine/anim/path.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/node_tree.h"
+#include "engine/core/random.h"
 #include "engine/io/config_file.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
@@ -77,7 +77,8 @@ std::vector<std::string> group_files(const engine::Value& group) {
   for (const engine::Value& e : group.items()) {
     std::string name;
     if (auto* b = dynamic_cast<PlacedBase*>(e.as_object()))
-      name = b->saved_id.is_string() && !b->saved_id.as_string().empty() ? b->saved_id.as_string() : b->name();
+      name = b->saved_id.is_string() && !b->saved_id.as_string().empty() ? b->saved_id.as_string()
+                                                                         : b->name();
     else if (auto* n = dynamic_cast<engine::Node*>(e.as_object()))
       name = n->name();
     else
@@ -124,7 +125,8 @@ void rename_batch_targets(const std::vector<engine::Node*>& batch) {
     o->update_objs = o->update_objs.deep_copy();
     for (engine::Value& ev : o->update_objs.array_ref())
       for (engine::Value& id : ev.array_ref())
-        if (auto it = renamed.find(id.as_string()); id.is_string() && it != renamed.end()) id = it->second;
+        if (auto it = renamed.find(id.as_string()); id.is_string() && it != renamed.end())
+          id = it->second;
   }
 }
 
@@ -185,7 +187,8 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     } else if (item.is_array()) {
       // An empty list would mean every object of the folder to the loader.
       std::vector<std::string> files = group_files(item);
-      if (!files.empty()) batch = loader.load_objs(engine::Paths::data({"map"}), "custom", files, false);
+      if (!files.empty())
+        batch = loader.load_objs(engine::Paths::data({"map"}), "custom", files, false);
     }
     if (batch.empty()) continue;
     std::vector<engine::Node*> bodies;
@@ -200,7 +203,8 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     if (!fixed_pos) target = target + step;
     if (!listed) {
       for (engine::Node* b : bodies)
-        if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->rate(1) == 100) shift_collision_positions(*o, by);
+        if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->rate(1) == 100)
+          shift_collision_positions(*o, by);
     }
     for (engine::Node* n : batch) objects->add_child(n);
     loader.reconnect_objects();
@@ -216,7 +220,8 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
           if (pb->group_id == 0) {
             item_nodes.push_back(engine::Value(b));
           } else {
-            for (engine::Node* g : tree()->nodes_in_group("objs_group_" + std::to_string(pb->group_id)))
+            for (engine::Node* g :
+                 tree()->nodes_in_group("objs_group_" + std::to_string(pb->group_id)))
               item_nodes.push_back(engine::Value(g));
           }
           for (const engine::Value& v : item_nodes)
@@ -243,7 +248,8 @@ void MapEditor::place_path_points(const std::vector<engine::Node*>& batch) {
   for (engine::Node* n : batch) {
     auto* o = dynamic_cast<PlacedObject*>(n);
     if (!o || !o->path_id.is_string()) continue;
-    auto it = std::find_if(paths.begin(), paths.end(), [&](PathObject* p) { return p->name() == o->path_id.as_string(); });
+    auto it = std::find_if(paths.begin(), paths.end(),
+                           [&](PathObject* p) { return p->name() == o->path_id.as_string(); });
     if (it == paths.end() || !(*it)->curve()) continue;
     PathObject* p = *it;
     engine::Curve& c = *p->curve();
@@ -259,7 +265,8 @@ void MapEditor::prepare_spawned(engine::Node* top) {
   engine::Node* n = settings_node(top);
   auto* o = dynamic_cast<PlacedObject*>(n);
   if (auto* p = dynamic_cast<PathObject*>(top))
-    if (PlacedBase* r = p->rider(); r && p->follower()) r->set_global_position(p->follower()->global_position());
+    if (PlacedBase* r = p->rider(); r && p->follower())
+      r->set_global_position(p->follower()->global_position());
   ControllerSurface& ctrl = controller();
   if (o && !o->trail) {
     o->set_z_index(-1);
@@ -268,7 +275,8 @@ void MapEditor::prepare_spawned(engine::Node* top) {
   bool boss = o && saved_id_of(o) == kBossId;
   if (o && o->rate(1) == 0 && !boss) {
     o->disconnect("body_entered", o->id(), "_on_Body_body_entered");
-    if (auto* rb = dynamic_cast<engine::RigidBody*>(o); rb && !o->find_child("Teleport")) rb->set_contact_monitor(false);
+    if (auto* rb = dynamic_cast<engine::RigidBody*>(o); rb && !o->find_child("Teleport"))
+      rb->set_contact_monitor(false);
     if (auto* b = dynamic_cast<engine::Body*>(o)) b->set_input_pickable(false);
   }
   if (boss) {
@@ -317,11 +325,14 @@ void MapEditor::prepare_spawned(engine::Node* top) {
           }
       engine::ConfigFile tcfg;
       std::string base_path = folder_file(dir, "obj_0.cfg");
-      if (trail && engine::is_file(base_path) && tcfg.load(base_path) && tcfg.has_section_key("TSettings", "colors") &&
-          assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", tcfg.get_value("TSettings", "colors")))
+      if (trail && engine::is_file(base_path) && tcfg.load(base_path) &&
+          tcfg.has_section_key("TSettings", "colors") &&
+          assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors",
+                     tcfg.get_value("TSettings", "colors")))
         trail->set_up();  // the gradient is built from the colours
     }
-    if (ctrl.has_method("set_outline_texture")) ctrl.call("set_outline_texture", {engine::Value(o)});
+    if (ctrl.has_method("set_outline_texture"))
+      ctrl.call("set_outline_texture", {engine::Value(o)});
     if (camfollow) {
       if (camfollow->parent()) camfollow->parent()->remove_child(camfollow);
       o->add_child(camfollow);
@@ -370,7 +381,8 @@ engine::Vec2 MapEditor::get_midpt_and_sort_layers(const std::vector<engine::Node
     if (o->parent() != carrier) continue;
     o->reparent(objects);
     auto* b = dynamic_cast<PlacedBase*>(settings_node(o));
-    size_t at = b ? static_cast<size_t>(std::max<int64_t>(0, b->layer_idx.as_int(0))) : objects->child_count();
+    size_t at = b ? static_cast<size_t>(std::max<int64_t>(0, b->layer_idx.as_int(0)))
+                  : objects->child_count();
     objects->move_child(o, std::min(at, objects->child_count() - 1));
   }
   std::vector<engine::Node*> all = objects->children();

@@ -21,11 +21,11 @@ struct UpdatePolicy {
   // Circle scale with a fixed value: an image of this height gets its scale multiplied.
   double circle_image_height = 256;
   double circle_image_factor = 2;
-  bool scale_outline = true;              // a marble's `S_Item` outline follows the scale
+  bool scale_outline = true;                // a marble's `S_Item` outline follows the scale
   bool trail_width_from_controller = true;  // else the trail width is 100 x scale x 4
-  bool label_fade = true;                 // a label shown by a visibility update fades out
-  bool run_functions = true;              // `run_func` reaches the controller
-  bool free_whole_path = true;            // deleting a spawned rider frees its path object
+  bool label_fade = true;                   // a label shown by a visibility update fades out
+  bool run_functions = true;                // `run_func` reaches the controller
+  bool free_whole_path = true;              // deleting a spawned rider frees its path object
 
   static UpdatePolicy game_scene() { return {}; }
   static UpdatePolicy track_editor() {
@@ -43,13 +43,13 @@ struct UpdatePolicy {
 
 // What a spawn update asks of the scene's spawner (see spawn_objs_on_event).
 struct SpawnRequest {
-  engine::Value items;      // spawn items (the stored list itself)
+  engine::Value items;  // spawn items (the stored list itself)
   bool all_items = false;
   bool rand_order = false;
   bool fixed_pos = false;
   engine::Value positions;  // nil: none
   engine::Vec2 start, step;
-  engine::Value category;   // category id, nil: none
+  engine::Value category;  // category id, nil: none
 };
 
 // A resolved target: a node, or one of the markers "Map" and "Category".
@@ -76,11 +76,13 @@ class UpdateInterpreter {
                             const UpdateTarget& target, engine::Node* owner, engine::Node* body);
   // Resets ("reset"), pauses ("pause") or resumes (anything else) an animator; a path's
   // animator restarts its path, backwards when asked.
-  void update_anim_tween(engine::Tween* animator, const std::string& command, bool backwards = false);
+  void update_anim_tween(engine::Tween* animator, const std::string& command,
+                         bool backwards = false);
 
  private:
   struct Entry;
-  void apply_node_groups(const Entry& e, engine::Node* target, engine::Node* owner, engine::Node* body);
+  void apply_node_groups(const Entry& e, engine::Node* target, engine::Node* owner,
+                         engine::Node* body);
   void apply_map_groups(const Entry& e, engine::Node* owner, engine::Node* body);
   void apply_category_entry(const Entry& e, engine::Node* owner, engine::Node* body);
 

@@ -38,13 +38,20 @@ void UpdateInterpreter::apply_map_groups(const Entry& e, engine::Node* owner, en
   for (size_t i = 0; i < names.size(); ++i) {
     if (!e.values[i].is_bool() || !e.values[i].as_bool()) continue;
     const std::string& n = names[i].as_string();
-    if (n == "run_func") run_func(e, owner, body);
-    else if (n == "map_state") map_state(e);
-    else if (n == "camera") camera(e, body);
-    else if (n == "audio") audio(e);
-    else if (n == "spawn_objs") spawn_objs(e);
-    else if (n == "del_spawned_objs") del_spawned_objs();
-    else if (n == "edit_categories") edit_categories(e, owner, body);
+    if (n == "run_func")
+      run_func(e, owner, body);
+    else if (n == "map_state")
+      map_state(e);
+    else if (n == "camera")
+      camera(e, body);
+    else if (n == "audio")
+      audio(e);
+    else if (n == "spawn_objs")
+      spawn_objs(e);
+    else if (n == "del_spawned_objs")
+      del_spawned_objs();
+    else if (n == "edit_categories")
+      edit_categories(e, owner, body);
   }
 }
 
@@ -69,8 +76,10 @@ void UpdateInterpreter::map_state(const Entry& e) {
   engine::NodeTree* tree = root_.tree();
   if (!tree) return;
   const std::string m = e.get("map_state_mode").as_string();
-  if (m == "pause") tree->set_paused(true);
-  else if (m == "resume") tree->set_paused(false);
+  if (m == "pause")
+    tree->set_paused(true);
+  else if (m == "resume")
+    tree->set_paused(false);
 }
 
 void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
@@ -80,7 +89,8 @@ void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
   if (e.flag("if_col_followed") && (!body || followed != body)) return;
   engine::Node* chosen = nullptr;
   if (e.flag("cam_fol_obj_from_cat")) {
-    auto items = root_.category_slot(category_position(root_, e.get("cam_fol_obj_sel_cat").as_int(-1)));
+    auto items =
+        root_.category_slot(category_position(root_, e.get("cam_fol_obj_sel_cat").as_int(-1)));
     if (!items || items->empty()) return;
     bool fw = e.flag("cam_fol_order_fw");
     const int n = static_cast<int>(items->size());
@@ -99,8 +109,8 @@ void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
     engine::Node* copy = nullptr;
     if (auto* t = dynamic_cast<PlacedBase*>(chosen); t && root_.objects)
       for (engine::Node* k : root_.objects->children())
-        if (auto* b = dynamic_cast<PlacedBase*>(k); b && b->saved_id.is_string() &&
-                                                    b->saved_id.as_string() == t->name()) {
+        if (auto* b = dynamic_cast<PlacedBase*>(k);
+            b && b->saved_id.is_string() && b->saved_id.as_string() == t->name()) {
           copy = k;
           break;
         }
@@ -135,14 +145,16 @@ void UpdateInterpreter::spawn_objs(const Entry& e) {
   r.start = spawn_point(root_, e.get("spawn_pos_start"));
   r.step = spawn_point(root_, e.get("spawn_pos_offset")) - r.start;
   if (e.flag("from_category")) {
-    auto items = root_.category_slot(category_position(root_, e.get("category_to_spawn").as_int(-1)));
+    auto items =
+        root_.category_slot(category_position(root_, e.get("category_to_spawn").as_int(-1)));
     if (!items) return;
     r.items = engine::Value(items);
   } else {
     r.items = e.get("objs_to_spawn");
     if (!r.items.is_array()) return;
     engine::Array pos;
-    for (const engine::Value& p : e.get("spawn_positions").items()) pos.push_back(spawn_point(root_, p));
+    for (const engine::Value& p : e.get("spawn_positions").items())
+      pos.push_back(spawn_point(root_, p));
     r.positions = engine::Value(std::move(pos));
   }
   r.all_items = e.flag("spawn_all_items");
@@ -232,7 +244,8 @@ void UpdateInterpreter::edit_categories(const Entry& e, engine::Node* owner, eng
   }
 }
 
-void UpdateInterpreter::apply_category_entry(const Entry& e, engine::Node* owner, engine::Node* body) {
+void UpdateInterpreter::apply_category_entry(const Entry& e, engine::Node* owner,
+                                             engine::Node* body) {
   const engine::Value id = e.get("upd_sel_category");
   if (!id.is_int()) return;
   auto items = root_.category_slot(category_position(root_, id.as_int()));

@@ -55,19 +55,30 @@ void UpdateInterpreter::apply_node_groups(const Entry& e, engine::Node* t, engin
     const std::string& n = names[i].as_string();
     // Each group may free the target (a click that kills it); stop when it is gone.
     engine::ObjectId tid = t->id();
-    if (n == "gravity") gravity(e, t);
-    else if (n == "velocity") velocity(e, t);
-    else if (n == "scale") scale(e, t);
-    else if (n == "position") position(e, t);
-    else if (n == "visibility") visibility(e, t);
-    else if (n == "mode") mode(e, t);
-    else if (n == "anim") anim(e, t);
-    else if (n == "label") label(e, t, owner, body);
+    if (n == "gravity")
+      gravity(e, t);
+    else if (n == "velocity")
+      velocity(e, t);
+    else if (n == "scale")
+      scale(e, t);
+    else if (n == "position")
+      position(e, t);
+    else if (n == "visibility")
+      visibility(e, t);
+    else if (n == "mode")
+      mode(e, t);
+    else if (n == "anim")
+      anim(e, t);
+    else if (n == "label")
+      label(e, t, owner, body);
     else if (n == "runonclick") {
       if (auto* o = dynamic_cast<PlacedObject*>(t)) o->on_click_event();
-    } else if (n == "counter_val") counter_val(e, t);
-    else if (n == "timer_state") timer_state(e, t);
-    else if (n == "timer_val") timer_val(e, t);
+    } else if (n == "counter_val")
+      counter_val(e, t);
+    else if (n == "timer_state")
+      timer_state(e, t);
+    else if (n == "timer_val")
+      timer_val(e, t);
     if (!engine::Object::is_valid(tid)) return;
   }
 }
@@ -213,20 +224,24 @@ void UpdateInterpreter::anim(const Entry& e, engine::Node* t) {
   bool bw = e.flag("anim_bw");
   if (o->follow_path)
     if (engine::Node* f = o->parent())
-      if (auto* p = dynamic_cast<PathObject*>(f->parent())) update_anim_tween(p->path_tween(), cmd, bw);
+      if (auto* p = dynamic_cast<PathObject*>(f->parent()))
+        update_anim_tween(p->path_tween(), cmd, bw);
   if (!o->anim_rot.is_nil())
     update_anim_tween(dynamic_cast<engine::Tween*>(o->find_child("TweenRot")), cmd);
   if (!o->anim_scale.is_nil())
     update_anim_tween(dynamic_cast<engine::Tween*>(o->find_child("TweenScale")), cmd);
 }
 
-void UpdateInterpreter::label(const Entry& e, engine::Node* t, engine::Node* owner, engine::Node* body) {
+void UpdateInterpreter::label(const Entry& e, engine::Node* t, engine::Node* owner,
+                              engine::Node* body) {
   ObjLabel* l = t->find_child_of<ObjLabel>("Label");
   if (!l) return;
   auto label_of = [](engine::Node* n) { return n ? n->find_child_of<ObjLabel>("Label") : nullptr; };
   if (e.flag("label_dispvalue")) {
     const std::string from = e.get("label_value").as_string();
-    ObjLabel* src = from == "collider" ? label_of(body) : from == "self" ? label_of(owner) : nullptr;
+    ObjLabel* src = from == "collider" ? label_of(body)
+                    : from == "self"   ? label_of(owner)
+                                       : nullptr;
     if (src) l->label_value = src->label_text;
     l->update_text();
   }
@@ -267,11 +282,13 @@ void UpdateInterpreter::timer_val(const Entry& e, engine::Node* t) {
   auto* tm = dynamic_cast<TrackTimer*>(t);
   engine::Value v = e.get("timer_new_val");
   if (!tm || !v.is_number()) return;
-  double secs = e.get("timer_val_mode").as_int(0) == 1 ? v.as_real() : tm->time_left() + v.as_real();
+  double secs =
+      e.get("timer_val_mode").as_int(0) == 1 ? v.as_real() : tm->time_left() + v.as_real();
   tm->start_timer(secs);
 }
 
-void UpdateInterpreter::update_anim_tween(engine::Tween* a, const std::string& command, bool backwards) {
+void UpdateInterpreter::update_anim_tween(engine::Tween* a, const std::string& command,
+                                          bool backwards) {
   if (!a) return;
   if (command == "reset") {
     a->resume_all();

@@ -1,12 +1,12 @@
 // The application frame: the splash, scene switches and the back button.
 #include <gtest/gtest.h>
 
+#include "../scene/map_folders.h"
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
-#include "../scene/map_folders.h"
 
 using namespace game;
 

@@ -57,15 +57,17 @@ TEST(PutIntoPlay, ModePinAndGravity) {
     o->vel = {1, 2};
     o->angvel = 0.5;
     s.root->set_obj_for_test(o);
-    std::string what = "mode " + std::to_string(c.mode) + (c.pinned ? " pinned" : "") + ", gravity " +
-                       std::to_string(c.grav_dir) + " x " + std::to_string(c.strength);
+    std::string what = "mode " + std::to_string(c.mode) + (c.pinned ? " pinned" : "") +
+                       ", gravity " + std::to_string(c.grav_dir) + " x " +
+                       std::to_string(c.strength);
     EXPECT_EQ(o->mode(), c.body) << what;
     EXPECT_DOUBLE_EQ(o->gravity_scale(), c.scale) << what;
     EXPECT_EQ(o->applied_force(), c.force) << what;
     EXPECT_EQ(o->grav_dir, c.stored_dir) << what;
     EXPECT_EQ(pin_count(o), c.pins) << what;
     EXPECT_EQ(has_static_pin(o), c.pins == 1) << what;
-    EXPECT_EQ(o->linear_velocity(), Vec2(100, -200)) << what << ": stored velocity is in hundreds, y up";
+    EXPECT_EQ(o->linear_velocity(), Vec2(100, -200))
+        << what << ": stored velocity is in hundreds, y up";
     EXPECT_DOUBLE_EQ(o->angular_velocity(), 0.5) << what;
   }
 }
@@ -138,10 +140,10 @@ TEST(ModeGroup, EachChangeOnceAndNoSecondPin) {
     bool area;
     uint32_t mask;
   } steps[] = {
-      {1, BodyMode::Rigid, 1, false, 0b11},    {1, BodyMode::Rigid, 1, false, 0b11},
+      {1, BodyMode::Rigid, 1, false, 0b11}, {1, BodyMode::Rigid, 1, false, 0b11},
       {2, BodyMode::Rigid, 0, false, 0b11},  // dynamic lets go of the pin
-      {3, BodyMode::Kinematic, 0, true, 0},
-      {3, BodyMode::Kinematic, 0, true, 0},    {2, BodyMode::Rigid, 0, false, 0b11},
+      {3, BodyMode::Kinematic, 0, true, 0}, {3, BodyMode::Kinematic, 0, true, 0},
+      {2, BodyMode::Rigid, 0, false, 0b11},
   };
   for (const Step& st : steps) {
     apply(s, "5", {"mode", "body_mode"}, {true, st.to});

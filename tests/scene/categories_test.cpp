@@ -1,7 +1,8 @@
 // Category operations and their edge cases.
+#include "runtime/categories.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/categories.h"
 #include "scene_fixture.h"
 
 using namespace game;
@@ -47,7 +48,8 @@ TEST(Categories, AllModeRemovalEmptiesAndMoveKeepsIdsInStep) {
   // X's items removed from Y in all mode empty Y, also of items not in X.
   update_category_remove_objs(*k.s.root, k.items(0), 1, true);
   EXPECT_EQ(k.items(1).size(), 0u);
-  EXPECT_EQ(k.b->categories, engine::Value(engine::Array{20})) << "objects of other items keep the id";
+  EXPECT_EQ(k.b->categories, engine::Value(engine::Array{20}))
+      << "objects of other items keep the id";
 
   // Move all of X to Y: remove from X (all mode, X's own list), then add to Y.
   engine::Value moving = engine::Value(engine::Array(k.items(0).items()));

@@ -32,7 +32,7 @@ TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
   set_event(owner, 2,
             {{"Collider", kHide, kHideVals},  // a click has no body: skipped
              {"counter_7", add, add_vals},
-             {"counter_8", add, add_vals},    // no such counter: skipped
+             {"counter_8", add, add_vals},  // no such counter: skipped
              {"20", kHide, kHideVals},
              {"21", kHide, kHideVals},
              {"30", kHide, kHideVals}});
@@ -49,7 +49,9 @@ TEST(Dispatch, RatesAndThePlayingFlag) {
   GameScene s;
   PlacedObject* owner = s.object("1");
   TrackCounter* c = s.counter("5", 0, engine::Value());
-  set_event(owner, 0, {{"counter_5", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}}, 0);
+  set_event(owner, 0,
+            {{"counter_5", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}},
+            0);
   for (int i = 0; i < 500; ++i) s.root->check_update_on_event(0, owner, nullptr);
   EXPECT_EQ(c->value, engine::Value(0)) << "rate 0 never runs";
 
@@ -70,7 +72,8 @@ TEST(NodeGroups, CounterAddFromOneBelowFiresOnce) {
   PlacedObject* lamp = s.object("2");
   TrackCounter* c = s.counter("7", 4, 5);
   set_event(c, 0, {{"2", {"visibility", "visibility_mode"}, {true, 3}}});
-  set_event(button, 2, {{"counter_7", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
+  set_event(button, 2,
+            {{"counter_7", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
   s.root->check_update_on_event(2, button, nullptr);
   s.root->check_update_on_event(2, button, nullptr);
   EXPECT_EQ(c->value, engine::Value(6));
@@ -84,7 +87,8 @@ TEST(NodeGroups, TimerValueAddsToTheTimeLeft) {
   t->start_timer(3.0);
   s.tree.step(90);
   ASSERT_NEAR(t->time_left(), 1.5, 1e-6);
-  set_event(owner, 2, {{"timer_3", {"timer_val", "timer_val_mode", "timer_new_val"}, {true, 0, 2.0}}});
+  set_event(owner, 2,
+            {{"timer_3", {"timer_val", "timer_val_mode", "timer_new_val"}, {true, 0, 2.0}}});
   s.root->check_update_on_event(2, owner, nullptr);
   EXPECT_NEAR(t->time_left(), 3.5, 1e-6);
   EXPECT_DOUBLE_EQ(t->waittime, 3.0);
@@ -112,9 +116,11 @@ TEST(MapEntry, CameraFollowsTheNextItemAndWraps) {
   PlacedObject* a = s.object("10");
   PlacedObject* b = s.object("11");
   PlacedObject* c = s.object("12");
-  s.root->categories = engine::Array{engine::Array{engine::Array{4, "racing"},
-                                                   engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}}};
-  engine::Array names{"camera", "cam_fol_obj", "cam_fol_obj_from_cat", "cam_fol_obj_sel_cat", "cam_fol_order_fw"};
+  s.root->categories = engine::Array{
+      engine::Array{engine::Array{4, "racing"},
+                    engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}}};
+  engine::Array names{"camera", "cam_fol_obj", "cam_fol_obj_from_cat", "cam_fol_obj_sel_cat",
+                      "cam_fol_order_fw"};
   c->add_child(s.root->camfollow->parent()->remove_child(s.root->camfollow));
   set_event(owner, 2, {{"Map", names, {true, true, true, 4, true}}});
   s.root->check_update_on_event(2, owner, nullptr);
@@ -130,18 +136,19 @@ TEST(MapEntry, ClearAndAddLeavesOnlyTheSelection) {
   PlacedObject* owner = s.object("1");
   PlacedObject* m = s.object("10");
   PlacedObject* old = s.object("11");
-  s.root->categories = engine::Array{
-      engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Array{m}}},
-      engine::Array{engine::Array{3, "player"}, engine::Array{engine::Array{old}}}};
+  s.root->categories =
+      engine::Array{engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Array{m}}},
+                    engine::Array{engine::Array{3, "player"}, engine::Array{engine::Array{old}}}};
   old->categories = engine::Array{3};
   m->categories = engine::Array{2};
   set_event(owner, 2,
             {{"Map",
-              {"edit_categories", "edit_sel_cat", "edit_cat_objs", "edit_cat_action", "edit_sel_cat2",
-               "edit_cat_remove_added", "edit_cat_clear"},
+              {"edit_categories", "edit_sel_cat", "edit_cat_objs", "edit_cat_action",
+               "edit_sel_cat2", "edit_cat_remove_added", "edit_cat_clear"},
               {true, 2, "10", "add", 3, false, true}}});
   s.root->check_update_on_event(2, owner, nullptr);
-  EXPECT_EQ(engine::Value(s.root->category_slot(1)), engine::Value(engine::Array{engine::Array{m}}));
+  EXPECT_EQ(engine::Value(s.root->category_slot(1)),
+            engine::Value(engine::Array{engine::Array{m}}));
   EXPECT_EQ(m->categories, (engine::Value(engine::Array{2, 3})));
   EXPECT_EQ(old->categories, engine::Value(engine::Array{}));
 }
@@ -180,7 +187,8 @@ TEST(MapEntry, MapStatePausesAndResumes) {
 TEST(MapEntry, SoundNamesThatLeaveTheFolderAreRefused) {
   GameScene s;
   PlacedObject* owner = s.object("1");
-  set_event(owner, 2, {{"Map", {"audio", "audio_sfx", "audio_sel_sound"}, {true, true, "../../secret.wav"}}});
+  set_event(owner, 2,
+            {{"Map", {"audio", "audio_sfx", "audio_sel_sound"}, {true, true, "../../secret.wav"}}});
   size_t lines = s.log.lines.size();
   s.root->check_update_on_event(2, owner, nullptr);
   EXPECT_EQ(s.log.lines.size(), lines + 1);

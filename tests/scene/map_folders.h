@@ -72,10 +72,12 @@ inline engine::Value category(int64_t id, const std::string& name, engine::Array
 }
 
 // The objects under `Objects` spawned from the object saved as `saved_id`, in child order.
-inline std::vector<game::PlacedBase*> copies_of(game::SceneRoot& root, const std::string& saved_id) {
+inline std::vector<game::PlacedBase*> copies_of(game::SceneRoot& root,
+                                                const std::string& saved_id) {
   std::vector<game::PlacedBase*> out;
   for (engine::Node* n : root.objects->children())
-    if (auto* b = dynamic_cast<game::PlacedBase*>(game::settings_node(n)); b && game::saved_id_of(b) == saved_id)
+    if (auto* b = dynamic_cast<game::PlacedBase*>(game::settings_node(n));
+        b && game::saved_id_of(b) == saved_id)
       out.push_back(b);
   return out;
 }

@@ -67,7 +67,8 @@ TEST(ObjectGroups, LabelCopiesFromSelfOrCollider) {
     engine::Color tint;
   };
   const engine::Color body_tint{1, 0, 0, 1}, owner_tint{0, 1, 0, 1}, plain{1, 1, 1, 1};
-  const Array text{"label", "label_dispvalue", "label_value"}, colour{"label", "label_updcolor", "label_color"};
+  const Array text{"label", "label_dispvalue", "label_value"},
+      colour{"label", "label_updcolor", "label_color"};
   std::vector<Case> cases = {
       {"collider's text", text, {true, true, "collider"}, true, "Ball", plain},
       {"own text", text, {true, true, "self"}, true, "Owner", plain},
@@ -179,16 +180,22 @@ TEST(CategoryEntry, FirstItemOrEveryItem) {
   s.root->categories = Array{Array{Array{5, "group"}, Array{Array{a, b, c}, Array{d, p}}}};
   auto hidden = [&] {
     std::vector<bool> out;
-    for (PlacedObject* o : {a, b, c, d, static_cast<PlacedObject*>(rider)}) out.push_back(!o->sprite()->visible());
+    for (PlacedObject* o : {a, b, c, d, static_cast<PlacedObject*>(rider)})
+      out.push_back(!o->sprite()->visible());
     return out;
   };
-  click(s, owner, "Category", {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
+  click(s, owner, "Category",
+        {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
         {5, 1, true, 3});
-  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true, false, false})) << "each of the first item once";
-  click(s, owner, "Category", {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true, false, false}))
+      << "each of the first item once";
+  click(s, owner, "Category",
+        {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
         {5, 0, true, 2});
-  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true, true, true})) << "every item, a path by its rider";
-  click(s, owner, "Category", {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true, true, true}))
+      << "every item, a path by its rider";
+  click(s, owner, "Category",
+        {"upd_sel_category", "upd_from_cat_mode", "visibility", "visibility_mode"},
         {6, 0, true, 1});
   EXPECT_EQ(hidden(), (std::vector<bool>{true, true, true, true, true})) << "no such category";
 }

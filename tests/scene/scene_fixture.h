@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/path.h"
+#include "engine/anim/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/sprite.h"
-#include "engine/anim/path.h"
-#include "engine/anim/tween.h"
 #include "runtime/game_root.h"
-#include "runtime/obj/path_object.h"
 #include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
@@ -22,7 +22,9 @@ namespace scenetest {
 struct LogCapture {
   std::vector<std::string> lines;
   engine::LogSink old;
-  LogCapture() { old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); }); }
+  LogCapture() {
+    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
+  }
   ~LogCapture() { engine::set_log_sink(old); }
 };
 
@@ -30,14 +32,16 @@ class RecordingController : public game::ControllerSurface {
   ENGINE_CLASS(RecordingController, game::ControllerSurface)
  public:
   static void bind(engine::ClassInfo& c) {
-    c.method<RecordingController>("select_track", [](RecordingController& r, const engine::Args& a) {
-      r.calls.push_back(a);
-      return engine::Value();
-    });
-    c.method<RecordingController>("set_outline_texture", [](RecordingController& r, const engine::Args& a) {
-      if (!a.empty()) r.outlined.push_back(a[0].as_object());
-      return engine::Value();
-    });
+    c.method<RecordingController>("select_track",
+                                  [](RecordingController& r, const engine::Args& a) {
+                                    r.calls.push_back(a);
+                                    return engine::Value();
+                                  });
+    c.method<RecordingController>("set_outline_texture",
+                                  [](RecordingController& r, const engine::Args& a) {
+                                    if (!a.empty()) r.outlined.push_back(a[0].as_object());
+                                    return engine::Value();
+                                  });
     // The start-up calls, with the playing flag each one saw.
     for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
       c.method<RecordingController>(m, [m](RecordingController& r, const engine::Args&) {
@@ -59,7 +63,8 @@ struct GameScene {
   LogCapture log;
 
   // `map_folder` empty: the built-in menu map `map/` of the data folder.
-  explicit GameScene(bool with_controller = true, const std::string& map_folder = "/nonexistent/map") {
+  explicit GameScene(bool with_controller = true,
+                     const std::string& map_folder = "/nonexistent/map") {
     if (with_controller)
       game::MapEditor::set_controller_factory([this] { return ctrl = new RecordingController(); });
     root = new game::MapEditor();
@@ -70,12 +75,15 @@ struct GameScene {
   }
 
   // A placed object under `Objects` with a circle (or rectangle) collision node and a sprite.
-  game::PlacedObject* object(const std::string& name, bool circle = true, engine::Node* parent = nullptr) {
+  game::PlacedObject* object(const std::string& name, bool circle = true,
+                             engine::Node* parent = nullptr) {
     auto* o = new game::PlacedObject();
     o->set_name(name);
     engine::CollisionShape* shape;
-    if (circle) shape = new engine::CircleShape();
-    else shape = new engine::RectangleShape();
+    if (circle)
+      shape = new engine::CircleShape();
+    else
+      shape = new engine::RectangleShape();
     shape->set_name("CollisionShape");
     auto* sprite = new engine::Sprite();
     sprite->set_name("Sprite");
@@ -96,7 +104,8 @@ struct GameScene {
     object(rider, true, f);
     return p;
   }
-  game::TrackCounter* counter(const std::string& name, engine::Value value, engine::Value on_value) {
+  game::TrackCounter* counter(const std::string& name, engine::Value value,
+                              engine::Value on_value) {
     auto* c = new game::TrackCounter();
     c->set_name(name);
     c->value = value;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "map_folders.h"
 #include "engine/io/image.h"
 #include "engine/render/sprite.h"
+#include "map_folders.h"
 #include "runtime/categories.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/trail.h"
@@ -64,8 +64,8 @@ void write_menu_map(DataFolders& d) {
 
 // Track 1, drawn in the order 5, 6, 3, 7, 11: a button "3" at the design centre that hides
 // the gate "5" and counts on counter 0; "6" and "7" write positions into their collision
-// updates at rates 100 and 99; "8" has no draw order; "11" is drawn in black. The track's own counter, timer and
-// category must stay behind.
+// updates at rates 100 and 99; "8" has no draw order; "11" is drawn in black. The track's own
+// counter, timer and category must stay behind.
 void write_track(DataFolders& d) {
   FolderWriter w;
   auto* button = w.add(maptest::body("3", {540, 960}), 2);
@@ -77,8 +77,10 @@ void write_track(DataFolders& d) {
   dark->sprite()->set_modulate({0, 0, 0, 0.5});
   w.add(dark, 5);
   set_event(button, 2,
-            {{"5", kHide, kHideVals}, {"counter_0", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
-  set_event(every, 1, {{"Self", kMove, {true, Vec2(10, 20), 0}}, {"5", kMove, {true, Vec2(1, 2), 1}}});
+            {{"5", kHide, kHideVals},
+             {"counter_0", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
+  set_event(every, 1,
+            {{"Self", kMove, {true, Vec2(10, 20), 0}}, {"5", kMove, {true, Vec2(1, 2), 1}}});
   set_event(almost, 1, {{"Self", kMove, {true, Vec2(10, 20), 0}}}, 99);
   w.counter("0")->value = 50;
   w.timer("0")->astart = true;
@@ -104,10 +106,12 @@ struct World {
 
 TEST(Spawn, ThreeLegsAndTheFinishLineStackDownTheMap) {
   World w;
-  Value items = Value::array({"default_track_1", "default_track_1", "default_track_1", Value::array({"20", "21"})});
+  Value items = Value::array(
+      {"default_track_1", "default_track_1", "default_track_1", Value::array({"20", "21"})});
   w.root().spawn_objs_on_event(items, true, false, false, Value(), {540, 960}, {0, 6000});
 
-  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"), gates = copies_of(w.root(), "5");
+  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"),
+                                 gates = copies_of(w.root(), "5");
   ASSERT_EQ(buttons.size(), 3u);
   ASSERT_EQ(gates.size(), 3u);
   for (size_t k = 0; k < 3; ++k) {
@@ -117,14 +121,16 @@ TEST(Spawn, ThreeLegsAndTheFinishLineStackDownTheMap) {
   std::vector<game::PlacedBase*> big = copies_of(w.root(), "21"), small = copies_of(w.root(), "20");
   ASSERT_EQ(big.size(), 1u);
   ASSERT_EQ(small.size(), 1u);
-  EXPECT_EQ(big[0]->position(), Vec2(540, 18960)) << "the group's biggest object lands on the target";
+  EXPECT_EQ(big[0]->position(), Vec2(540, 18960))
+      << "the group's biggest object lands on the target";
   EXPECT_EQ(small[0]->position(), Vec2(340, 18560));
 
   // A leg keeps its saved draw order; an object without one stays behind.
   EXPECT_TRUE(copies_of(w.root(), "8").empty());
   std::vector<std::string> first_leg;
   for (engine::Node* n : w.root().objects->children())
-    if (std::string id = game::saved_id_of(n); first_leg.size() < 4 && !id.empty() && id != "20" && id != "21")
+    if (std::string id = game::saved_id_of(n);
+        first_leg.size() < 4 && !id.empty() && id != "20" && id != "21")
       first_leg.push_back(id);
   EXPECT_EQ(first_leg, (std::vector<std::string>{"5", "6", "3", "7"}));
 
@@ -137,7 +143,8 @@ TEST(Spawn, ThreeLegsAndTheFinishLineStackDownTheMap) {
 
 TEST(Spawn, OnlyAbsolutePositionsOfFullRateCollisionUpdatesFollowTheLeg) {
   World w;
-  w.root().spawn_objs_on_event(Value::array({"default_track_1"}), true, false, false, Value(), {540, 1960}, {});
+  w.root().spawn_objs_on_event(Value::array({"default_track_1"}), true, false, false, Value(),
+                               {540, 1960}, {});
   game::PlacedBase* every = copies_of(w.root(), "6").at(0);
   game::PlacedBase* almost = copies_of(w.root(), "7").at(0);
   EXPECT_EQ(World::value_of(every, 1, 0, 1), Value(Vec2(10, 1020))) << "rate 100, set";
@@ -147,15 +154,17 @@ TEST(Spawn, OnlyAbsolutePositionsOfFullRateCollisionUpdatesFollowTheLeg) {
 
 TEST(Spawn, ALegsButtonActsOnItsOwnGateAndOnTheMapsCounter) {
   World w;
-  w.root().spawn_objs_on_event(Value::array({"default_track_1", "default_track_1"}), true, false, false, Value(),
-                               {540, 960}, {0, 6000});
+  w.root().spawn_objs_on_event(Value::array({"default_track_1", "default_track_1"}), true, false,
+                               false, Value(), {540, 960}, {0, 6000});
   auto* menu_gate = w.root().objects->find_child_of<game::PlacedObject>("5");
   ASSERT_TRUE(menu_gate);
-  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"), gates = copies_of(w.root(), "5");
+  std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"),
+                                 gates = copies_of(w.root(), "5");
   ASSERT_EQ(gates.size(), 2u);
   w.root().check_update_on_event(2, buttons[1], nullptr);
   EXPECT_FALSE(dynamic_cast<game::PlacedObject*>(gates[1])->sprite()->visible()) << "its own gate";
-  EXPECT_TRUE(dynamic_cast<game::PlacedObject*>(gates[0])->sprite()->visible()) << "not the other leg's";
+  EXPECT_TRUE(dynamic_cast<game::PlacedObject*>(gates[0])->sprite()->visible())
+      << "not the other leg's";
   EXPECT_TRUE(menu_gate->sprite()->visible()) << "not the menu object of the same number";
   EXPECT_EQ(w.root().counters->find_child("0")->get("value"), Value(1)) << "counters are the map's";
 }
@@ -171,11 +180,31 @@ TEST(Spawn, TargetPointsOfItems) {
   std::vector<Case> cases = {
       {"fixed, no list: all at the start", true, true, Value(), {start, start}},
       {"a row from the start", true, false, Value(), {start, start + step}},
-      {"a list rewritten as a row", true, false, Value::array({Vec2(5, 5), Vec2(6, 6)}), {start, start + step}},
-      {"a fixed list as it is", true, true, Value::array({Vec2(5, 5), Vec2(6, 6)}), {{5, 5}, {6, 6}}},
-      {"a short list goes on with the row", true, false, Value::array({Vec2(5, 5)}), {start, start + step}},
-      {"a short fixed list: the rest at the start", true, true, Value::array({Vec2(5, 5)}), {{5, 5}, start}},
-      {"one random item takes the first entry", false, true, Value::array({Vec2(5, 5), Vec2(6, 6)}), {{5, 5}}},
+      {"a list rewritten as a row",
+       true,
+       false,
+       Value::array({Vec2(5, 5), Vec2(6, 6)}),
+       {start, start + step}},
+      {"a fixed list as it is",
+       true,
+       true,
+       Value::array({Vec2(5, 5), Vec2(6, 6)}),
+       {{5, 5}, {6, 6}}},
+      {"a short list goes on with the row",
+       true,
+       false,
+       Value::array({Vec2(5, 5)}),
+       {start, start + step}},
+      {"a short fixed list: the rest at the start",
+       true,
+       true,
+       Value::array({Vec2(5, 5)}),
+       {{5, 5}, start}},
+      {"one random item takes the first entry",
+       false,
+       true,
+       Value::array({Vec2(5, 5), Vec2(6, 6)}),
+       {{5, 5}}},
       {"one random item, empty list: the start", false, false, Value(Array{}), {start}},
   };
   World w;
@@ -183,8 +212,8 @@ TEST(Spawn, TargetPointsOfItems) {
     for (int round = 0; round < (c.all ? 1 : 4); ++round) {
       size_t before = w.root().objects->child_count();
       Value positions = c.positions.is_array() ? c.positions.deep_copy() : Value();
-      w.root().spawn_objs_on_event(Value::array({Value::array({"40"}), Value::array({"41"})}), c.all, false, c.fixed,
-                                   positions, start, step);
+      w.root().spawn_objs_on_event(Value::array({Value::array({"40"}), Value::array({"41"})}),
+                                   c.all, false, c.fixed, positions, start, step);
       std::vector<Vec2> landed;
       for (size_t i = before; i < w.root().objects->child_count(); ++i)
         landed.push_back(dynamic_cast<engine::Drawable*>(w.root().objects->child(i))->position());
@@ -219,7 +248,8 @@ TEST(Spawn, AGroupSpawnedTwiceIntoACategory) {
     return v;
   };
   EXPECT_EQ(as_set((*slot)[0]), expect({a[0], b[0]}));
-  EXPECT_EQ(as_set((*slot)[1]), expect({a[0], b[0], a[1], b[1]})) << "every node of the group then in the map";
+  EXPECT_EQ(as_set((*slot)[1]), expect({a[0], b[0], a[1], b[1]}))
+      << "every node of the group then in the map";
 
   // Spawning a category into itself walks the items it had at the call.
   // Spawning a category into itself walks the items it had at the call: one more copy for
@@ -242,24 +272,30 @@ TEST(Spawn, TheBossWearsTheDesignOfItsSide) {
   game::color_from_hex("770000", boss_red);
   game::color_from_hex("87ab88", zombie_green);
   std::vector<Case> cases = {
-      {"boss design", false, true, "user:marbles/custom/boss/icon.png", boss_red, white, red_head, "Big Bad "},
+      {"boss design", false, true, "user:marbles/custom/boss/icon.png", boss_red, white, red_head,
+       "Big Bad "},
       {"no boss design: a cyan trail", false, false, "", boss_red, {0, 1, 1, 1}, white, "Boss"},
-      {"zombie design", true, true, "user:marbles/custom/zombie/icon.png", zombie_green, white, red_head, "Big Bad "},
-      {"no zombie design: infected", true, false, "data:textures/infected.png", zombie_green, zombie_green, white, "Boss"},
+      {"zombie design", true, true, "user:marbles/custom/zombie/icon.png", zombie_green, white,
+       red_head, "Big Bad "},
+      {"no zombie design: infected", true, false, "data:textures/infected.png", zombie_green,
+       zombie_green, white, "Boss"},
   };
   for (const Case& c : cases) {
     World w;
     engine::make_folders(w.d.data / "textures");
     ASSERT_TRUE(engine::Image::create(4, 4, white).save_png(w.d.data / "textures/infected.png"));
     if (c.with_design) {
-      std::string dir = w.d.user / (std::string("marbles/custom/") + (c.infection ? "zombie" : "boss"));
+      std::string dir =
+          w.d.user / (std::string("marbles/custom/") + (c.infection ? "zombie" : "boss"));
       maptest::write_text(dir + "/map.cfg", "[Settings]\nmap_name = \"Big Bad\"\n");
       maptest::write_text(dir + "/obj_0.cfg", "[TSettings]\ncolors = [\"ff8800\", \"0088ff\"]\n");
-      ASSERT_TRUE(engine::Image::create(4, 4, white).save_png(dir + "/icon.png"));  // after the folder exists
+      ASSERT_TRUE(engine::Image::create(4, 4, white)
+                      .save_png(dir + "/icon.png"));  // after the folder exists
     }
     w.s->ctrl->infection = c.infection;
     w.s->ctrl->show_marbles_names = true;
-    w.root().spawn_objs_on_event(Value::array({Value::array({"1561"})}), true, false, true, Value(), {544, 2804}, {});
+    w.root().spawn_objs_on_event(Value::array({Value::array({"1561"})}), true, false, true, Value(),
+                                 {544, 2804}, {});
     std::vector<game::PlacedBase*> made = copies_of(w.root(), "1561");
     ASSERT_EQ(made.size(), 1u) << c.what;
     auto* boss = dynamic_cast<game::PlacedObject*>(made[0]);
@@ -282,13 +318,15 @@ TEST(Spawn, TheBossWearsTheDesignOfItsSide) {
     EXPECT_EQ(label->text(), c.name) << c.what;
     EXPECT_EQ(label->box_size, Vec2(1080, 85)) << c.what;
     EXPECT_EQ(label->label_align, 1) << c.what;
-    EXPECT_TRUE(label->outline && label->outline_size == 3 && label->outline_color == engine::Color(0, 0, 0, 1))
+    EXPECT_TRUE(label->outline && label->outline_size == 3 &&
+                label->outline_color == engine::Color(0, 0, 0, 1))
         << c.what;
 
     game::Trail* trail = boss->trail_node();
     EXPECT_EQ(trail->modulate(), c.trail_tint) << c.what;
     engine::Color head = trail->gradient.sample(1);  // the end at the marble
-    for (auto [got, want] : {std::pair{head.r, c.trail_head.r}, {head.g, c.trail_head.g}, {head.b, c.trail_head.b}})
+    for (auto [got, want] :
+         {std::pair{head.r, c.trail_head.r}, {head.g, c.trail_head.g}, {head.b, c.trail_head.b}})
       EXPECT_NEAR(got, want, 1e-3) << c.what << ": the gradient follows the trail's colours";
 
     EXPECT_EQ(w.s->ctrl->outlined, std::vector<engine::Object*>{boss}) << c.what;
@@ -299,8 +337,8 @@ TEST(Spawn, TheBossWearsTheDesignOfItsSide) {
 TEST(Spawn, ObjectsAreMadeReadyForTheRace) {
   World w;
   w.s->ctrl->obstacles_color = {0.5, 0.25, 1, 1};
-  w.root().spawn_objs_on_event(Value::array({"default_track_1", Value::array({"60"})}), true, false, false, Value(),
-                               {540, 960}, {0, 6000});
+  w.root().spawn_objs_on_event(Value::array({"default_track_1", Value::array({"60"})}), true, false,
+                               false, Value(), {540, 960}, {0, 6000});
   auto* gate = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "5").at(0));
   auto* every = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "6").at(0));
   auto* dark = dynamic_cast<game::PlacedObject*>(copies_of(w.root(), "11").at(0));
@@ -313,8 +351,10 @@ TEST(Spawn, ObjectsAreMadeReadyForTheRace) {
   EXPECT_FALSE(gate->contact_monitor());
   EXPECT_TRUE(every->input_pickable());
   EXPECT_TRUE(every->contact_monitor());
-  EXPECT_EQ(dark->sprite()->modulate(), engine::Color(0.5, 0.25, 1, 0.5)) << "black track parts take the colour";
-  EXPECT_EQ(gate->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1)) << "coloured ones keep theirs";
+  EXPECT_EQ(dark->sprite()->modulate(), engine::Color(0.5, 0.25, 1, 0.5))
+      << "black track parts take the colour";
+  EXPECT_EQ(gate->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1))
+      << "coloured ones keep theirs";
   EXPECT_EQ(marble->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1));
 }
 
@@ -322,28 +362,34 @@ TEST(Spawn, PathPointsCarryTheirCurveAndRiderAlong) {
   World w;
   auto* menu_path = w.root().objects->find_child_of<game::PathObject>("50");
   ASSERT_TRUE(menu_path);
-  w.root().spawn_objs_on_event(Value::array({Value::array({"50", "52"})}), true, false, true, Value(), {1000, 1000}, {});
-  w.root().spawn_objs_on_event(Value::array({Value::array({"52"})}), true, false, true, Value(), {400, 400}, {});
+  w.root().spawn_objs_on_event(Value::array({Value::array({"50", "52"})}), true, false, true,
+                               Value(), {1000, 1000}, {});
+  w.root().spawn_objs_on_event(Value::array({Value::array({"52"})}), true, false, true, Value(),
+                               {400, 400}, {});
   game::PlacedBase* rider = copies_of(w.root(), "51").at(0);
   auto* path = dynamic_cast<game::PathObject*>(game::rider_path(rider));
   ASSERT_TRUE(path && path != menu_path);
   EXPECT_EQ(path->curve()->point_position(0), Vec2(1000, 1000));
-  EXPECT_EQ(path->curve()->point_position(1), Vec2(300, 0)) << "points left behind keep their place";
-  EXPECT_EQ(rider->global_position(), Vec2(1000, 1000)) << "the rider starts at the moved first point";
-  EXPECT_EQ(menu_path->curve()->point_position(0), Vec2(0, 0)) << "a point without its path bends no map path";
+  EXPECT_EQ(path->curve()->point_position(1), Vec2(300, 0))
+      << "points left behind keep their place";
+  EXPECT_EQ(rider->global_position(), Vec2(1000, 1000))
+      << "the rider starts at the moved first point";
+  EXPECT_EQ(menu_path->curve()->point_position(0), Vec2(0, 0))
+      << "a point without its path bends no map path";
 }
 
 TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   World w;
   game::PlacedObject* owner = w.s->object("owner");
-  const Array spawn{"spawn_objs",        "objs_to_spawn",  "spawn_positions",    "spawn_all_items",
-                    "spawn_fixed_pos",   "spawn_pos_start", "spawn_pos_offset",  "add_spawned_to_cat",
-                    "add_spawned_sel_cat"};
+  const Array spawn{"spawn_objs",       "objs_to_spawn",      "spawn_positions",
+                    "spawn_all_items",  "spawn_fixed_pos",    "spawn_pos_start",
+                    "spawn_pos_offset", "add_spawned_to_cat", "add_spawned_sel_cat"};
   Value positions = Value::array({"5", Vec2(7, 7)});
   set_event(owner, 2,
-            {{"Map", spawn,
-              {true, Value::array({Value::array({"40"}), Value::array({"41"})}), positions, true, true, Vec2(0, 0),
-               Vec2(0, 0), true, 9}}});
+            {{"Map",
+              spawn,
+              {true, Value::array({Value::array({"40"}), Value::array({"41"})}), positions, true,
+               true, Vec2(0, 0), Vec2(0, 0), true, 9}}});
   w.root().check_update_on_event(2, owner, nullptr);
   EXPECT_EQ(copies_of(w.root(), "40").at(0)->position(), Vec2(900, 100)) << "at the object named";
   EXPECT_EQ(copies_of(w.root(), "41").at(0)->position(), Vec2(7, 7));
@@ -351,8 +397,9 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   EXPECT_EQ(w.root().category_slot(0)->size(), 2u);
 
   // A leg, a path and the boss with the follow camera on it, then everything spawned goes.
-  w.root().spawn_objs_on_event(Value::array({"default_track_1", Value::array({"50", "52"}), Value::array({"1561"})}),
-                               true, false, false, Value(), {540, 960}, {0, 6000});
+  w.root().spawn_objs_on_event(
+      Value::array({"default_track_1", Value::array({"50", "52"}), Value::array({"1561"})}), true,
+      false, false, Value(), {540, 960}, {0, 6000});
   game::PlacedBase* boss = copies_of(w.root(), "1561").at(0);
   ASSERT_EQ(w.root().camfollow->parent(), boss);
   // Spawned: 2 items, 5 of the leg, path, point, boss, and the owner made while playing.
@@ -362,10 +409,13 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   EXPECT_EQ(w.root().category_slot(0)->size(), 0u) << "no category lists them once they are going";
   w.s->tree.step(1);
   EXPECT_EQ(w.root().objects->child_count(), menu_objects);
-  for (const char* id : {"40", "41", "3", "5", "51", "52", "1561"}) EXPECT_TRUE(copies_of(w.root(), id).empty()) << id;
-  ASSERT_TRUE(engine::Object::is_valid(w.root().camfollow->id())) << "the camera does not go with what it followed";
+  for (const char* id : {"40", "41", "3", "5", "51", "52", "1561"})
+    EXPECT_TRUE(copies_of(w.root(), id).empty()) << id;
+  ASSERT_TRUE(engine::Object::is_valid(w.root().camfollow->id()))
+      << "the camera does not go with what it followed";
   EXPECT_EQ(w.root().camfollow->parent(), &w.root());
-  EXPECT_TRUE(w.root().objects->find_child("5") && w.root().objects->find_child("50")) << "the menu map stays";
+  EXPECT_TRUE(w.root().objects->find_child("5") && w.root().objects->find_child("50"))
+      << "the menu map stays";
 }
 
 // Refused names and an empty group spawn nothing, not the whole menu map.
@@ -374,10 +424,9 @@ TEST(Spawn, NamesThatWouldLeaveTheirFolderSpawnNothing) {
   size_t before = w.root().objects->child_count();
   size_t lines = w.s->log.lines.size();
   w.root().spawn_objs_on_event(
-      Value::array({Value::array({"../map/5", "a/b"}), Value(Array{}), "default_track_..", "custom_track_x/y",
-                    "default_track_9"}),
-      true,
-      false, true, Value(), {0, 0}, {});
+      Value::array({Value::array({"../map/5", "a/b"}), Value(Array{}), "default_track_..",
+                    "custom_track_x/y", "default_track_9"}),
+      true, false, true, Value(), {0, 0}, {});
   EXPECT_EQ(w.root().objects->child_count(), before);
   EXPECT_EQ(w.s->log.lines.size(), lines + 5) << "one line each";
 }

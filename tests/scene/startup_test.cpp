@@ -29,8 +29,9 @@ TEST(StartUp, MenuMapPlaysBeforeTheControllerStarts) {
   GameScene s(true, "");
   EXPECT_TRUE(s.root->test);
   EXPECT_EQ(s.root->map_path, d.menu_map());
-  EXPECT_EQ(s.ctrl->startup, (std::vector<std::string>{"update_gui_pos playing", "load_settings playing",
-                                                       "add_richtextlabels playing"}));
+  EXPECT_EQ(s.ctrl->startup,
+            (std::vector<std::string>{"update_gui_pos playing", "load_settings playing",
+                                      "add_richtextlabels playing"}));
   auto* runs = s.root->timers->find_child_of<game::TrackTimer>("0");
   auto* waits = s.root->timers->find_child_of<game::TrackTimer>("1");
   ASSERT_TRUE(runs && waits);
@@ -54,8 +55,8 @@ TEST(StartUp, OnlyWhatIsSpawnedInPlayJoinsTheSpawnedGroup) {
   for (engine::Node* n : s.root->objects->children())
     EXPECT_FALSE(game::settings_node(n)->is_in_group("spawned_on_test")) << n->name();
 
-  s.root->spawn_objs_on_event(Value::array({Value::array({"1", "2", "4"})}), true, false, true, Value(),
-                              {500, 500}, {});
+  s.root->spawn_objs_on_event(Value::array({Value::array({"1", "2", "4"})}), true, false, true,
+                              Value(), {500, 500}, {});
   ASSERT_EQ(s.root->objects->child_count(), 6u);
   std::vector<game::PlacedBase*> spawned;
   for (const char* id : {"1", "3", "4"}) {
@@ -63,8 +64,10 @@ TEST(StartUp, OnlyWhatIsSpawnedInPlayJoinsTheSpawnedGroup) {
     ASSERT_EQ(c.size(), 1u) << id;
     spawned.push_back(c[0]);
   }
-  for (game::PlacedBase* b : spawned) EXPECT_TRUE(b->is_in_group("spawned_on_test")) << b->saved_id_text();
-  EXPECT_TRUE(dynamic_cast<game::PathObject*>(game::rider_path(spawned[1]))) << "the rider rides its copied path";
+  for (game::PlacedBase* b : spawned)
+    EXPECT_TRUE(b->is_in_group("spawned_on_test")) << b->saved_id_text();
+  EXPECT_TRUE(dynamic_cast<game::PathObject*>(game::rider_path(spawned[1])))
+      << "the rider rides its copied path";
 }
 
 TEST(StartUp, PinsBetweenScreenObjectsFollowThemToTheScreenLayer) {
