@@ -19,6 +19,7 @@
 #include "runtime/map_keys.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_nodes.h"
+#include "runtime/obj/axle.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
@@ -339,11 +340,10 @@ void MapEditor::prepare_spawned(engine::Node* top) {
       if (auto* c = dynamic_cast<engine::Drawable*>(camfollow)) c->set_position({});
     }
   }
-  if (n && n->has_property("motor") && contains(n->get("obj_name").as_string(), "leg"))
-    if (auto* d = dynamic_cast<engine::Drawable*>(n)) {
-      engine::Color m = d->modulate();
-      d->set_modulate({m.r, m.g, m.b, 0});
-    }
+  if (auto* a = dynamic_cast<Axle*>(n); a && contains(a->obj_name, "leg")) {
+    engine::Color m = a->modulate();
+    a->set_modulate({m.r, m.g, m.b, 0});
+  }
   engine::Color oc = ctrl.obstacles_color;
   auto* pb = dynamic_cast<PlacedBase*>(n);
   if (o && pb && pb->part_of_track && (oc.r != 0 || oc.g != 0 || oc.b != 0))

@@ -10,6 +10,7 @@ ENGINE_REGISTER_CLASS(Axle);
 void Axle::bind(engine::ClassInfo& c) {
   using A = Axle;
   using engine::PropKind;
+  c.prop("obj_name", &A::obj_name);
   c.prop("motor", &A::motor);
   c.prop("motor_dir", &A::motor_dir);
   c.prop("motor_speed", &A::motor_speed);

@@ -14,6 +14,7 @@ class Axle : public PlacedBase {
   Axle();
   static void bind(engine::ClassInfo& c);
 
+  std::string obj_name;       // display name; a leg's axles carry "leg" in it and are hidden in races
   bool motor = false;
   int64_t motor_dir = 1;     // 1 or -1
   double motor_speed = 0;    // rad/s

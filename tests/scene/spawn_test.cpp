@@ -64,7 +64,8 @@ void write_menu_map(DataFolders& d) {
 
 // Track 1, drawn in the order 5, 6, 3, 7, 11: a button "3" at the design centre that hides
 // the gate "5" and counts on counter 0; "6" and "7" write positions into their collision
-// updates at rates 100 and 99; "8" has no draw order; "11" is drawn in black. The track's own
+// updates at rates 100 and 99; "8" has no draw order; "11" is drawn in black; "9" and "10"
+// are axles, "9" one of the leg's own. The track's own
 // counter, timer and category must stay behind.
 void write_track(DataFolders& d) {
   FolderWriter w;
@@ -73,6 +74,8 @@ void write_track(DataFolders& d) {
   auto* every = w.add(maptest::body("6", {700, 1200}), 1);
   auto* almost = w.add(maptest::body("7", {800, 1300}), 3);
   w.add(maptest::body("8", {0, 0}), Value());
+  w.add(axle("9", {540, 400}), 6)->obj_name = "leg axle";
+  w.add(axle("10", {540, 500}), 7)->obj_name = "spinner";
   auto* dark = maptest::body("11", {100, 100});
   dark->sprite()->set_modulate({0, 0, 0, 0.5});
   w.add(dark, 5);
@@ -356,6 +359,8 @@ TEST(Spawn, ObjectsAreMadeReadyForTheRace) {
   EXPECT_EQ(gate->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1))
       << "coloured ones keep theirs";
   EXPECT_EQ(marble->sprite()->modulate(), engine::Color(0.2, 0.4, 0.6, 1));
+  EXPECT_DOUBLE_EQ(copies_of(w.root(), "9").at(0)->modulate().a, 0) << "a leg's axle is hidden";
+  EXPECT_DOUBLE_EQ(copies_of(w.root(), "10").at(0)->modulate().a, 1);
 }
 
 TEST(Spawn, PathPointsCarryTheirCurveAndRiderAlong) {
@@ -380,6 +385,7 @@ TEST(Spawn, PathPointsCarryTheirCurveAndRiderAlong) {
 
 TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   World w;
+  const size_t menu_objects = w.root().objects->child_count();
   game::PlacedObject* owner = w.s->object("owner");
   const Array spawn{"spawn_objs",       "objs_to_spawn",      "spawn_positions",
                     "spawn_all_items",  "spawn_fixed_pos",    "spawn_pos_start",
@@ -402,8 +408,6 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
       false, false, Value(), {540, 960}, {0, 6000});
   game::PlacedBase* boss = copies_of(w.root(), "1561").at(0);
   ASSERT_EQ(w.root().camfollow->parent(), boss);
-  // Spawned: 2 items, 5 of the leg, path, point, boss, and the owner made while playing.
-  size_t menu_objects = w.root().objects->child_count() - 11;
   set_event(owner, 2, {{"Map", {"del_spawned_objs"}, {true}}});
   w.root().check_update_on_event(2, owner, nullptr);
   EXPECT_EQ(w.root().category_slot(0)->size(), 0u) << "no category lists them once they are going";
