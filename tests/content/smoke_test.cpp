@@ -1,0 +1,34 @@
+// The built game run as a player starts it, headless: after 90 frames its screenshot is the
+// home menu, not a blank view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "../mapfiles/map_fixture.h"
+#include "engine/io/image.h"
+
+namespace {
+
+TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
+  maptest::TempFolder tmp;
+  std::string shot = tmp / "home.png";
+  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 90 --data " + TEST_DATA +
+                    " --user-dir " + (tmp / "user") + " --screenshot " + shot + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  engine::Image img;
+  ASSERT_TRUE(img.load(shot));
+  ASSERT_FALSE(img.empty());
+  std::set<uint32_t> colours;
+  const auto& px = img.pixels();
+  for (size_t i = 0; i + 3 < px.size(); i += 4 * 97)
+    colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
+  // The green play button, left of its text, on the slid-in home menu.
+  engine::Color play = img.get_pixel(img.width() * 240 / 1080, img.height() * 930 / 1920);
+  EXPECT_GT(play.g, play.r + 0.3);
+  EXPECT_GT(play.g, play.b + 0.2);
+}
+
+}  // namespace
