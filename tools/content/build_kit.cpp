@@ -165,6 +165,8 @@ void on_event(engine::Node* owner, const std::string& func) {
   owner->set("exe_rate", Value::array({100}));
 }
 
+void marble_material(PlacedObject* obj) { obj->set_friction(0.3); }
+
 void hud(PlacedBase* obj) { obj->in_hud = true; }
 
 PathObject* slide_path(const std::string& name, PlacedBase* rider, Vec2 from, Vec2 to,

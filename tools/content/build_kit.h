@@ -49,6 +49,8 @@ void on_event(engine::Node* owner, const std::string& run_func);
 void pin(PlacedObject* obj, const std::string& partner);
 // Hides the picture, icon and text of `obj`, leaving the body in play.
 void hide_look(PlacedObject* obj);
+// The material of every marble: slippery enough that piles slide apart instead of wedging.
+void marble_material(PlacedObject* obj);
 // Marks an object for the screen layer.
 void hud(PlacedBase* obj);
 

@@ -3,6 +3,7 @@
 // markers, the closing lines and the marble templates. Every id, slot, counter, timer and
 // run-function name the controller relies on comes from runtime/menu_contract.h.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/physics/pin_joint.h"
@@ -27,8 +28,10 @@ const char* kRound = "interface/buttons/round.png";
 const char* kSquare = "interface/buttons/square.png";
 const char* kPanelTex = "interface/buttons/panel.png";
 const char* kBar = "interface/buttons/bar.png";
-const char* kBlock = "textures/objects/0.png";
 const char* kSky = "#70d1fe";  // the default background colour
+const char* kBarTex = "textures/objects/rounded.png";
+constexpr double kW = 1080;
+constexpr engine::Vec2 kSpawnAt{544, 2804};  // where the marbles of a race are spawned
 
 struct IdGen {
   int next;
@@ -301,47 +304,73 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
 // ---- race area ---------------------------------------------------------------------------
 
 PlacedObject* wall(const std::string& id, Vec2 pos, double w, double h, double rot = 0) {
-  PlacedObject* b = body(id, pos, Shape::rect(w, h), {kBlock, ui::kInk});
+  PlacedObject* b = body(id, pos, Shape::rect(w, h), {kBarTex, ui::kInk});
   b->set_rotation(rot);
   return b;
 }
 
+// Where the race happens, below the screen the menus use: the mixer's drum holds the marbles
+// before the start around the point they spawn at; the legs stack below it.
+constexpr Vec2 kMixerAt{540, 2790};
+constexpr double kMarbleRadius = 65.5;  // every marble's size in a race
+constexpr double kLegHeight = 2400;
+// The first leg's top lies just below the drum: a leg's reference point is (540, 960) of it.
+constexpr Vec2 kFirstLeg{540, 3400 + 960};
+
+// The drum: a ring with paddles inside, one outline with a slit too narrow for a marble.
+std::vector<Vec2> drum_outline() {
+  constexpr double kPi = 3.14159265358979323846;
+  const double outer = 515, inner = 475, paddle = 95, slit = 0.005;
+  const int n = 72;
+  std::vector<Vec2> pts;
+  for (int i = 0; i <= n; ++i) {
+    double a = slit + (2 * kPi - 2 * slit) * i / n;
+    pts.push_back({std::round(outer * std::cos(a) * 100) / 100, std::round(outer * std::sin(a) * 100) / 100});
+  }
+  for (int i = n; i >= 0; --i) {
+    double a = slit + (2 * kPi - 2 * slit) * i / n;
+    // Six paddles, each three steps wide.
+    int k = (i + 1) % 12;
+    double r = k < 3 && i > 0 && i < n ? inner - paddle : inner;
+    pts.push_back({std::round(r * std::cos(a) * 100) / 100, std::round(r * std::sin(a) * 100) / 100});
+  }
+  return pts;
+}
+
 void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
-  // The mixer bowl at the top: two slanted walls and a spinning cross that stirs the marbles.
-  s.add(wall(id(), {250, 520}, 420, 30, 0.45));
-  s.add(wall(id(), {830, 520}, 420, 30, -0.45));
-  s.add(wall(id(), {40, 300}, 30, 520));
-  s.add(wall(id(), {1040, 300}, 30, 520));
-  PlacedObject* mixer = body(m::kMixer, {540, 420}, Shape::rect(520, 26), {kBlock, ui::kOrange});
+  PlacedObject* mixer = body(m::kMixer, kMixerAt, Shape::poly(drum_outline()), {"", ui::kInk});
   auto* rot = new TweenRot();
   rot->set_name("TweenRot");
   rot->ini_val = 0.0;
   rot->fin_val = 360.0;
-  rot->duration = 2.5;
+  rot->duration = 4;
   rot->ease_type = 0;
   mixer->add_child(rot);
   mixer->anim_rot = true;
+  mixer->anim_astart = true;
   s.add(mixer);
-  // Leg markers: the first leg spawns at 4, each further one a step of (5 - 4) lower.
-  s.add(body(m::kLegMarkerFirst, {0, 700}, Shape::rect(10, 10), {}));
-  s.add(body(m::kLegMarkerStep, {0, 3100}, Shape::rect(10, 10), {}));
+  // Posts beside the drum, recoloured with the obstacles.
+  s.add(wall(m::kDecorationA, {-60, kMixerAt.y}, 40, 1200));
+  s.add(wall(m::kDecorationB, {kW + 60, kMixerAt.y}, 40, 1200));
+  // Leg markers: the first leg lands at 4, each further one a step of (5 - 4) lower.
+  s.add(body(m::kLegMarkerFirst, kFirstLeg, Shape::rect(10, 10), {}));
+  s.add(body(m::kLegMarkerStep, kFirstLeg + Vec2{0, kLegHeight}, Shape::rect(10, 10), {}));
   // End-of-course parts, moved to the finish line: a floor and its edge.
-  s.add(wall(m::kEndPartA, {540, 3200}, 1080, 40));
-  s.add(wall(m::kEndPartB, {540, 3240}, 1080, 40));
-  s.add(wall(m::kDecorationA, {10, 1800}, 20, 2400));
-  s.add(wall(m::kDecorationB, {1070, 1800}, 20, 2400));
+  s.add(wall(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, kW, 40));
+  s.add(wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 240}, kW, 40));
   // The camera path: its rider carries the follow camera during a round.
   PlacedObject* cam = body(id(), {}, Shape::rect(10, 10), {});
-  PathObject* cp = slide_path(m::kCameraPath, cam, {540, 700}, {540, 3100}, 30);
+  PathObject* cp = slide_path(m::kCameraPath, cam, kMixerAt, kFirstLeg + Vec2{0, kLegHeight * 10}, 30);
   cam->set_name(m::kCameraPath);
   s.add(cp);
 
   // Marble templates (category slot 1), kept for spawning at the mixer.
   for (const MarbleDef& md : marbles()) {
-    PlacedObject* mb = body(std::to_string(md.template_id), {540, 300}, Shape::circle(24),
+    PlacedObject* mb = body(std::to_string(md.template_id), kSpawnAt, Shape::circle(kMarbleRadius),
                             {md.texture, "#ffffff"});
     mb->obj_name = md.name;
     mb->body_mode = 2;
+    marble_material(mb);
     mb->trail = true;
     auto* tr = new Trail();
     tr->set_name("Trail");
@@ -352,9 +381,11 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
     templates.push_back(mb);
   }
   // The boss marble.
-  PlacedObject* boss = body(m::kBossMarble, {540, 300}, Shape::circle(40), {"textures/marbles/boss.png", "#ffffff"});
+  PlacedObject* boss = body(m::kBossMarble, kSpawnAt, Shape::circle(kMarbleRadius * 1.5),
+                            {"textures/marbles/boss.png", "#ffffff"});
   boss->obj_name = "Boss";
   boss->body_mode = 2;
+  marble_material(boss);
   boss->terminator = true;
   boss->immortal = true;
   s.keep_for_spawning(boss);
@@ -389,12 +420,12 @@ bool write_menu_map(Output& out) {
   }
 
   // The finish line and the elimination line, spawned at the end of the course.
-  PlacedObject* fin = body(id(), {540, 3150}, Shape::rect(1080, 40), {"textures/lines_pattern.png", "#ffffff"});
+  PlacedObject* fin = body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", "#ffffff"});
   fin->obj_name = "finish line";
   fin->body_mode = 3;
   on_collision(fin, "update_fin_marble_label");
   s.keep_for_spawning(fin);
-  PlacedObject* elim = body(id(), {540, 3150}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
+  PlacedObject* elim = body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
   elim->obj_name = "finish line elim";
   elim->body_mode = 3;
   on_collision(elim, "update_fin_marble_label");
@@ -461,7 +492,7 @@ bool write_menu_map(Output& out) {
   }
   s.set_categories(Value(std::move(cats)));
   s.root().ctgry_id_count = m::kSlotCount + 1;
-  s.root().start_pos = {540, 300};
+  s.root().start_pos = kSpawnAt;
   return s.write(out.path(m::kMenuMapFolder), "map", "Menu");
 }
 

@@ -88,18 +88,18 @@ void Painter::fill(const Sdf& shape, Color c) {
 }
 
 void Painter::fill(const Sdf& shape, const std::function<Color(Vec2)>& paint) {
-  for (int y = 0; y < height(); ++y)
-    for (int x = 0; x < width(); ++x) {
-      Vec2 p{x + 0.5, y + 0.5};
-      double cov = clamp01(0.5 - shape(p));
+  for (int y = 0; y < img_.height(); ++y)
+    for (int x = 0; x < img_.width(); ++x) {
+      Vec2 p{(x + 0.5) / scale_, (y + 0.5) / scale_};
+      double cov = clamp01(0.5 - shape(p) * scale_);
       if (cov > 0) blend(x, y, paint(p), cov);
     }
 }
 
 void Painter::clip(const Sdf& shape) {
-  for (int y = 0; y < height(); ++y)
-    for (int x = 0; x < width(); ++x) {
-      double cov = clamp01(0.5 - shape({x + 0.5, y + 0.5}));
+  for (int y = 0; y < img_.height(); ++y)
+    for (int x = 0; x < img_.width(); ++x) {
+      double cov = clamp01(0.5 - shape({(x + 0.5) / scale_, (y + 0.5) / scale_}) * scale_);
       Color d = img_.get_pixel(x, y);
       d.a *= cov;
       img_.set_pixel(x, y, d);

@@ -31,8 +31,14 @@ Color hex(const char* s);
 class Painter {
  public:
   Painter(int w, int h) : img_(engine::Image::create(w, h)) {}
-  int width() const { return img_.width(); }
-  int height() const { return img_.height(); }
+  // A picture of `out` x `out` pixels painted in the coordinates of a `design` x `design` one.
+  static Painter scaled(int design, int out) {
+    Painter p(out, out);
+    p.scale_ = double(out) / design;
+    return p;
+  }
+  int width() const { return int(img_.width() / scale_ + 0.5); }
+  int height() const { return int(img_.height() / scale_ + 0.5); }
   Vec2 size() const { return {double(width()), double(height())}; }
   Vec2 centre() const { return size() * 0.5; }
 
@@ -47,6 +53,7 @@ class Painter {
  private:
   void blend(int x, int y, Color c, double coverage);
   engine::Image img_;
+  double scale_ = 1;  // output pixels per design pixel
 };
 
 }  // namespace game::content

@@ -33,9 +33,10 @@ bool save(Output& out, const std::string& relative, engine::Node* n) {
 }
 
 PlacedObject* marble(const std::string& name, const std::string& texture, const std::string& colour) {
-  PlacedObject* b = body(name, {}, Shape::circle(24), {texture, "#ffffff"});
+  PlacedObject* b = body(name, {}, Shape::circle(65.5), {texture, "#ffffff"});
   b->obj_name = name;
   b->body_mode = 2;
+  marble_material(b);
   b->trail = true;
   auto* tr = new Trail();
   tr->set_name("Trail");

@@ -35,8 +35,11 @@ void gloss(Painter& p, Vec2 c, double r) {
   p.fill(ring(c, r - 1.5, 3), alpha(kBlack, 0.18));
 }
 
+// Marble faces are 250 px: the race scales a face of that height to its marble's size.
+constexpr int kMarbleSide = 250;
+
 engine::Image colour_marble(Color base) {
-  Painter p(128, 128);
+  Painter p = Painter::scaled(128, kMarbleSide);
   Vec2 c = p.centre();
   double r = 62;
   p.fill(circle(c, r), ball_shade(base, c, r));
@@ -75,7 +78,7 @@ void paint_flag(Painter& p, const FlagDef& f) {
 }
 
 engine::Image flag_marble(const FlagDef& f) {
-  Painter p(128, 128);
+  Painter p = Painter::scaled(128, kMarbleSide);
   Vec2 c = p.centre();
   double r = 62;
   paint_flag(p, f);
@@ -197,7 +200,7 @@ void emoji_features(Painter& p, int which) {
 }
 
 engine::Image emoji_marble(int which) {
-  Painter p(128, 128);
+  Painter p = Painter::scaled(128, kMarbleSide);
   Vec2 c = p.centre();
   double r = 62;
   Color face = which == 6 ? hex("#ff8a5b") : hex("#ffcc33");
@@ -523,7 +526,7 @@ bool write_textures(Output& out) {
   (void)ci;
   // The boss: a dark marble with a crown of spikes; the zombie reuses the infection overlay.
   {
-    Painter p(128, 128);
+    Painter p = Painter::scaled(128, kMarbleSide);
     Vec2 c = p.centre();
     p.fill(circle(c, 62), ball_shade(hex("#3b0a45"), c, 62));
     emoji_features(p, 6);

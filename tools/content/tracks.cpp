@@ -1,12 +1,22 @@
-// The built-in tracks: each a list of obstacles in a 1080 x 2400 column, written as a map
-// folder with an icon drawn from the same list. They stack as legs, so each one takes the
-// marbles in across its whole width at the top and lets them out through a gap at the bottom.
+// The built-in tracks: each a 1080 x 2400 column written as a map folder, with an icon drawn
+// from the same pieces. They stack as legs, so each one takes the marbles in across its whole
+// width at the top and lets them out across its whole open bottom. Marbles are 131 px across
+// in a race, and two of them wedge across any opening narrower than two and a half marbles
+// (or between a peg and a wall), so openings are wider than that, pegs stand one per row
+// down the middle, spinners and movers keep clear of the walls, movers are tilted so nothing
+// rides them, and what changes a marble's gravity is undone before it leaves.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/physics/pin_joint.h"
+#include "engine/physics/shapes.h"
 #include "runtime/menu_contract.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/laser_beam.h"
 #include "runtime/obj/obj_tween.h"
+#include "runtime/obj/teleport.h"
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/maps.h"
@@ -17,97 +27,232 @@ namespace game::content {
 namespace {
 
 constexpr double kW = 1080, kH = 2400;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kWall = 30;
+const char* kPegTex = "textures/objects/1.png";
+const char* kBarTex = "textures/objects/rounded.png";
 
-struct Piece {
-  enum Kind { Peg, Bar, Spinner } kind;
-  Vec2 pos;
-  double a = 0, b = 0;  // peg: radius; bar: length, thickness
-  double rot = 0;       // radians
+// What the icon draws: discs and thick lines in the track's coordinates.
+struct Mark {
+  Vec2 a, b;
+  double r;
   std::string colour;
 };
 
-struct Track {
-  std::string name;
-  std::string colour;  // the track's accent
-  std::vector<Piece> pieces;
+class Track {
+ public:
+  Track(std::string name, std::string accent) : name_(std::move(name)), accent_(std::move(accent)) {
+    // Side walls; the bottom stays open into the next leg.
+    bar({kWall / 2, 0}, {kWall / 2, kH}, ui::kInk, kWall);
+    bar({kW - kWall / 2, 0}, {kW - kWall / 2, kH}, ui::kInk, kWall);
+    // Whatever changed a marble's gravity above is undone on the way out.
+    gravity_band({kW / 2, kH - 60}, 1, 1.0, "");
+  }
+  const std::string& name() const { return name_; }
+  const std::string& accent() const { return accent_; }
+  MapScene& scene() { return s_; }
+  const std::vector<Mark>& marks() const { return marks_; }
+
+  PlacedObject* peg(Vec2 c, double r, const std::string& colour) {
+    PlacedObject* b = body(next(), c, Shape::circle(r), {kPegTex, colour});
+    b->obj_bounce = 0.4;
+    marks_.push_back({c, c, r, colour});
+    s_.add(b);
+    return b;
+  }
+  // A static bar from `a` to `b`.
+  PlacedObject* bar(Vec2 a, Vec2 b, const std::string& colour, double thick = 28) {
+    PlacedObject* o = make_bar(a, b, colour, thick);
+    s_.add(o);
+    return o;
+  }
+  // A row of pegs across the column, every other row shifted by half a step.
+  void peg_rows(double y0, int rows, double dy, const std::string& colour, double step = 270, double r = 22) {
+    for (int row = 0; row < rows; ++row) {
+      double x0 = row % 2 ? kWall + step / 2 + 40 : kWall + step / 4 + 40;
+      for (double x = x0; x < kW - kWall - 60; x += step) peg({x, y0 + row * dy}, r, colour);
+    }
+  }
+  // A bar turned by a motor axle at `c`.
+  void spinner(Vec2 c, double len, double speed, const std::string& colour) {
+    std::string bar_id = next();
+    PlacedObject* b = make_bar(c - Vec2{len / 2, 0}, c + Vec2{len / 2, 0}, colour, 26, bar_id);
+    b->body_mode = 2;
+    b->axle = true;
+    b->grav_dir = 0;
+    auto* ax = new Axle();
+    ax->set_name(next());
+    ax->set_position(c);
+    ax->set("input_pickable", true);  // as a load leaves it
+    auto* shape = new engine::CircleShape();
+    shape->set_name("Shape");
+    shape->set_radius(14);
+    ax->add_child(shape);
+    ax->motor = true;
+    ax->motor_speed = speed;
+    ax->motor_dir = speed < 0 ? -1 : 1;
+    ax->motor_speed = std::fabs(speed);
+    ax->motor_torque = 50000;
+    ax->pjoint_ids = engine::Value::array({bar_id});
+    auto* j = new engine::PinJoint();
+    j->set_name(bar_id);
+    ax->add_child(j);
+    s_.add(b);
+    s_.add(ax);
+    // As a load leaves the link: the joint from the axle to the bar, the bar knowing its axle.
+    j->set_node_a(j->path_to(ax));
+    j->set_node_b(j->path_to(b));
+    marks_.push_back({c, c, 10, ui::kGrey});
+  }
+  // A bar carried back and forth between `from` and `to`.
+  // Tilted by `tilt`, so nothing rests on it.
+  void mover(Vec2 from, Vec2 to, double len, double duration, const std::string& colour, double tilt) {
+    Vec2 half{std::cos(tilt) * len / 2, std::sin(tilt) * len / 2};
+    PlacedObject* r = make_bar(half * -1.0, half, colour, 26);
+    PathObject* p = slide_path(r->name(), r, from, to, duration);
+    p->repeat = true;
+    p->path_mode = 2;
+    p->trans_type = 1;  // sine in-out: it slows at each end
+    p->ease_type = 2;
+    r->anim_astart = true;
+    s_.add(p);
+    Vec2 mid = (from + to) * 0.5;
+    marks_.back() = {mid - half, mid + half, 13, colour};
+  }
+  // A teleport at `at` sending what touches it to a target at `to`.
+  void teleport(Vec2 at, Vec2 to) {
+    PlacedObject* target = body(next(), to, Shape::circle(60), {"interface/palette/tp_target.png", "#ffffff"});
+    target->body_mode = 3;
+    target->set_collision_mask(0);  // a target touches nothing
+    auto* tt = new Teleport();
+    tt->set_name("Teleport");
+    tt->is_target = true;
+    target->add_child(tt);
+    PlacedObject* tp = body(next(), at, Shape::circle(60), {"interface/palette/teleport.png", "#ffffff"});
+    tp->body_mode = 3;
+    auto* t = new Teleport();
+    t->set_name("Teleport");
+    t->target_nodes = engine::Value::array({target->name()});
+    tp->add_child(t);
+    s_.add(target);
+    s_.add(tp);
+    marks_.push_back({at, at, 60, ui::kPurple});
+    marks_.push_back({to, to, 60, ui::kTeal});
+  }
+  // A band across the column that sets the gravity of each marble entering it.
+  void gravity_band(Vec2 c, int64_t dir, double strength, const std::string& colour, double h = 60) {
+    Look look;
+    if (!colour.empty()) look = {"textures/objects/0.png", colour};
+    PlacedObject* b = body(next(), c, Shape::rect(kW - 2 * kWall, h), look);
+    b->body_mode = 3;
+    set_gravity_record(b, dir, strength);
+    s_.add(b);
+    if (!colour.empty()) marks_.push_back({c - Vec2{kW / 2 - kWall, 0}, c + Vec2{kW / 2 - kWall, 0}, h / 2, colour});
+  }
+  // A laser on the wall at `at`, its beam across the column at `angle`.
+  void laser(Vec2 at, double angle) {
+    PlacedObject* b = body(next(), at, Shape::rect(60, 40), {kBarTex, ui::kRed});
+    b->set_rotation(angle);
+    // Its emitter is no ledge for the marbles falling past it.
+    b->set_collision_layer(0);
+    b->set_collision_mask(0);
+    auto* l = new LaserBeam();
+    l->set_name("LaserBeam");
+    l->beam_length = 1400;
+    l->intermittent = true;
+    l->on_time = 2;
+    l->off_time = 1;
+    b->add_child(l);
+    s_.add(b);
+    marks_.push_back({at, at + Vec2{std::cos(angle), std::sin(angle)} * 900.0, 3, ui::kRed});
+  }
+
+ private:
+  std::string next() { return std::to_string(id_++); }
+  PlacedObject* make_bar(Vec2 a, Vec2 b, const std::string& colour, double thick, std::string id = "") {
+    Vec2 d = b - a;
+    double len = d.length() + thick;  // round ends reach the end points
+    PlacedObject* o = body(id.empty() ? next() : id, (a + b) * 0.5, Shape::rect(len, thick), {kBarTex, colour});
+    o->set_rotation(std::atan2(d.y, d.x));
+    o->obj_bounce = 0.2;
+    marks_.push_back({a, b, thick / 2, colour});
+    return o;
+  }
+  static void set_gravity_record(PlacedObject* o, int64_t dir, double strength) {
+    using engine::Array;
+    using engine::Value;
+    Value objs = Value::array({Array{}, Array{Value("Collider")}, Array{}});
+    Value atbs = Value::array({Array{}, Array{Value::array({"gravity", "grav_dir", "grav_strength"})}, Array{}});
+    Value vals = Value::array({Array{}, Array{Value::array({true, dir, strength})}, Array{}});
+    o->update_objs = objs;
+    o->update_atbs = atbs;
+    o->update_values = vals;
+    o->exe_rate = Value::array({0, 100, 0});
+  }
+
+  std::string name_, accent_;
+  MapScene s_;
+  std::vector<Mark> marks_;
+  int id_ = 0;
 };
 
-Piece peg(double x, double y, double r, const std::string& c) { return {Piece::Peg, {x, y}, r, 0, 0, c}; }
-Piece bar(double x, double y, double len, double rot, const std::string& c, double t = 26) {
-  return {Piece::Bar, {x, y}, len, t, rot, c};
-}
-Piece spinner(double x, double y, double len, const std::string& c) { return {Piece::Spinner, {x, y}, len, 22, 0, c}; }
+using Tracks = std::vector<std::unique_ptr<Track>>;
 
-// The side walls every track has, and a funnel that ends in a gap in the middle.
-void frame(Track& t) {
-  t.pieces.push_back(bar(15, kH / 2, kH, kHalfPi, ui::kInk, 30));
-  t.pieces.push_back(bar(kW - 15, kH / 2, kH, kHalfPi, ui::kInk, 30));
-  t.pieces.push_back(bar(250, kH - 170, 520, 0.42, ui::kInk));
-  t.pieces.push_back(bar(kW - 250, kH - 170, 520, -0.42, ui::kInk));
+// A ramp from one wall falling towards the other, leaving an opening of kOpen at its low end:
+// over three marbles wide, as a bunch arriving together can wedge three across.
+constexpr double kOpen = 420;
+void ramp(Track& t, double y, bool from_left, const std::string& colour, double drop = 200) {
+  if (from_left)
+    t.bar({kWall, y}, {kW - kWall - kOpen, y + drop}, colour);
+  else
+    t.bar({kW - kWall, y}, {kWall + kOpen, y + drop}, colour);
 }
 
-void peg_field(Track& t, double y0, int rows, double dy, const std::string& c, double r = 16) {
-  for (int row = 0; row < rows; ++row) {
-    double off = row % 2 ? 60 : 0;
-    for (double x = 120 + off; x < kW - 100; x += 120) t.pieces.push_back(peg(x, y0 + row * dy, r, c));
-  }
+// Pegs in a column down the middle, each row one peg, swinging from side to side: a marble
+// never finds two supports at one height, the walls stay far enough away, and the rows are
+// far enough apart that two marbles cannot bridge from one peg to the next.
+constexpr double kPegStep = 320;
+void peg_column(Track& t, double y0, int n, double dy, const std::string& colour, double r = 30) {
+  for (int i = 0; i < n; ++i) t.peg({i % 2 ? 630.0 : 450.0, y0 + i * dy}, r, colour);
 }
 
-std::vector<Track> tracks() {
-  std::vector<Track> out;
-  {  // 0: a classic peg board
-    Track t{"Peg Valley", ui::kBlue, {}};
-    frame(t);
-    peg_field(t, 200, 12, 150, ui::kBlue);
-    t.pieces.push_back(bar(300, 2080, 380, 0.3, ui::kOrange));
-    t.pieces.push_back(bar(780, 2080, 380, -0.3, ui::kOrange));
-    out.push_back(t);
+// Ramps lie at least kRampStep apart, so under a ramp's low end there is room for more than
+// three marbles: none can be wedged between it and the ramp below.
+constexpr double kRampStep = 600;
+
+void build(Tracks& out) {
+  {  // 0: a column of pegs, a ramp and a spinner
+    Track& t = *out.emplace_back(std::make_unique<Track>("Peg Valley", ui::kBlue));
+    peg_column(t, 150, 4, kPegStep, ui::kBlue);
+    ramp(t, 1450, true, ui::kOrange, 150);
+    t.spinner({540, 2050}, 340, 1.6, ui::kBlue);
   }
-  {  // 1: zig-zag ramps
-    Track t{"Zig Zag", ui::kOrange, {}};
-    frame(t);
-    for (int i = 0; i < 7; ++i) {
-      bool left = i % 2 == 0;
-      t.pieces.push_back(bar(left ? 420 : 660, 250 + i * 270, 760, left ? 0.22 : -0.22, ui::kOrange));
-    }
-    peg_field(t, 2130, 1, 100, ui::kPink, 14);
-    out.push_back(t);
+  {  // 1: zig-zag ramps with a teleport that sends a lucky marble down the shortcut
+    Track& t = *out.emplace_back(std::make_unique<Track>("Zig Zag", ui::kOrange));
+    for (int i = 0; i < 4; ++i) ramp(t, 250 + i * kRampStep, i % 2 == 0, ui::kOrange, 150);
+    t.teleport({kW - kWall - 150, 720}, {540, 2280});
   }
-  {  // 2: spinners
-    Track t{"Windmills", ui::kPurple, {}};
-    frame(t);
-    peg_field(t, 180, 3, 130, ui::kPurple);
-    for (int i = 0; i < 4; ++i) {
-      double y = 700 + i * 340;
-      t.pieces.push_back(spinner(i % 2 ? 720 : 360, y, 300, ui::kPurple));
-      t.pieces.push_back(peg(i % 2 ? 300 : 780, y, 40, ui::kTeal));
-    }
-    out.push_back(t);
+  {  // 2: windmills on axles between ramps
+    Track& t = *out.emplace_back(std::make_unique<Track>("Windmills", ui::kPurple));
+    t.spinner({540, 400}, 340, 1.4, ui::kPink);
+    ramp(t, 850, true, ui::kPurple, 150);
+    t.spinner({540, 1500}, 340, -1.4, ui::kPink);
+    ramp(t, 2000, false, ui::kPurple, 150);
   }
-  {  // 3: funnels
-    Track t{"Funnels", ui::kTeal, {}};
-    frame(t);
-    for (int i = 0; i < 3; ++i) {
-      double y = 400 + i * 600;
-      t.pieces.push_back(bar(260, y, 480, 0.5, ui::kTeal));
-      t.pieces.push_back(bar(kW - 260, y, 480, -0.5, ui::kTeal));
-      peg_field(t, y + 220, 2, 120, ui::kYellow, 14);
-    }
-    out.push_back(t);
+  {  // 3: a ramp into a band of low gravity where the marbles float down
+    Track& t = *out.emplace_back(std::make_unique<Track>("Floating", ui::kTeal));
+    ramp(t, 250, true, ui::kTeal, 150);
+    t.gravity_band({kW / 2, 900}, 1, 0.3, "#8e6cf040", 400);
+    peg_column(t, 700, 3, kPegStep, ui::kYellow);
+    ramp(t, 1600, false, ui::kTeal, 150);
   }
-  {  // 4: a mixed course
-    Track t{"Grand Prix", ui::kRed, {}};
-    frame(t);
-    peg_field(t, 180, 4, 130, ui::kRed);
-    t.pieces.push_back(bar(400, 800, 720, 0.2, ui::kOrange));
-    t.pieces.push_back(spinner(760, 1100, 320, ui::kPurple));
-    t.pieces.push_back(bar(680, 1400, 720, -0.2, ui::kOrange));
-    t.pieces.push_back(spinner(320, 1700, 320, ui::kPurple));
-    peg_field(t, 1900, 2, 110, ui::kBlue, 14);
-    out.push_back(t);
+  {  // 4: the grand prix: a little of everything, the laser over it
+    Track& t = *out.emplace_back(std::make_unique<Track>("Grand Prix", ui::kRed));
+    peg_column(t, 150, 2, kPegStep, ui::kRed);
+    ramp(t, 900, false, ui::kOrange, 150);
+    t.laser({kWall + 30, 1300}, 0.1);
+    t.spinner({540, 1600}, 340, 1.5, ui::kPurple);
+    t.mover({440, 2150}, {640, 2150}, 240, 2.2, ui::kTeal, -0.35);
   }
-  return out;
 }
 
 engine::Image track_icon(const Track& t) {
@@ -117,17 +262,15 @@ engine::Image track_icon(const Track& t) {
   });
   double k = 245 / kH;
   Vec2 o{(150 - kW * k) / 2, 5};
-  for (const Piece& pc : t.pieces) {
-    Vec2 c = o + pc.pos * k;
-    engine::Color col = hex(pc.colour.c_str());
-    if (pc.kind == Piece::Peg) {
-      p.fill(circle(c, std::max(1.2, pc.a * k)), col);
-    } else {
-      Vec2 d{std::cos(pc.rot) * pc.a * k / 2, std::sin(pc.rot) * pc.a * k / 2};
-      p.fill(capsule(c - d, c + d, std::max(0.8, pc.b * k / 2)), col);
-    }
+  for (const Mark& m : t.marks()) {
+    Vec2 a = o + m.a * k, b = o + m.b * k;
+    Color col = hex(m.colour.c_str());
+    if (m.a == m.b)
+      p.fill(circle(a, std::max(1.2, m.r * k)), col);
+    else
+      p.fill(capsule(a, b, std::max(0.8, m.r * k)), col);
   }
-  p.fill(rounded_rect({0, 215}, {150, 255}, 0), hex(t.colour.c_str()));
+  p.fill(rounded_rect({0, 215}, {150, 255}, 0), hex(t.accent().c_str()));
   p.clip(rounded_rect({0, 0}, {150, 255}, 18));
   return p.image();
 }
@@ -135,40 +278,12 @@ engine::Image track_icon(const Track& t) {
 }  // namespace
 
 bool write_tracks(Output& out) {
-  std::vector<Track> all = tracks();
+  Tracks all;
+  build(all);
   for (size_t i = 0; i < all.size() && static_cast<int>(i) < menu::kBuiltinTrackCount; ++i) {
-    const Track& t = all[i];
-    MapScene s;
-    int n = 0;
-    for (const Piece& pc : t.pieces) {
-      std::string id = std::to_string(n++);
-      PlacedObject* b = nullptr;
-      switch (pc.kind) {
-        case Piece::Peg:
-          b = body(id, pc.pos, Shape::circle(pc.a), {"textures/objects/1.png", pc.colour});
-          break;
-        case Piece::Bar:
-        case Piece::Spinner:
-          b = body(id, pc.pos, Shape::rect(pc.a, pc.b), {"textures/objects/rounded.png", pc.colour});
-          b->set_rotation(pc.rot);
-          break;
-      }
-      b->obj_bounce = 0.3;
-      if (pc.kind == Piece::Spinner) {
-        auto* rot = new TweenRot();
-        rot->set_name("TweenRot");
-        rot->ini_val = 0.0;
-        rot->fin_val = (n % 2 ? 360.0 : -360.0);
-        rot->duration = 3;
-        rot->ease_type = 0;
-        b->add_child(rot);
-        b->anim_rot = true;
-        b->anim_astart = true;
-      }
-      s.add(b);
-    }
+    Track& t = *all[i];
     std::string folder = "tracks/" + std::to_string(i);
-    if (!s.write(out.path(folder), std::to_string(i), t.name)) out.fail();
+    if (!t.scene().write(out.path(folder), std::to_string(i), t.name())) out.fail();
     out.png(folder + "/icon.png", track_icon(t));
   }
   return out.ok();
