@@ -16,33 +16,14 @@
 #include "runtime/scene_root.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
+#include "../support/log_capture.h"
+#include "../support/temp_folder.h"
 
 namespace maptest {
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink old;
-  LogCapture() : old(engine::set_log_sink([this](const std::string& l) { lines.push_back(l); })) {}
-  ~LogCapture() { engine::set_log_sink(old); }
-  bool has(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
+using testsupport::LogCapture;
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "map-test-XXXXXX").string();
-    path = mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& rel) const { return path + "/" + rel; }
-};
+using testsupport::TempFolder;
 
 inline std::string read_text(const std::string& path) {
   std::string s;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
@@ -37,13 +38,8 @@ struct Recorder {
 };
 
 struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int n = 0;
-    path = fs::temp_directory_path() / ("standin_" + std::to_string(getpid()) + "_" + std::to_string(n++));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
+  testsupport::TempFolder folder{"standin"};
+  fs::path path{folder.path};
 };
 
 class Ads : public ::testing::Test {

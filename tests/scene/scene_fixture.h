@@ -16,17 +16,11 @@
 #include "runtime/obj/placed_object.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
+#include "../support/log_capture.h"
 
 namespace scenetest {
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::LogSink old;
-  LogCapture() {
-    old = engine::set_log_sink([this](const std::string& l) { lines.push_back(l); });
-  }
-  ~LogCapture() { engine::set_log_sink(old); }
-};
+using testsupport::LogCapture;
 
 class RecordingController : public game::ControllerSurface {
   ENGINE_CLASS(RecordingController, game::ControllerSurface)
