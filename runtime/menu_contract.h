@@ -83,6 +83,34 @@ inline constexpr ContractObject kHudObjects[] = {
     {kDefaultBgColor, false, nullptr}, {kDefaultObstacleColor, false, nullptr},
 };
 
+// ---- labels the language switch sets by translation key ------------------------------------
+
+// Buttons and panels whose `Label` shows the text of a translation key (a sliding panel's on
+// its rider); en.cfg holds the English text of each.
+inline constexpr const char* kPlayButton = "378";          // KEY1
+inline constexpr const char* kOptionsButton = "848";       // KEY2
+inline constexpr const char* kTrackEditorButton = "847";   // KEY3
+inline constexpr const char* kShopButton = "1035";         // KEY4
+inline constexpr const char* kCreditsButton = "379";       // KEY5
+inline constexpr const char* kClassicButton = "394";       // KEY7
+inline constexpr const char* kElimButton = "393";          // KEY8
+inline constexpr const char* kPointsButton = "678";        // KEY9
+inline constexpr const char* kBeatClockButton = "1031";    // KEY10
+inline constexpr const char* kBeatBossButton = "1560";     // KEY124
+
+struct KeyedLabel {
+  const char* key;
+  const char* id;  // HUD object, or a sliding panel (its rider's label)
+};
+inline constexpr KeyedLabel kKeyedLabels[] = {
+    {"KEY1", kPlayButton},       {"KEY2", kOptionsButton},     {"KEY3", kTrackEditorButton},
+    {"KEY4", kShopButton},       {"KEY5", kCreditsButton},     {"KEY6", kModeMenu},
+    {"KEY7", kClassicButton},    {"KEY8", kElimButton},        {"KEY9", kPointsButton},
+    {"KEY10", kBeatClockButton}, {"KEY16", kClassicContinue},  {"KEY22", kMarblesMenu},
+    {"KEY37", kAddDone},         {"KEY47", kTracksMenu},       {"KEY51", kElimPanel},
+    {"KEY52", kSpotsLeft},       {"KEY53", kNextRound},        {"KEY124", kBeatBossButton},
+};
+
 // ---- objects of the race layer (children of `Objects`) ---------------------------------------
 
 inline constexpr const char* kLegMarkerFirst = "4";  // the first leg spawns here

@@ -11,6 +11,7 @@
 #include "engine/io/folders.h"
 #include "engine/render/polygon.h"
 #include "engine/render/sprite.h"
+#include "engine/text/translation.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_writer.h"
 #include "runtime/menu_contract.h"
@@ -77,13 +78,33 @@ TEST_F(BuiltData, ContractCheckNamesWhatIsMissing) {
   root->categories.array_ref()[game::menu::kSlotRacing].array_ref()[0] = engine::Value::array({4, "x"});
   std::vector<std::string> missing = game::check_menu_contract(*root);
   // The button and the counter took the only records calling their run-functions with them.
-  EXPECT_EQ(missing, (std::vector<std::string>{"object 402", "counter 1", "slot 7 (id 9)",
+  EXPECT_EQ(missing, (std::vector<std::string>{"object 402", "label 402 (KEY53)", "counter 1", "slot 7 (id 9)",
                                                "run-function load_legs",
                                                "run-function update_elim_label"}));
   LogCapture log;
   EXPECT_FALSE(game::log_menu_contract(*root));
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("object 402"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(BuiltData, EveryKeyedLabelShowsItsEnglishText) {
+  LogCapture log;
+  load(game::menu::kMenuMapFolder, log);
+  engine::Translations tr;
+  ASSERT_TRUE(tr.load_file(std::string(TEST_DATA) + "/translations/en.cfg", "en"));
+  for (const game::menu::KeyedLabel& k : game::menu::kKeyedLabels) {
+    SCOPED_TRACE(k.key);
+    engine::Node* n = root->find_object(k.id);
+    if (auto* p = dynamic_cast<game::PathObject*>(n)) n = p->rider();
+    ASSERT_NE(n, nullptr);
+    auto* l = dynamic_cast<game::ObjLabel*>(n->find_child("Label"));
+    ASSERT_NE(l, nullptr);
+    std::string text = tr.tr_in("en", k.key);
+    ASSERT_NE(text, k.key) << "en.cfg lacks it";
+    // The switch adds the colon of the elimination and spots-left labels itself.
+    if (text == "Eliminated" || text == "SPOTS LEFT") text += ":";
+    EXPECT_EQ(l->label_text, text);
+  }
 }
 
 TEST_F(BuiltData, EveryMapFolderLoadsCleanlyAndWritesBackTheSameBytes) {

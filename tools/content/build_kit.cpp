@@ -209,6 +209,7 @@ MapScene::MapScene() {
   root_->timers = add("Timers");
   auto* cam = new engine::Camera();
   cam->set_name("Camera");
+  cam->set_position({540, 960});  // the design area in view
   root_->add_child(cam);
   root_->cam = cam;
   tree_.root()->add_child(root_);

@@ -119,10 +119,6 @@ PlacedObject* panel_back(const std::string& id, double w, double h) {
   return body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffff"});
 }
 
-PlacedObject* title(IdGen& id, const std::string& text, int size = 96) {
-  return text_holder(id(), text, size, ui::kInk, false);
-}
-
 // Shown by the controller when their moment comes: until then their pictures and texts are
 // hidden (the bodies stay in play so their records and places are kept).
 PlacedObject* hidden(PlacedObject* o) {
@@ -151,38 +147,42 @@ void home_menu(MapScene& s, IdGen& id) {
   sub->find_child("Label")->set("outline_size", 12);
   sub->find_child("Label")->set("outline_color", engine::Value(hex(ui::kInk)));
   p.add(sub, {0, -740});
-  p.add(button(id(), "PLAY", ui::kPlay, "start_race_btn_clicked", 760, 210, 96), {0, -320});
-  p.add(button(id(), "TRACK EDITOR", ui::kBlue, "track_editor_clicked", 760, 150), {0, -110});
-  p.add(button(id(), "SHOP", ui::kOrange, "shop_btn_clicked", 760, 150), {0, 70});
-  p.add(captioned(id(), "interface/icons/gear.png", "OPTIONS", ui::kPurple, "show_options_menu", 140), {-260, 280});
+  p.add(button(m::kPlayButton, "PLAY", ui::kPlay, "start_race_btn_clicked", 760, 210, 96), {0, -320});
+  p.add(button(m::kTrackEditorButton, "TRACK EDITOR", ui::kBlue, "track_editor_clicked", 760, 150), {0, -110});
+  p.add(button(m::kShopButton, "SHOP", ui::kOrange, "shop_btn_clicked", 760, 150), {0, 70});
+  p.add(captioned(m::kOptionsButton, "interface/icons/gear.png", "OPTIONS", ui::kPurple, "show_options_menu", 140), {-260, 280});
   p.add(captioned(id(), "interface/icons/trophy.png", "AWARDS", ui::kYellow, "show_achievements", 140), {0, 280});
-  p.add(captioned(id(), "interface/icons/info.png", "CREDITS", ui::kTeal, "show_credits", 140), {260, 280});
+  p.add(captioned(m::kCreditsButton, "interface/icons/info.png", "CREDITS", ui::kTeal, "show_credits", 140), {260, 280});
 }
 
 void mode_menu(MapScene& s, IdGen& id) {
-  Panel p(s, panel_back(m::kModeMenu, 920, 1300), {540, kBelow}, {540, 1080});
-  p.add(title(id, "GAME MODE"), {0, -540});
+  // The panel's own label is its title, which the language switch sets.
+  PlacedObject* back = panel_back(m::kModeMenu, 920, 1300);
+  label(back, "GAME MODE", 96, ui::kInk, {0, -540});
+  Panel p(s, back, {540, kBelow}, {540, 1080});
   struct M {
+    const char* id;
     const char* text;
     const char* colour;
     const char* func;
   };
-  const M modes[] = {{"CLASSIC", ui::kBlue, "mode_classic_clicked"},
-                     {"ELIMINATION", ui::kRed, "mode_elim_clicked"},
-                     {"POINTS", ui::kPlay, "mode_points_clicked"},
-                     {"BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
-                     {"BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
+  const M modes[] = {{m::kClassicButton, "CLASSIC", ui::kBlue, "mode_classic_clicked"},
+                     {m::kElimButton, "ELIMINATION", ui::kRed, "mode_elim_clicked"},
+                     {m::kPointsButton, "POINTS", ui::kPlay, "mode_points_clicked"},
+                     {m::kBeatClockButton, "BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
+                     {m::kBeatBossButton, "BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
   double y = -370;
   for (const M& md : modes) {
-    p.add(button(id(), md.text, md.colour, md.func, 720, 150), {0, y});
+    p.add(button(md.id, md.text, md.colour, md.func, 720, 150), {0, y});
     y += 175;
   }
   p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-340, 540});
 }
 
 void marbles_menu(MapScene& s, IdGen& id) {
-  Panel p(s, panel_back(m::kMarblesMenu, 1000, 1500), {540, kBelow}, {540, 1000});
-  p.add(title(id, "MARBLES"), {0, -640});
+  PlacedObject* back = panel_back(m::kMarblesMenu, 1000, 1500);
+  label(back, "MARBLES", 96, ui::kInk, {0, -640});
+  Panel p(s, back, {540, kBelow}, {540, 1000});
   p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-390, 620});
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120), {-230, 620});
   p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120), {-80, 620});
@@ -190,8 +190,9 @@ void marbles_menu(MapScene& s, IdGen& id) {
 }
 
 void tracks_menu(MapScene& s, IdGen& id) {
-  Panel p(s, panel_back(m::kTracksMenu, 1000, 1500), {540, kBelow}, {540, 1000});
-  p.add(title(id, "TRACKS"), {0, -640});
+  PlacedObject* back = panel_back(m::kTracksMenu, 1000, 1500);
+  label(back, "TRACKS", 96, ui::kInk, {0, -640});
+  Panel p(s, back, {540, kBelow}, {540, 1000});
   p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110), {-400, 620});
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110), {-260, 620});
   p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110), {-125, 620});
@@ -243,7 +244,7 @@ void race_screen(MapScene& s, IdGen& id) {
   label(elim, "Eliminated:", 60, "#ffffff", {-300, -500}, true, 0);
   slider(s, elim, {kRight, 1000}, {540, 1000});
   PlacedObject* spots = body(m::kSpotsLeft, {}, Shape::rect(500, 110), {kBar, ui::kRed});
-  label(spots, "SPOTS LEFT", 56, "#ffffff");
+  label(spots, "SPOTS LEFT:", 56, "#ffffff");
   slider(s, spots, {540, kAbove}, {540, 260});
   PlacedObject* time = body(m::kTimeLeft, {}, Shape::rect(460, 110), {kBar, ui::kInk});
   label(time, "00:00.00", 64, "#ffffff");
@@ -411,7 +412,7 @@ bool write_menu_map(Output& out) {
   std::vector<PlacedObject*> buttons;
   for (const MarbleDef& md : marbles()) {
     PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55), {md.texture, "#ffffff"});
-    b->obj_name = md.name;
+    b->obj_name = md.name + " btn";  // how the menus tell a marble button
     hud(b);
     b->set_visible(false);
     on_click(b, "select_marble");
