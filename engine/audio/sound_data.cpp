@@ -21,15 +21,15 @@ constexpr double kMaxSeconds = 15 * 60;
 
 std::shared_ptr<SoundData> decode_wav(const std::string& bytes, const std::string& what) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav_format;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &wav_format, &buf, &len)) {
     log_line("audio: cannot read WAV " + what + ": " + SDL_GetError());
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) <
+  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2, wav_format.freq) <
       0) {
     log_line("audio: unsupported WAV format in " + what + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
@@ -46,7 +46,7 @@ std::shared_ptr<SoundData> decode_wav(const std::string& bytes, const std::strin
   }
   size_t out_bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
   auto s = std::make_shared<SoundData>();
-  s->rate = spec.freq;
+  s->rate = wav_format.freq;
   s->samples.resize(out_bytes / sizeof(float));
   std::memcpy(s->samples.data(), work.data(), s->samples.size() * sizeof(float));
   return s;
