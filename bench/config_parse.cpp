@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_util.h"
 #include "engine/io/config_file.h"
 
 namespace {
@@ -54,18 +55,6 @@ void BM_ParseConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseConfig);
 
-// Seconds per run of `f`, best of a few repeated batches.
-template <class F>
-double seconds_per_run(F f) {
-  double best = 1e9;
-  for (int batch = 0; batch < 5; ++batch) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i) f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 10;
-    best = std::min(best, s);
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -75,11 +64,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const std::string& text = sample_text();
-  double read = seconds_per_run([&] {
+  double read = benchutil::seconds_per_run([&] {
     std::string copy = text;
     benchmark::DoNotOptimize(std::count(copy.begin(), copy.end(), '\n'));
   });
-  double parse = seconds_per_run([&] {
+  double parse = benchutil::seconds_per_run([&] {
     engine::ConfigFile cfg;
     benchmark::DoNotOptimize(cfg.parse(text));
   });

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_util.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
 #include "engine/io/folders.h"
@@ -153,17 +154,6 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
 
-template <class F>
-double seconds_per_run(F f) {
-  double best = 1e9;
-  for (int batch = 0; batch < 3; ++batch) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 3;
-    best = std::min(best, s);
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -173,8 +163,8 @@ int main(int argc, char** argv) {
   fixture();  // writing the folder is not part of either figure
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  double parse = seconds_per_run(parse_files_once);
-  double load = seconds_per_run(load_map_once);
+  double parse = benchutil::seconds_per_run(parse_files_once, 3, 3);
+  double load = benchutil::seconds_per_run(load_map_once, 3, 3);
   std::printf("map load of %d objects: %.2f ms, reading and parsing its files: %.2f ms, ratio %.1fx\n",
               kObjects, load * 1e3, parse * 1e3, load / parse);
   return 0;
