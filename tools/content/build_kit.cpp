@@ -165,7 +165,7 @@ void on_event(engine::Node* owner, const std::string& func) {
   owner->set("exe_rate", Value::array({100}));
 }
 
-void marble_material(PlacedObject* obj) { obj->set_friction(0.3); }
+void marble_material(PlacedObject* obj) { obj->set_friction(0.2); }
 
 void hud(PlacedBase* obj) { obj->in_hud = true; }
 

@@ -138,7 +138,9 @@ class Track {
     marks_.push_back({at, at, 60, ui::kPurple});
     marks_.push_back({to, to, 60, ui::kTeal});
   }
-  // A band across the column that sets the gravity of each marble entering it.
+  // A band across the column that sets the gravity of each marble entering it. Every track has
+// one of low gravity over most of its height, which slows the race to a watchable pace
+// without the gentle slopes that let piles of marbles stand still.
   void gravity_band(Vec2 c, int64_t dir, double strength, const std::string& colour, double h = 60) {
     Look look;
     if (!colour.empty()) look = {"textures/objects/0.png", colour};
@@ -218,40 +220,50 @@ void peg_column(Track& t, double y0, int n, double dy, const std::string& colour
 // Ramps lie at least kRampStep apart, so under a ramp's low end there is room for more than
 // three marbles: none can be wedged between it and the ramp below.
 constexpr double kRampStep = 600;
+constexpr double kDrop = 200;  // steeper than a heap of marbles stands: they flow down
 
 void build(Tracks& out) {
-  {  // 0: a column of pegs, a ramp and a spinner
+  {  // 0: a column of pegs, two ramps and a spinner
     Track& t = *out.emplace_back(std::make_unique<Track>("Peg Valley", ui::kBlue));
-    peg_column(t, 150, 4, kPegStep, ui::kBlue);
-    ramp(t, 1450, true, ui::kOrange, 150);
-    t.spinner({540, 2050}, 340, 1.6, ui::kBlue);
+    t.gravity_band({kW / 2, 1200}, 1, 0.22, "#3d8bfd20", 2000);
+    peg_column(t, 150, 3, kPegStep, ui::kBlue);
+    ramp(t, 1100, true, ui::kOrange, kDrop);
+    ramp(t, 1100 + kRampStep, false, ui::kOrange, kDrop);
+    // Turning towards the open side, away from the ramp above it.
+    t.spinner({560, 2215}, 340, -1.6, ui::kBlue);
   }
   {  // 1: zig-zag ramps with a teleport that sends a lucky marble down the shortcut
     Track& t = *out.emplace_back(std::make_unique<Track>("Zig Zag", ui::kOrange));
-    for (int i = 0; i < 4; ++i) ramp(t, 250 + i * kRampStep, i % 2 == 0, ui::kOrange, 150);
-    t.teleport({kW - kWall - 150, 720}, {540, 2280});
+    t.gravity_band({kW / 2, 1250}, 1, 0.4, "#ff9f1c20", 2100);
+    for (int i = 0; i < 4; ++i) ramp(t, 250 + i * kRampStep, i % 2 == 0, ui::kOrange, kDrop);
+    t.teleport({kW - kWall - 150, 700}, {540, 2280});
   }
   {  // 2: windmills on axles between ramps
     Track& t = *out.emplace_back(std::make_unique<Track>("Windmills", ui::kPurple));
-    t.spinner({540, 400}, 340, 1.4, ui::kPink);
-    ramp(t, 850, true, ui::kPurple, 150);
-    t.spinner({540, 1500}, 340, -1.4, ui::kPink);
-    ramp(t, 2000, false, ui::kPurple, 150);
+    t.gravity_band({kW / 2, 1250}, 1, 0.28, "#8e6cf020", 2100);
+    ramp(t, 250, false, ui::kPurple, kDrop);
+    t.spinner({540, 800}, 340, 1.4, ui::kPink);
+    ramp(t, 1150, true, ui::kPurple, kDrop);
+    t.spinner({540, 1700}, 340, 1.4, ui::kPink);
+    ramp(t, 2150, false, ui::kPurple, kDrop);
   }
-  {  // 3: a ramp into a band of low gravity where the marbles float down
+  {  // 3: ramps and pegs in the lowest gravity of all
     Track& t = *out.emplace_back(std::make_unique<Track>("Floating", ui::kTeal));
-    ramp(t, 250, true, ui::kTeal, 150);
-    t.gravity_band({kW / 2, 900}, 1, 0.3, "#8e6cf040", 400);
-    peg_column(t, 700, 3, kPegStep, ui::kYellow);
-    ramp(t, 1600, false, ui::kTeal, 150);
+    ramp(t, 250, true, ui::kTeal, kDrop);
+    t.gravity_band({kW / 2, 1250}, 1, 0.25, "#1fc8c820", 2100);
+    ramp(t, 850, false, ui::kTeal, kDrop);
+    peg_column(t, 1250, 2, kPegStep, ui::kYellow);
+    ramp(t, 1900, true, ui::kTeal, kDrop);
   }
   {  // 4: the grand prix: a little of everything, the laser over it
     Track& t = *out.emplace_back(std::make_unique<Track>("Grand Prix", ui::kRed));
+    t.gravity_band({kW / 2, 1200}, 1, 0.2, "#ef476f20", 2000);
     peg_column(t, 150, 2, kPegStep, ui::kRed);
-    ramp(t, 900, false, ui::kOrange, 150);
+    ramp(t, 900, false, ui::kOrange, kDrop);
     t.laser({kWall + 30, 1300}, 0.1);
     t.spinner({540, 1600}, 340, 1.5, ui::kPurple);
-    t.mover({440, 2150}, {640, 2150}, 240, 2.2, ui::kTeal, -0.35);
+    ramp(t, 1950, true, ui::kOrange, kDrop);
+    t.mover({440, 2280}, {640, 2280}, 240, 2.2, ui::kTeal, -0.35);
   }
 }
 
