@@ -216,7 +216,7 @@ int main() {
   std::printf("  engine       %.4f ms/step\n", ours);
   std::printf("  ratio        %.3f (goal <= 1.25)\n", ours / bare);
   std::printf("  engine allocations per step: %.2f with report handlers connected (%ld reports,"
-              " %.2f per step: signal emission allocates), %.2f without\n",
+              " %.2f per step), %.2f without\n",
               allocs, reports, static_cast<double>(reports) / kSteps,
               run_engine(false).allocs_per_step);
   return 0;

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -242,7 +243,7 @@ uint64_t Object::connect(const std::string& signal, std::function<void(const Arg
                          uint32_t flags, ObjectId owner) {
   Connection c;
   c.signal = signal;
-  c.callable = std::move(fn);
+  c.callable = std::make_shared<const std::function<void(const Args&)>>(std::move(fn));
   c.owner = owner;
   c.flags = flags & ~kConnectPersistent;
   c.serial = next_serial_++;
@@ -274,49 +275,97 @@ bool Object::is_connected(const std::string& signal, ObjectId target,
   return false;
 }
 
-void Object::emit(const std::string& signal, const Args& args) {
-  // Handlers may connect, disconnect or free this object: work from a snapshot and the id.
-  std::vector<Connection> snapshot;
+namespace {
+// The serials an emit works through, one list per nesting level, kept between calls so a
+// warmed-up emit allocates nothing. A deque: nested emits add levels without moving ours.
+struct EmitScratch {
+  std::deque<std::vector<uint64_t>> levels;
+  size_t depth = 0;
+};
+thread_local EmitScratch g_emit;
+struct EmitLevel {
+  std::vector<uint64_t>& serials;
+  EmitLevel() : serials(claim()) { ++g_emit.depth; }
+  ~EmitLevel() { --g_emit.depth; }
+  static std::vector<uint64_t>& claim() {
+    if (g_emit.levels.size() <= g_emit.depth) g_emit.levels.emplace_back();
+    auto& v = g_emit.levels[g_emit.depth];
+    v.clear();
+    return v;
+  }
+};
+}  // namespace
+
+const Connection* Object::find_connection(uint64_t serial) const {
   for (const auto& c : connections_)
-    if (c.signal == signal) snapshot.push_back(c);
-  if (snapshot.empty()) return;
+    if (c.serial == serial) return &c;
+  return nullptr;
+}
+
+void Object::emit(const std::string& signal, const Args& args) {
+  bool any = false;
+  for (const auto& c : connections_)
+    if (c.signal == signal) {
+      any = true;
+      break;
+    }
+  if (!any) return;
+  // Handlers may connect, disconnect or free this object: walk the serials taken now, look
+  // each connection up again before its call, and stop once this object is gone.
+  EmitLevel level;
+  for (const auto& c : connections_)
+    if (c.signal == signal) level.serials.push_back(c.serial);
   ObjectId self = id_;
-  for (const auto& c : snapshot) {
+  Args full;
+  for (size_t i = 0; i < level.serials.size(); ++i) {
     Object* me = from_id(self);
-    if (me && (c.flags & kConnectOneShot)) me->disconnect(c.serial);
-    if (!c.owner.is_null() && !is_valid(c.owner)) {
-      if (me) me->disconnect(c.serial);
+    if (!me) return;
+    const Connection* c = me->find_connection(level.serials[i]);
+    if (!c) continue;  // disconnected by an earlier handler
+    if (!c->owner.is_null() && !is_valid(c->owner)) {
+      me->disconnect(c->serial);
       continue;
     }
-    Args full = args;
-    full.insert(full.end(), c.binds.begin(), c.binds.end());
-    if (c.callable) {
-      if (c.flags & kConnectDeferred) {
-        auto fn = c.callable;
-        ObjectId owner = c.owner;
-        NodeTree::defer_global(
-            [fn, full, owner] {
-              if (owner.is_null() || is_valid(owner)) fn(full);
-            });
+    const Args* use = &args;
+    if (!c->binds.empty()) {
+      full = args;
+      full.insert(full.end(), c->binds.begin(), c->binds.end());
+      use = &full;
+    }
+    const bool deferred = c->flags & kConnectDeferred;
+    if (c->callable) {
+      auto fn = c->callable;  // shared: survives a handler that disconnects it
+      ObjectId owner = c->owner;
+      if (c->flags & kConnectOneShot) me->disconnect(c->serial);
+      if (deferred) {
+        Args copy = *use;
+        NodeTree::defer_global([fn, copy, owner] {
+          if (owner.is_null() || is_valid(owner)) (*fn)(copy);
+        });
       } else {
-        c.callable(full);
+        (*fn)(*use);
       }
       continue;
     }
-    Object* target = from_id(c.target);
+    ObjectId t = c->target;
+    Object* target = from_id(t);
     if (!target) continue;
-    if (c.flags & kConnectDeferred) {
-      ObjectId t = c.target;
-      std::string m = c.method;
-      NodeTree::defer_global([t, m, full] {
-        if (Object* o = from_id(t)) o->call(m, full);
+    if (deferred) {
+      std::string m = c->method;
+      Args copy = *use;
+      if (c->flags & kConnectOneShot) me->disconnect(c->serial);
+      NodeTree::defer_global([t, m, copy] {
+        if (Object* o = from_id(t)) o->call(m, copy);
       });
-    } else {
-      bool found = false;
-      target->call(c.method, full, &found);
-      if (!found)
-        log_line("signal " + signal + ": " + target->class_name() + " has no method " + c.method);
+      continue;
     }
+    const MethodInfo* m = target->get_class().find_method(c->method);
+    if (!m) {
+      log_line("signal " + signal + ": " + target->class_name() + " has no method " + c->method);
+      continue;
+    }
+    if (c->flags & kConnectOneShot) me->disconnect(c->serial);
+    m->fn(*target, *use);
   }
 }
 

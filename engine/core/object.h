@@ -178,7 +178,8 @@ struct Connection {
   std::string signal;
   ObjectId target;                          // for method connections
   std::string method;                       // method name on the target
-  std::function<void(const Args&)> callable;  // for C++ callables
+  // For C++ callables; shared so an emit can hold it through a handler that disconnects it.
+  std::shared_ptr<const std::function<void(const Args&)>> callable;
   ObjectId owner;  // a callable bound to an owner stops when the owner is freed
   uint32_t flags = 0;
   Args binds;  // extra arguments appended to the emitted ones
@@ -223,6 +224,7 @@ class Object {
   bool is_connected(const std::string& signal, ObjectId target, const std::string& method) const;
   void emit(const std::string& signal, const Args& args = {});
   const std::vector<Connection>& connections() const { return connections_; }
+  const Connection* find_connection(uint64_t serial) const;
   bool has_signal(const std::string& name) const { return get_class().has_signal(name); }
 
   // Free-form metadata (editor marks, menu item payloads).

@@ -458,11 +458,24 @@ static bool listened(const Object& o, const char* signal) {
   return false;
 }
 
-void Body::report_entered(Body* other) {
-  if (listened(*this, "body_entered")) emit("body_entered", {Value(other)});
+// Emits with the other body as the one argument, in a reused argument list while no report
+// is already being emitted (a handler that makes another report gets a list of its own).
+static void emit_report(Body& self, const char* signal, Body* other) {
+  if (!listened(self, signal)) return;
+  thread_local Args reused(1);
+  thread_local bool busy = false;
+  if (busy) {
+    self.emit(signal, {Value(other)});
+    return;
+  }
+  busy = true;
+  reused[0] = Value(other);
+  self.emit(signal, reused);
+  reused[0] = Value();
+  busy = false;
 }
-void Body::report_exited(Body* other) {
-  if (listened(*this, "body_exited")) emit("body_exited", {Value(other)});
-}
+
+void Body::report_entered(Body* other) { emit_report(*this, "body_entered", other); }
+void Body::report_exited(Body* other) { emit_report(*this, "body_exited", other); }
 
 }  // namespace engine
