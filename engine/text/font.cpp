@@ -317,8 +317,11 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     std::vector<uint8_t> fill(static_cast<size_t>(width) * height * 4, 0);
     int ow = width + 2 * o, oh = height + 2 * o;
     std::vector<uint8_t> outl(o > 0 ? static_cast<size_t>(ow) * oh * 4 : 0, 0);
-    // Glyphs are white, so merging runs is a per-pixel maximum of coverage.
-    auto blit = [](SDL_Surface* s, std::vector<uint8_t>& dst, int dw, int dh, int x0, int y0) {
+    // Plain glyphs come out white and a colour face's in their own colours: runs merge by
+    // keeping the more covered pixel with its colour, so a white tint leaves colours as they
+    // are. Outlines are coverage alone, tinted by the outline colour.
+    auto blit = [](SDL_Surface* s, std::vector<uint8_t>& dst, int dw, int dh, int x0, int y0,
+                   bool keep_colour) {
       SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       if (!c) return;
       SDL_LockSurface(c);
@@ -331,8 +334,12 @@ const RenderedLine& Font::render_line(const std::string& text) const {
           int tx = x0 + x;
           if (tx < 0 || tx >= dw) continue;
           uint8_t* d = &dst[(static_cast<size_t>(ty) * dw + tx) * 4];
-          d[0] = d[1] = d[2] = 255;
-          d[3] = std::max(d[3], row[x * 4 + 3]);
+          const uint8_t* sp = &row[x * 4];
+          if (sp[3] < d[3]) continue;
+          d[0] = keep_colour ? sp[0] : 255;
+          d[1] = keep_colour ? sp[1] : 255;
+          d[2] = keep_colour ? sp[2] : 255;
+          d[3] = sp[3];
         }
       }
       SDL_UnlockSurface(c);
@@ -341,8 +348,8 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     int x = 0;
     for (Piece& p : pieces) {
       int y = base - p.ascent;
-      blit(p.fill, fill, width, height, x, y);
-      if (p.outline) blit(p.outline, outl, ow, oh, x, y);
+      blit(p.fill, fill, width, height, x, y, true);
+      if (p.outline) blit(p.outline, outl, ow, oh, x, y, false);
       x += p.fill->w;
     }
     line.fill = Texture::from_rgba(width, height, std::move(fill));

@@ -19,18 +19,18 @@ std::string flag_colour(const FlagDef& f) {
 
 const std::vector<FlagDef>& flags() {
   static const std::vector<FlagDef> f = {
-      {"France", FlagDef::Vertical, {"#0055a4", "#ffffff", "#ef4135"}},
-      {"Germany", FlagDef::Horizontal, {"#000000", "#dd0000", "#ffce00"}},
-      {"Italy", FlagDef::Vertical, {"#009246", "#ffffff", "#ce2b37"}},
-      {"Japan", FlagDef::Disc, {"#ffffff", "#bc002d"}},
-      {"Netherlands", FlagDef::Horizontal, {"#ae1c28", "#ffffff", "#21468b"}},
-      {"Ukraine", FlagDef::Horizontal, {"#0057b7", "#ffd700"}},
-      {"Sweden", FlagDef::Cross, {"#006aa7", "#fecc00"}},
-      {"Poland", FlagDef::Horizontal, {"#ffffff", "#dc143c"}},
-      {"Ireland", FlagDef::Vertical, {"#169b62", "#ffffff", "#ff883e"}},
-      {"Belgium", FlagDef::Vertical, {"#000000", "#fdda24", "#ef3340"}},
-      {"Denmark", FlagDef::Cross, {"#c8102e", "#ffffff"}},
-      {"Bangladesh", FlagDef::Disc, {"#006a4e", "#f42a41"}},
+      {"France", FlagDef::Vertical, {"#0055a4", "#ffffff", "#ef4135"}, "FR"},
+      {"Germany", FlagDef::Horizontal, {"#000000", "#dd0000", "#ffce00"}, "DE"},
+      {"Italy", FlagDef::Vertical, {"#009246", "#ffffff", "#ce2b37"}, "IT"},
+      {"Japan", FlagDef::Disc, {"#ffffff", "#bc002d"}, "JP"},
+      {"Netherlands", FlagDef::Horizontal, {"#ae1c28", "#ffffff", "#21468b"}, "NL"},
+      {"Ukraine", FlagDef::Horizontal, {"#0057b7", "#ffd700"}, "UA"},
+      {"Sweden", FlagDef::Cross, {"#006aa7", "#fecc00"}, "SE"},
+      {"Poland", FlagDef::Horizontal, {"#ffffff", "#dc143c"}, "PL"},
+      {"Ireland", FlagDef::Vertical, {"#169b62", "#ffffff", "#ff883e"}, "IE"},
+      {"Belgium", FlagDef::Vertical, {"#000000", "#fdda24", "#ef3340"}, "BE"},
+      {"Denmark", FlagDef::Cross, {"#c8102e", "#ffffff"}, "DK"},
+      {"Bangladesh", FlagDef::Disc, {"#006a4e", "#f42a41"}, "BD"},
   };
   return f;
 }
@@ -39,6 +39,12 @@ const std::vector<std::string>& emoji_names() {
   static const std::vector<std::string> e = {"Smiley", "Grinny", "Winky",  "Cool",
                                              "Lovely", "Wow",    "Grumpy", "Sleepy",
                                              "Cheeky", "Jolly",  "Meh",    "Starry"};
+  return e;
+}
+
+const std::vector<uint32_t>& emoji_codepoints() {
+  static const std::vector<uint32_t> e = {0x1F600, 0x1F601, 0x1F609, 0x1F60E, 0x1F60D, 0x1F62E,
+                                          0x1F620, 0x1F634, 0x1F61C, 0x1F602, 0x1F610, 0x1F929};
   return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the built-in content offers, as small tables: the marbles (colours, flags, emoji
 // faces) with their picture files and ids, and the look of the menus.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@ struct FlagDef {
   std::string name;
   enum Kind { Vertical, Horizontal, Disc, Cross } kind;
   std::vector<std::string> colours;  // stripes; disc: field, disc; cross: field, cross
+  const char* code = "";             // its two letters: the regional indicators of its emoji
 };
 const std::vector<FlagDef>& flags();
 
-// Emoji faces by their expression.
+// Emoji faces by their expression, and the emoji each shows.
 const std::vector<std::string>& emoji_names();
+const std::vector<uint32_t>& emoji_codepoints();
 
 // The palette of the interface: one bright accent per menu and the neutrals.
 namespace ui {

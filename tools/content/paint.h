@@ -37,6 +37,13 @@ class Painter {
     p.scale_ = double(out) / design;
     return p;
   }
+  // Paints over `img` (square) in the coordinates of a `design` x `design` picture.
+  static Painter over(engine::Image img, int design) {
+    Painter p(1, 1);
+    p.scale_ = double(img.width()) / design;
+    p.img_ = std::move(img);
+    return p;
+  }
   int width() const { return int(img_.width() / scale_ + 0.5); }
   int height() const { return int(img_.height() / scale_ + 0.5); }
   Vec2 size() const { return {double(width()), double(height())}; }

@@ -1,9 +1,13 @@
 // The generated pictures: marble faces, flags and emoji faces, buttons and panels, icons,
 // backgrounds and the small textures the race uses. A clean, bright, flat look: white shapes
 // for whatever the map tints, strong colours where a picture is the content.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/text/font.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/output.h"
 #include "tools/content/paint.h"
@@ -90,6 +94,68 @@ engine::Image flag_marble(const FlagDef& f) {
   });
   gloss(p, c, r);
   return p.image();
+}
+
+// ---- flags and faces from the colour emoji font -------------------------------------------
+
+// The system's colour emoji face; without it the flags and faces are drawn by code instead.
+const engine::FontFaceRef& emoji_face() {
+  static const engine::FontFaceRef face = [] {
+    const char* path = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    engine::FontFaceRef f = engine::path_exists(path) ? engine::FontFace::load(path) : nullptr;
+    if (!f) engine::log_line(std::string("content: no colour emoji font at ") + path + "; flags and faces are drawn instead");
+    return f;
+  }();
+  return face;
+}
+
+// The emoji `text` as one picture cropped to its ink; empty when it does not render.
+engine::Image glyph_image(const std::string& text) {
+  if (!emoji_face()) return {};
+  engine::Font font(emoji_face(), 109);  // the size of the face's bitmaps
+  engine::Texture t = font.render_line(text).fill;
+  if (t.empty()) return {};
+  engine::Image img = engine::Image::create(t.width(), t.height());
+  std::copy(t.pixels(), t.pixels() + size_t(t.width()) * t.height() * 4, img.data());
+  int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixels()[(size_t(y) * img.width() + x) * 4 + 3] > 16) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return {};
+  return img.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// A marble face from an emoji: scaled until its shorter side covers the marble `zoom` times,
+// centred, cut round; `shade` gives it the marbles' soft light (a face has its own), and
+// every one gets the marbles' rim.
+engine::Image glyph_marble(const std::string& text, double zoom, bool shade) {
+  engine::Image g = glyph_image(text);
+  if (g.empty()) return {};
+  double k = kMarbleSide * zoom / std::min(g.width(), g.height());
+  engine::Image big = g.resized(std::max(1, int(std::lround(g.width() * k))), std::max(1, int(std::lround(g.height() * k))));
+  engine::Image face = big.cropped((big.width() - kMarbleSide) / 2, (big.height() - kMarbleSide) / 2, kMarbleSide, kMarbleSide);
+  Painter p = Painter::over(std::move(face), 128);
+  Vec2 c = p.centre();
+  double r = 62;
+  p.clip(circle(c, r));
+  if (shade) {
+    p.fill(circle(c, r), [=](Vec2 q) {
+      double dark = clamp01((q.y - c.y) / r);
+      return alpha(kBlack, 0.16 * dark * dark);
+    });
+    gloss(p, c, r);
+  } else {
+    p.fill(ring(c, r - 1.5, 3), alpha(kBlack, 0.18));
+  }
+  return p.image();
+}
+
+std::string regional_pair(const char* code) {
+  std::string out;
+  for (const char* ch = code; *ch; ++ch) out += engine::utf8_encode(0x1F1E6 + uint32_t(*ch - 'A'));
+  return out;
 }
 
 // Eyes, brows and mouths of the emoji faces, in a 128 px face of radius 62.
@@ -515,12 +581,19 @@ bool write_textures(Output& out) {
         out.png(m.texture, colour_marble(hex(m.colour.c_str())));
         ++ci;
         break;
-      case MarbleKind::Country:
-        out.png(m.texture, flag_marble(flags()[fi++]));
+      case MarbleKind::Country: {
+        // The flag emoji when the font draws it, else the flag drawn from its stripes.
+        const FlagDef& f = flags()[fi++];
+        engine::Image img = glyph_marble(regional_pair(f.code), 1.15, true);
+        out.png(m.texture, img.empty() ? flag_marble(f) : img);
         break;
-      case MarbleKind::Emoji:
-        out.png(m.texture, emoji_marble(ei++));
+      }
+      case MarbleKind::Emoji: {
+        engine::Image img = glyph_marble(engine::utf8_encode(emoji_codepoints()[ei]), 1.02, false);
+        out.png(m.texture, img.empty() ? emoji_marble(ei) : img);
+        ++ei;
         break;
+      }
     }
   }
   (void)ci;
