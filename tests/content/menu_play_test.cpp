@@ -75,20 +75,22 @@ TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScree
 }
 
 TEST_F(MenuInPlay, SlidingAPanelMovesItsPinnedItemsWithIt) {
-  tree.step(5);
-  for (const char* id : {m::kMarblesMenu, m::kModeMenu, m::kTracksMenu, m::kRaceButtons}) {
+  tree.step(60);  // the home menu has slid in
+  for (const char* id : {m::kHomeMenu, m::kMarblesMenu, m::kModeMenu, m::kTracksMenu, m::kRaceButtons}) {
     SCOPED_TRACE(id);
     game::PathObject* path = panel(id);
     ASSERT_NE(path, nullptr);
     game::PlacedBase* rider = path->rider();
     std::vector<game::PlacedObject*> items = pinned_to(id);
     ASSERT_FALSE(items.empty());
-    Vec2 start = at(rider);
+    Vec2 rest = at(rider);
     std::vector<Vec2> offsets;
-    for (game::PlacedObject* o : items) offsets.push_back(at(o) - start);
+    for (game::PlacedObject* o : items) offsets.push_back(at(o) - rest);
+    Vec2 start = path->curve()->point_position(0);
     Vec2 end = path->curve()->point_position(path->curve()->point_count() - 1);
-
-    for (bool backwards : {false, true}) {
+    // Out and back in for the home menu, which starts in; in and out for the others.
+    bool in = (rest - end).length() < 1;
+    for (bool backwards : {in, !in}) {
       root->update_anim_tween(path->path_tween(), "reset", backwards);
       // Half way the items keep their places on the moving panel, as of the last step: the
       // rider's node moves after the physics step that carries them.
@@ -101,9 +103,15 @@ TEST_F(MenuInPlay, SlidingAPanelMovesItsPinnedItemsWithIt) {
       tree.step(60);
       Vec2 want = backwards ? start : end;
       EXPECT_LT((at(rider) - want).length(), 1.0);
+      EXPECT_NEAR(rider->global_rotation(), 0, 1e-6);
       for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_LT((at(items[i]) - want - offsets[i]).length(), 2.0) << items[i]->name();
         EXPECT_NEAR(items[i]->rotation(), 0, 1e-3) << items[i]->name();
+        // Slid out, nothing of the panel is left in view.
+        Vec2 p = at(items[i]);
+        if (backwards) {
+          EXPECT_TRUE(p.y > 1920 + 150 || p.y < -150) << items[i]->name() << " at " << p.y;
+        }
       }
     }
   }

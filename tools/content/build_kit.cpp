@@ -185,6 +185,7 @@ PathObject* slide_path(const std::string& name, PlacedBase* rider, Vec2 from, Ve
   p->ease_type = 1;
   auto* f = new engine::PathFollower();
   f->set_name("PathFollow");
+  f->set_rotate(false);  // a panel slides upright from its first placement on
   p->add_child(f);
   auto* t = new engine::Tween();
   t->set_name("Tween");

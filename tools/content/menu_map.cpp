@@ -39,7 +39,8 @@ struct IdGen {
 };
 
 // Off-screen places the panels wait at.
-constexpr double kBelow = 2700, kAbove = -500, kRight = 1800;
+// Far enough that what stands above a panel (the home menu's title) waits off screen too.
+constexpr double kBelow = 3000, kAbove = -500, kRight = 1800;
 constexpr double kSlide = 0.6;
 
 // Screen pieces neither collide with each other nor with marbles, and nothing pulls them:
