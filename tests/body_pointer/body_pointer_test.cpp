@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../physics/physics_fixture.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/view.h"
 #include "engine/ui/control.h"
@@ -18,17 +19,10 @@ struct Tap : RigidBody {
     if (e.kind == InputKind::PointerButton && e.pressed) ++presses;
   }
 };
-InputEvent button_at(Vec2 p, bool pressed) {
-  InputEvent e;
-  e.kind = InputKind::PointerButton;
-  e.pressed = pressed;
-  e.position = p;
-  return e;
-}
 // A tap: press and release at one place, then a frame to deliver them.
 void tap(NodeTree& tree, Vec2 p) {
-  tree.push_input(button_at(p, true));
-  tree.push_input(button_at(p, false));
+  tree.push_input(pointer_button_event(p, true));
+  tree.push_input(pointer_button_event(p, false));
   tree.step(1);
 }
 }  // namespace
