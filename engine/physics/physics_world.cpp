@@ -266,9 +266,11 @@ void PhysicsWorld::place(Body* b, const Transform2D& from, const Transform2D& to
   b->synced_x_ = b->b2_->GetPosition().x;
   b->synced_y_ = b->b2_->GetPosition().y;
   b->synced_angle_ = b->b2_->GetAngle();
-  // Whatever rested on it must notice that it moved.
+  // Whatever rested on it, or is pinned to it, must notice that it moved: a static body
+  // carries no island, so its partners would sleep on where they were left.
   b->wake();
   for (b2ContactEdge* e = b->b2_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  for (b2JointEdge* e = b->b2_->GetJointList(); e; e = e->next) e->other->SetAwake(true);
 }
 
 void PhysicsWorld::drive(Body* b, const Transform2D& from, const Transform2D& to, double dt) {

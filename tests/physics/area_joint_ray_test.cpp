@@ -108,6 +108,33 @@ TEST_F(JointTest, PinHoldsABodyThatCanStillTurnAndRepointingMovesIt) {
   EXPECT_GT(a->position().y, 800);  // A is free now
 }
 
+TEST_F(JointTest, BodyPinnedToAStaticCarrierMovedByCodeIsWokenAndFollows) {
+  world()->set_gravity({0, 0});
+  RigidBody* carrier = box({300, 300}, {20, 20});
+  carrier->set_name("Carrier");
+  carrier->set_mode(BodyMode::Static);
+  RigidBody* item = box({300, 400}, {20, 20});
+  item->set_name("Item");
+  auto* pin = new PinJoint();
+  pin->set_position({300, 300});
+  pin->set_node_a("../Carrier");
+  pin->set_node_b("../Item");
+  scene->add_child(pin);
+  steps(2);
+  item->set_sleeping(true);
+  steps(1);
+  ASSERT_TRUE(item->sleeping());
+  // The carrier is placed by code step after step, as a path follower moves a panel.
+  for (int i = 0; i < 30; ++i) {
+    carrier->set_position(carrier->position() + Vec2{10, 0});
+    steps(1);
+  }
+  EXPECT_FALSE(item->sleeping());
+  // It trails the carrier on its pin (it hangs 100 px from it) but has come along.
+  EXPECT_GT(item->position().x, 450);
+  EXPECT_LT(item->global_position().distance_to(carrier->global_position()), 102);
+}
+
 TEST_F(JointTest, EmptyOrUnresolvedEndsMeanNoJoint) {
   box<StaticBody>({500, 300}, {5, 5})->set_name("Anchor");
   RigidBody* a = box({500, 400}, {10, 10});
