@@ -18,9 +18,9 @@ class TrackCounter : public engine::Node {
   engine::Value value = 0;     // number
   engine::Value on_value;      // number, unset = never fires
   engine::Value saved_id;      // text, unset
-  engine::Value update_objs = engine::Array{engine::Array{}};
-  engine::Value update_atbs = engine::Array{engine::Array{}};
-  engine::Value update_values = engine::Array{engine::Array{}};
+  engine::Value update_objs = engine::Array{engine::Value(engine::Array{})};
+  engine::Value update_atbs = engine::Array{engine::Value(engine::Array{})};
+  engine::Value update_values = engine::Array{engine::Value(engine::Array{})};
   engine::Value exe_rate = engine::Array{0};
   engine::Value update_labels = engine::Array{};  // placed objects with a `Label` (handles)
   engine::Value update_backup = engine::Array{};

@@ -17,9 +17,9 @@ class TrackTimer : public engine::Timer {
   double waittime = 3;   // used by auto-start and by a reset
   bool astart = false;   // started with `waittime` when the map is put into play
   engine::Value saved_id;
-  engine::Value update_objs = engine::Array{engine::Array{}};
-  engine::Value update_atbs = engine::Array{engine::Array{}};
-  engine::Value update_values = engine::Array{engine::Array{}};
+  engine::Value update_objs = engine::Array{engine::Value(engine::Array{})};
+  engine::Value update_atbs = engine::Array{engine::Value(engine::Array{})};
+  engine::Value update_values = engine::Array{engine::Value(engine::Array{})};
   engine::Value exe_rate = engine::Array{0};
   engine::Value update_labels = engine::Array{};
   engine::Value update_backup = engine::Array{};

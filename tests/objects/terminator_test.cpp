@@ -80,7 +80,7 @@ TEST(BossKill, ReportsTheEliminationAndTakesTheMarbleOut) {
   EXPECT_TRUE(f.fin_calls[0].eliminated);
   EXPECT_TRUE(f.btb_was_elim);
   EXPECT_EQ(f.btb_elim_marbles_ids, engine::Value(engine::Array{"id100"}));
-  EXPECT_EQ(f.btb_round_elim_m, engine::Value(engine::Array{engine::Array{"Marble 100", "ff0000"}}));
+  EXPECT_EQ(f.btb_round_elim_m, engine::Value(engine::Array{engine::Value(engine::Array{"Marble 100", "ff0000"})}));
   EXPECT_EQ(race.racing()->size(), 2u);
   EXPECT_EQ(f.rem_marbles_ids.size(), 2u);
   EXPECT_EQ(f.end_btb, 0);  // two still race

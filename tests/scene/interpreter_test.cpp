@@ -117,8 +117,8 @@ TEST(MapEntry, CameraFollowsTheNextItemAndWraps) {
   PlacedObject* b = s.object("11");
   PlacedObject* c = s.object("12");
   s.root->categories = engine::Array{
-      engine::Array{engine::Array{4, "racing"},
-                    engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}}};
+      engine::Value(engine::Array{engine::Array{4, "racing"},
+                                  engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}})};
   engine::Array names{"camera", "cam_fol_obj", "cam_fol_obj_from_cat", "cam_fol_obj_sel_cat",
                       "cam_fol_order_fw"};
   c->add_child(s.root->camfollow->parent()->remove_child(s.root->camfollow));
@@ -137,8 +137,8 @@ TEST(MapEntry, ClearAndAddLeavesOnlyTheSelection) {
   PlacedObject* m = s.object("10");
   PlacedObject* old = s.object("11");
   s.root->categories =
-      engine::Array{engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Array{m}}},
-                    engine::Array{engine::Array{3, "player"}, engine::Array{engine::Array{old}}}};
+      engine::Array{engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Value(engine::Array{m})}},
+                    engine::Array{engine::Array{3, "player"}, engine::Array{engine::Value(engine::Array{old})}}};
   old->categories = engine::Array{3};
   m->categories = engine::Array{2};
   set_event(owner, 2,
@@ -148,7 +148,7 @@ TEST(MapEntry, ClearAndAddLeavesOnlyTheSelection) {
               {true, 2, "10", "add", 3, false, true}}});
   s.root->check_update_on_event(2, owner, nullptr);
   EXPECT_EQ(engine::Value(s.root->category_slot(1)),
-            engine::Value(engine::Array{engine::Array{m}}));
+            engine::Value(engine::Array{engine::Value(engine::Array{m})}));
   EXPECT_EQ(m->categories, (engine::Value(engine::Array{2, 3})));
   EXPECT_EQ(old->categories, engine::Value(engine::Array{}));
 }

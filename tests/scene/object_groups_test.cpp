@@ -177,7 +177,7 @@ TEST(CategoryEntry, FirstItemOrEveryItem) {
   auto* rider = maptest::body("21");
   PathObject* p = maptest::path("20", rider);
   s.root->objects->add_child(p);
-  s.root->categories = Array{Array{Array{5, "group"}, Array{Array{a, b, c}, Array{d, p}}}};
+  s.root->categories = Array{Value(Array{Array{5, "group"}, Array{Array{a, b, c}, Array{d, p}}})};
   auto hidden = [&] {
     std::vector<bool> out;
     for (PlacedObject* o : {a, b, c, d, static_cast<PlacedObject*>(rider)})
