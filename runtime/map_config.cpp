@@ -331,8 +331,8 @@ MapConfigRead read_map_config(SceneRoot& root, const std::string& folder) {
       }
       // Kept as read so a save writes them again; the loader links only well-formed items.
       if (size_t bad = misshapen_categories(v))
-        engine::log_line(where + ": " + std::to_string(bad) +
-                         " category records or items are not [[id, name], [[names]]], kept unlinked");
+        engine::log_line(where + ": categories has " + std::to_string(bad) +
+                         " records or items not of the form [[id, name], [[names]]]; kept unlinked");
       assign_key(root, KeySet::Root, where, key, v);
     } else if (key == "version") {
       // No reader depends on the file version.

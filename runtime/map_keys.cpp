@@ -1,6 +1,8 @@
 #include "runtime/map_keys.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "engine/core/log.h"
@@ -30,8 +32,8 @@ struct Rule {
 };
 
 constexpr double kBig = 1e9;
-// Id counters: any count the writer can reach, with room left to count on.
-constexpr double kMaxCount = 9e18;
+// Id counters: any whole number the writer can write.
+constexpr double kMaxCount = static_cast<double>(std::numeric_limits<int64_t>::max());
 constexpr double kAny = HUGE_VAL;
 
 Rule any() { return {}; }
