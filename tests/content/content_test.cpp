@@ -150,7 +150,12 @@ TEST_F(BuiltData, MapsAndTemplatesCarryWhatTheEditorReads) {
     std::function<bool(engine::Node*)> ok;
   };
   const std::vector<Case> cases = {
-      {"assets/objects/path_point", [](engine::Node* n) { return n->find_child("LeftTan") && n->find_child("RightTan"); }},
+      // The handles are bodies: the loader gives them layers above their point's.
+      {"assets/objects/path_point",
+       [](engine::Node* n) {
+         engine::Node *l = n->find_child("LeftTan"), *r = n->find_child("RightTan");
+         return l && r && l->has_property("layer_idx") && r->has_property("layer_idx");
+       }},
       {"assets/objects/axle", [](engine::Node* n) { return dynamic_cast<game::Axle*>(n) != nullptr; }},
       {"assets/locked_item", [](engine::Node* n) { return dynamic_cast<game::PriceTag*>(n) != nullptr; }},
   };

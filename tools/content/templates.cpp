@@ -112,18 +112,11 @@ bool write_templates(Output& out) {
     save(out, "assets/objects/tp_target", target);
   }
   {
-    // A path point with its two tangent handles, which the editor drags to bend the curve.
+    // A path point with its two tangent handles: small bodies of their own, so a tap picks
+    // a handle over its point, placed where the editor resets them.
     PlacedObject* pt = body("path_point", {}, Shape::circle(20), {"textures/objects/1.png", ui::kOrange});
-    for (auto [name, x] : {std::pair{"LeftTan", -40.0}, std::pair{"RightTan", 40.0}}) {
-      auto* tan = new engine::Sprite();
-      tan->set_name(name);
-      engine::Texture t = engine::Texture::load("textures/objects/1.png");
-      tan->set_texture(t);
-      if (!t.empty()) tan->set_scale(Vec2{16, 16} / t.size());
-      tan->set_modulate(hex(ui::kOrange));
-      tan->set_position({x, 0});
-      pt->add_child(tan);
-    }
+    for (auto [name, x] : {std::pair{"LeftTan", -256.0}, std::pair{"RightTan", 256.0}})
+      pt->add_child(body(name, {x, 0}, Shape::circle(12), {"textures/objects/1.png", ui::kOrange}));
     save(out, "assets/objects/path_point", pt);
   }
   {
