@@ -12,9 +12,9 @@ class PriceTag : public engine::Sprite {
  public:
   static void bind(engine::ClassInfo& c);
 
-  int64_t price = 100;                  // coins
-  std::string category = "Marbles";     // the shop's list
-  std::string subcategory = "Colors";   // the page of that list
+  int64_t price = 100;                 // coins
+  std::string category = "Marbles";    // the shop's list
+  std::string subcategory = "Colors";  // the page of that list
 };
 
 }  // namespace game

@@ -35,7 +35,8 @@ TEST(HandWrittenMap, LoadsAndSavesTheSameBytes) {
   ASSERT_TRUE(ax);
   EXPECT_EQ(ax->pjoint_count, 3);
   EXPECT_EQ(r.objects->find_child_of<game::PlacedObject>("10")->timetolive, 2.5);
-  EXPECT_EQ(r.counters->find_child_of<game::TrackCounter>("0")->value, Value(int64_t{-9007199254740993}));
+  EXPECT_EQ(r.counters->find_child_of<game::TrackCounter>("0")->value,
+            Value(int64_t{-9007199254740993}));
   engine::Node* rider = game::settings_node(r.objects->find_child("12"));
   EXPECT_EQ(rider->name(), "13");
   EXPECT_EQ(r.current_sel_objs, Value::array({Value(rider), Value(r.objects->find_child("10"))}))
@@ -45,5 +46,6 @@ TEST(HandWrittenMap, LoadsAndSavesTheSameBytes) {
   ASSERT_TRUE(game::write_map_folder(r, saved, "0", {}));
   std::vector<std::string> files = engine::list_files(fixture);
   EXPECT_EQ(engine::list_files(saved), files);
-  for (const std::string& f : files) EXPECT_EQ(read_text(saved + "/" + f), read_text(fixture + "/" + f)) << f;
+  for (const std::string& f : files)
+    EXPECT_EQ(read_text(saved + "/" + f), read_text(fixture + "/" + f)) << f;
 }
