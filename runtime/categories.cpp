@@ -129,8 +129,18 @@ void remove_objs_from_cat(SceneRoot& root, engine::Node* obj) {
         for (const engine::Value& item : *items)
           if (list_has(item, self)) group = item.items();
   const engine::Value group_item(group);
+  // Copies of one group spawned into a category are items of their own: an item left with
+  // nothing but freed objects and members of this group goes with it.
+  auto gone = [&](const engine::Value& item) {
+    for (const engine::Value& o : item.items())
+      if (node_of(o) && !list_has(group_item, o)) return false;
+    return true;
+  };
   for (const engine::Value& id : ids) {
-    if (auto items = items_at(root, category_position(root, id.as_int(-1)))) remove_item(*items, group_item);
+    if (auto items = items_at(root, category_position(root, id.as_int(-1)))) {
+      remove_item(*items, group_item);
+      items->erase(std::remove_if(items->begin(), items->end(), gone), items->end());
+    }
     for (const engine::Value& o : group) drop_id(node_of(o), id);
   }
 }

@@ -23,16 +23,6 @@ using engine::Value;
 namespace {
 const char* kSettings = "Settings";
 
-// Label links of a counter or timer: linked objects by node name, then the names that
-// matched nothing at load.
-Value label_names(const engine::Object& owner, const Value& labels) {
-  Array out;
-  for (const Value& v : labels.items())
-    if (auto* n = dynamic_cast<engine::Node*>(v.as_object())) out.push_back(n->name());
-  for (const Value& v : owner.get_meta(kUnlinkedMeta).items()) out.push_back(v);
-  return out;
-}
-
 bool save_cfg(const ConfigFile& cfg, const std::string& path) {
   if (path.empty()) return false;
   return cfg.save(path);
@@ -72,10 +62,7 @@ bool read_owner_file(engine::Node& node, KeySet set, const std::string& path,
     Value v = cfg.get_value(kSettings, key);
     if (key == "update_labels") {
       // Names wait until the objects exist; the list itself only ever holds objects.
-      Array names;
-      for (const Value& n : v.items())
-        if (n.is_string()) names.push_back(n);
-      node.set_meta(kUnlinkedMeta, Value(names));
+      keep_stored_names(node, v);
       continue;
     }
     assign_key(node, set, where, key, v);
@@ -114,7 +101,83 @@ size_t load_owners(engine::Node* parent, const std::string& folder,
   return added;
 }
 
+// Category records and items that do not have the saved form [[id, name], [[names...]...]].
+size_t misshapen_categories(const Value& cats) {
+  size_t bad = 0;
+  for (const Value& rec : cats.items()) {
+    const Value& head = rec[0];
+    bool ok = rec.is_array() && rec.size() == 2 && head.is_array() && head.size() == 2 &&
+              head[0].is_int() && head[1].is_string() && rec[1].is_array();
+    if (!ok) {
+      ++bad;
+      continue;
+    }
+    for (const Value& item : rec[1].items()) {
+      bool names = item.is_array();
+      for (const Value& n : item.items()) names = names && n.is_string();
+      if (!names) ++bad;
+    }
+  }
+  return bad;
+}
+
 }  // namespace
+
+void keep_stored_names(engine::Object& owner, const Value& names) {
+  Array kept;
+  for (const Value& n : names.items())
+    if (n.is_string()) kept.push_back(n);
+  if (kept.empty())
+    owner.remove_meta(kUnlinkedMeta);
+  else
+    owner.set_meta(kUnlinkedMeta, Value(std::move(kept)));
+}
+
+void link_stored_names(engine::Object& owner, const Value& list,
+                       const std::function<engine::Node*(const std::string&)>& find) {
+  Value stored = owner.get_meta(kUnlinkedMeta);
+  if (!stored.is_array() || !list.is_array()) return;
+  Array names = stored.items();
+  Array& live = *list.as_array();
+  size_t linked = 0;
+  bool left = false;
+  for (Value& v : names) {
+    if (v.is_nil()) {
+      ++linked;
+      continue;
+    }
+    engine::Node* n = v.is_string() ? find(v.as_string()) : nullptr;
+    if (!n) {
+      left = true;
+      continue;
+    }
+    live.insert(live.begin() + static_cast<std::ptrdiff_t>(std::min(linked, live.size())), Value(n));
+    v = Value();
+    ++linked;
+  }
+  if (left)
+    owner.set_meta(kUnlinkedMeta, Value(std::move(names)));
+  else
+    owner.remove_meta(kUnlinkedMeta);
+}
+
+Value stored_names(const engine::Object& owner, const Value& list) {
+  Array out;
+  const Array& live = list.items();
+  size_t next = 0;
+  auto take_live = [&] {
+    Value n = name_of(live[next++]);
+    if (n.is_string()) out.push_back(n);
+  };
+  for (const Value& v : owner.get_meta(kUnlinkedMeta).items()) {
+    if (!v.is_nil())
+      out.push_back(v);
+    else if (next < live.size())
+      take_live();
+  }
+  while (next < live.size()) take_live();
+  return out;
+}
 
 void set_val_section_key(ConfigFile& file, const std::string& section, const std::string& key,
                          const Value& value, const Value& def) {
@@ -183,7 +246,7 @@ ConfigFile build_counter_config(const TrackCounter& c) {
   set_val_section_key(f, kSettings, "value", c.value);
   set_val_section_key(f, kSettings, "on_value", c.on_value);
   write_update_record(f, kSettings, c, Value::array({0}));
-  Value labels = label_names(c, c.update_labels);
+  Value labels = stored_names(c, c.update_labels);
   if (labels.size() > 0) f.set_value(kSettings, "update_labels", labels);
   return f;
 }
@@ -196,7 +259,7 @@ ConfigFile build_timer_config(const TrackTimer& t) {
   set_val_section_key(f, kSettings, "astart", t.astart, false);
   set_val_section_key(f, kSettings, "restart", t.restart(), false);
   write_update_record(f, kSettings, t, Value::array({0}));
-  Value labels = label_names(t, t.update_labels);
+  Value labels = stored_names(t, t.update_labels);
   if (labels.size() > 0) f.set_value(kSettings, "update_labels", labels);
   return f;
 }
@@ -261,6 +324,16 @@ MapConfigRead read_map_config(SceneRoot& root, const std::string& folder) {
       out.map_name = v;
     } else if (key == "edit_layer") {
       if (v.is_int() && v.as_int() >= 1 && v.as_int() <= 10) out.edit_layer = v;
+    } else if (key == "categories") {
+      if (!v.is_array()) {
+        engine::log_line(where + ": categories is not a list of category records, ignored");
+        continue;
+      }
+      // Kept as read so a save writes them again; the loader links only well-formed items.
+      if (size_t bad = misshapen_categories(v))
+        engine::log_line(where + ": categories has " + std::to_string(bad) +
+                         " records or items not of the form [[id, name], [[names]]]; kept unlinked");
+      assign_key(root, KeySet::Root, where, key, v);
     } else if (key == "version") {
       // No reader depends on the file version.
     } else {

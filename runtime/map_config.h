@@ -6,8 +6,10 @@
 // Default-omission rule: each key is written only when its value differs from the initial
 // value of the member that will receive it, so a reader that finds no key and leaves the
 // member alone restores the same value.
+#include <functional>
 #include <string>
 
+#include "engine/core/node.h"
 #include "engine/io/config_file.h"
 
 namespace game {
@@ -76,8 +78,19 @@ size_t load_timers(SceneRoot& root, const std::string& folder);
 inline constexpr const char* kCounterTemplate = "assets/Counter";
 inline constexpr const char* kTimerTemplate = "assets/Timer";
 
-// Meta key under which a counter, timer or teleport keeps the names that matched no loaded
-// object, so the next save writes them again.
+// Meta key under which a counter, timer or teleport keeps the names of a link list as they
+// were stored: a name not linked yet stays a text, a linked one becomes null and stands for
+// the next object of the live list. The next save then writes every name in its old place.
 inline constexpr const char* kUnlinkedMeta = "unlinked_names";
+
+// Keeps the names of a link list as read (texts only) until they are linked.
+void keep_stored_names(engine::Object& owner, const engine::Value& names);
+// Links the stored names that `find` resolves, each into its stored place in `list` (an
+// array, shared by reference).
+void link_stored_names(engine::Object& owner, const engine::Value& list,
+                       const std::function<engine::Node*(const std::string&)>& find);
+// The names to save for `list`: the live objects by node name with the names that matched
+// nothing in their stored places; objects added since the load follow.
+engine::Value stored_names(const engine::Object& owner, const engine::Value& list);
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "runtime/map_keys.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "engine/core/log.h"
@@ -30,6 +32,9 @@ struct Rule {
 };
 
 constexpr double kBig = 1e9;
+// Id counters: any whole number the writer can write.
+constexpr double kMaxCount = static_cast<double>(std::numeric_limits<int64_t>::max());
+constexpr double kAny = HUGE_VAL;
 
 Rule any() { return {}; }
 Rule range(double lo, double hi) { return {Shape::Range, lo, hi, 0}; }
@@ -44,11 +49,11 @@ const Table& root_keys() {
   static const Table t = {
       {"start_pos", vec()},
       {"num_marbles", range(0, 10000)},
-      {"obj_id_count", range(0, kBig)},
-      {"counter_id_count", range(0, kBig)},
-      {"timer_id_count", range(0, kBig)},
-      {"ctgry_id_count", range(0, kBig)},
-      {"objs_group_id", range(0, kBig)},
+      {"obj_id_count", range(0, kMaxCount)},
+      {"counter_id_count", range(0, kMaxCount)},
+      {"timer_id_count", range(0, kMaxCount)},
+      {"ctgry_id_count", range(0, kMaxCount)},
+      {"objs_group_id", range(0, kMaxCount)},
       {"categories", any()},
   };
   return t;
@@ -63,8 +68,8 @@ void add_record(Table& t, int events) {
 
 const Table& counter_keys() {
   static const Table t = [] {
-    Table k = {{"saved_id", any()}, {"counter_name", any()}, {"value", range(-kBig, kBig)},
-               {"on_value", range(-kBig, kBig)}};
+    Table k = {{"saved_id", any()}, {"counter_name", any()}, {"value", range(-kAny, kAny)},
+               {"on_value", range(-kAny, kAny)}};
     add_record(k, 1);
     return k;
   }();

@@ -99,8 +99,15 @@ Node* MapLoader::selected_by_saved_id(const std::string& id) const {
 
 void MapLoader::select_names(const Value& names) {
   if (!root_.objects) return;
-  for (const Value& v : names.items())
-    if (Node* n = root_.find_object(v.as_string())) select(n);
+  for (const Value& v : names.items()) {
+    if (!v.is_string()) continue;
+    Node* n = root_.find_object(v.as_string());
+    // A path is selected by its rider's name.
+    if (!n)
+      for (Node* top : root_.objects->children())
+        if (settings_node(top) != top && settings_node(top)->name() == v.as_string()) n = top;
+    select(n);
+  }
 }
 
 // ---- loading -----------------------------------------------------------------------------
@@ -303,17 +310,8 @@ void MapLoader::reconnect_objects() {
     }
     // 2. Teleports.
     if (Node* tp = obj->find_child("Teleport")) {
-      Array left;
-      for (const Value& name : tp->get_meta(kUnlinkedMeta).items()) {
-        if (Node* target = selected_by_saved_id(name.as_string()))
-          tp->get("target_nodes").as_array()->push_back(Value(target));
-        else
-          left.push_back(name);
-      }
-      if (left.empty())
-        tp->remove_meta(kUnlinkedMeta);
-      else
-        tp->set_meta(kUnlinkedMeta, Value(left));
+      link_stored_names(*tp, tp->get("target_nodes"),
+                        [this](const std::string& id) { return selected_by_saved_id(id); });
       if (!tp->get("is_target").as_bool() && !obj->is_connected(kCollisionSignal, tp->id(), kTeleportHandler))
         obj->connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
     }
@@ -412,12 +410,14 @@ void MapLoader::finish_obj_connections() {
   root_.current_sel_objs = Array{};
   for (Node* n : root_.objects->children()) select(n);
 
-  for (Value& rec : root_.categories.array_ref())
-    if (rec.is_array() && rec.size() >= 2)
-      for (Value& item : (*rec.as_array())[1].array_ref())
-        for (Value& v : item.array_ref())
-          if (v.is_string())
-            if (Node* n = selected_by_saved_id(v.as_string())) v = Value(n);
+  // Only lists are walked: an entry of another shape stays as it was read.
+  for (const Value& rec : root_.categories.items())
+    if (rec.is_array() && rec.size() >= 2 && rec[1].is_array())
+      for (Value& item : *rec[1].as_array())
+        if (item.is_array())
+          for (Value& v : *item.as_array())
+            if (v.is_string())
+              if (Node* n = selected_by_saved_id(v.as_string())) v = Value(n);
 
   std::vector<Node*> kept;
   for (Node* n : root_.objects->children())
@@ -443,20 +443,8 @@ void MapLoader::finish_obj_connections() {
   for (Node* parent : {root_.counters, root_.timers}) {
     if (!parent) continue;
     for (Node* owner : parent->children()) {
-      Value names = owner->get_meta(kUnlinkedMeta);
-      if (!names.is_array()) continue;
-      Array left;
-      Value labels = owner->get("update_labels");
-      for (const Value& name : names.items()) {
-        if (Node* n = selected_by_saved_id(name.as_string()))
-          labels.as_array()->push_back(Value(n));
-        else
-          left.push_back(name);
-      }
-      if (left.empty())
-        owner->remove_meta(kUnlinkedMeta);
-      else
-        owner->set_meta(kUnlinkedMeta, Value(left));
+      link_stored_names(*owner, owner->get("update_labels"),
+                        [this](const std::string& id) { return selected_by_saved_id(id); });
     }
   }
 

@@ -69,17 +69,6 @@ std::vector<Node*> tween_children(const Node& body) {
   return out;
 }
 
-// Linked nodes by name, then the names kept aside because they matched nothing.
-Value linked_names(const Node& owner, const Value& list) {
-  Array out;
-  for (const Value& v : list.items()) {
-    Value n = name_of(v);
-    if (n.is_string()) out.push_back(n);
-  }
-  for (const Value& v : owner.get_meta(kUnlinkedMeta).items()) out.push_back(v);
-  return out;
-}
-
 void write_path(ConfigFile& f, const Node& path) {
   set_val_section_key(f, kP, "saved_id", path.name());
   set_val_section_key(f, kP, "points_size", static_cast<int64_t>(path.get("points").size()));
@@ -119,11 +108,11 @@ void write_body(ConfigFile& f, const Node& b) {
               {"anim_astart", false}, {"follow_path", false},   {"anim_rot", {}},
               {"anim_scale", {}},     {"is_pinned", false}});
   if (b.has_property("update_atbs")) write_update_record(f, kS, b, Value::array({0, 0, 0}));
-  write_keys(f, kS, b, {{"body_mode", 1}, {"timetolive", 61}});
+  write_keys(f, kS, b, {{"body_mode", 1}, {"timetolive", 61.0}});
   if (b.has_property("motor")) {
     Value axle_id = name_of(b.get("axle_node"));
     if (!axle_id.is_string()) axle_id = b.get("axle_id");
-    set_val_section_key(f, kS, "axle_id", axle_id);
+    set_val_section_key(f, kS, "axle_id", axle_id, "");
     write_keys(f, kS, b,
                {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
                 {"pjoint_count", 0}});
@@ -162,7 +151,7 @@ void write_body(ConfigFile& f, const Node& b) {
   }
   if (Node* tp = b.find_child("Teleport")) {
     set_val_section_key(f, kTP, "is_target", tp->get("is_target"), false);
-    set_val_section_key(f, kTP, "target_nodes", linked_names(*tp, tp->get("target_nodes")),
+    set_val_section_key(f, kTP, "target_nodes", stored_names(*tp, tp->get("target_nodes")),
                         Array{});
     set_val_section_key(f, kTP, "tp_mode", tp->get("tp_mode"), "alternate");
     set_val_section_key(f, kTP, "tp_count", tp->get("tp_count"), -1);
@@ -370,7 +359,7 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
       if (key == "target_nodes") {
         // Names stay aside until the batch is linked; the list only ever holds objects.
         if (key_allowed(KeySet::Teleport, key, v, nullptr)) {
-          tp->set_meta(kUnlinkedMeta, v);
+          keep_stored_names(*tp, v);
           tp->set("target_nodes", Array{});
         } else {
           engine::log_line(where + ": key 'target_nodes' is not a list of texts, ignored");

@@ -86,9 +86,16 @@ Texture Texture::load(const std::string& path) {
   std::string full = path;
   if (!path.empty() && path[0] != '/' && !Paths::data_root().empty()) full = Paths::data_file(path);
   Image img;
-  if (full.empty() || !img.load(full)) return {};
-  Texture t = from_image(img);
-  if (t.empty()) return {};
+  Texture t;
+  if (!full.empty() && img.load(full)) t = from_image(img);
+  if (t.empty()) {
+    // Nothing to draw, but the file it names is kept: saving the holder must not lose it.
+    if (path.empty()) return {};
+    Texture none;
+    none.set_pixels(0, 0, {});
+    none.d_->path = path;
+    return none;
+  }
   t.d_->path = path;
   cache()[path] = t;
   return t;

@@ -29,7 +29,7 @@ class Texture {
   static Texture from_image(const Image& img);
   Image to_image() const;
   // Loads a PNG or JPEG file, cached by path. A missing or unreadable file gives an empty
-  // texture and one log line.
+  // texture that still names the file, and one log line.
   static Texture load(const std::string& path);
   static void clear_cache();
 

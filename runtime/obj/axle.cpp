@@ -18,6 +18,7 @@ void Axle::bind(engine::ClassInfo& c) {
   c.prop("axle", &A::axle);
   c.prop("axle_id", &A::axle_id);
   c.prop("axle_node", &A::axle_node, PropKind::Nullable);
+  c.prop("pjoint_count", &A::pjoint_count);
   c.prop("pjoint_ids", &A::pjoint_ids);
   transient(c, "axle_node");
   // Axles take no clicks in play; the editors select them through this handler.

@@ -34,7 +34,7 @@ class PlacedBase : public engine::RigidBody {
   bool follow_path = false;  // rides a path
   bool is_pinned = false;    // pinned to partners by joints named after them
   double click_delay = 0;    // cooldown after a click event, seconds
-  int64_t timetolive = 61;   // edited life time; 61 = unlimited, nothing counts it down
+  double timetolive = 61;    // edited life time, seconds; 61 = unlimited, nothing counts it down
   bool save_on_del = false;  // keep the files when deleted (spawn template)
   bool in_tree = true;       // false = deleted but kept for spawning
   bool in_hud = false;       // moved under `HUD` when put into play

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,10 +16,12 @@
 #include "runtime/map_loader.h"
 #include "runtime/map_writer.h"
 #include "runtime/menu_contract.h"
+#include "runtime/obj/axle.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/obj_tween.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "runtime/obj/price_tag.h"
 #include "runtime/obj/teleport.h"
 #include "runtime/obj/trail.h"
 
@@ -129,6 +132,38 @@ TEST_F(BuiltData, EveryMapFolderLoadsCleanlyAndWritesBackTheSameBytes) {
       EXPECT_EQ(written[file], bytes) << file;
     }
     EXPECT_EQ(written.size(), built.size());
+  }
+}
+
+TEST_F(BuiltData, MapsAndTemplatesCarryWhatTheEditorReads) {
+  std::vector<std::string> folders = {"map", "assets/emptymarble"};
+  for (int i = 0; i < game::menu::kBuiltinTrackCount; ++i) folders.push_back("tracks/" + std::to_string(i));
+  for (const std::string& f : folders) {
+    engine::ConfigFile cfg;
+    ASSERT_TRUE(cfg.load(std::string(TEST_DATA) + "/" + f + "/map.cfg")) << f;
+    for (const char* key : {"cam_pos", "cam_zoom", "camfol_limits"})
+      EXPECT_TRUE(cfg.has_section_key("Settings", key)) << f << " lacks " << key;
+  }
+  // The kinds the editor tells templates apart by.
+  struct Case {
+    const char* file;
+    std::function<bool(engine::Node*)> ok;
+  };
+  const std::vector<Case> cases = {
+      // The handles are bodies: the loader gives them layers above their point's.
+      {"assets/objects/path_point",
+       [](engine::Node* n) {
+         engine::Node *l = n->find_child("LeftTan"), *r = n->find_child("RightTan");
+         return l && r && l->has_property("layer_idx") && r->has_property("layer_idx");
+       }},
+      {"assets/objects/axle", [](engine::Node* n) { return dynamic_cast<game::Axle*>(n) != nullptr; }},
+      {"assets/locked_item", [](engine::Node* n) { return dynamic_cast<game::PriceTag*>(n) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    engine::Node* n = engine::SceneCodec::load(std::string(TEST_DATA) + "/" + c.file + ".scn");
+    ASSERT_TRUE(n) << c.file;
+    EXPECT_TRUE(c.ok(n)) << c.file;
+    n->free_now();
   }
 }
 

@@ -224,3 +224,32 @@ TEST(CounterTimerFiles, ListingMatchesBySubstringInIndexOrder) {
 }
 
 }  // namespace
+
+TEST(MapConfig, MisshapenCategoriesAreNamedInTheLogAndKept) {
+  struct Case {
+    const char* line;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"categories = [[[0, \"A\"], [[\"10\"], 7]], \"junk\"]", true},
+      {"categories = [[[0, \"A\"], [[\"10\", 3]]]]", true},
+      {"categories = 5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MapScene s;
+    write_text(s.user / "map.cfg", std::string("[Settings]\n") + c.line + "\n");
+    LogCapture log;
+    game::read_map_config(*s.root, s.user.path);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.has("categories"));
+    if (!c.kept) {
+      EXPECT_EQ(s.root->categories, Value(Array{}));
+      continue;
+    }
+    // A save writes what was read, so nothing of a damaged list is lost.
+    engine::make_folders(s.user / "again");
+    ASSERT_TRUE(game::save_map_config_file(*s.root, s.user / "again", "2", {}));
+    EXPECT_NE(read_text(s.user / "again/map.cfg").find(c.line), std::string::npos);
+  }
+}

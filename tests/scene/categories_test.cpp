@@ -77,3 +77,20 @@ TEST(Categories, GroupRemovalAndItemOrder) {
   update_category_add_objs(*k.s.root, item({k.b, k.a}), 0);
   EXPECT_EQ(k.items(0).size(), 2u) << "[A, B] and [B, A] are different items";
 }
+
+TEST(Categories, GroupSpawnedTwiceLeavesNothingOnceAllAreDeleted) {
+  Cats k;
+  std::vector<PlacedObject*> six = {k.a, k.b, k.c, k.s.object("4"), k.s.object("5"), k.s.object("6")};
+  for (PlacedObject* o : six) {
+    o->group_id = 4;
+    o->add_to_group("objs_group_4");
+  }
+  // Two copies of one group, each its own item.
+  update_category_add_objs(*k.s.root, item({six[0], six[1], six[2]}), 0);
+  update_category_add_objs(*k.s.root, item({six[3], six[4], six[5]}), 0);
+  for (PlacedObject* o : six) {
+    remove_objs_from_cat(*k.s.root, o);
+    o->free_now();
+  }
+  EXPECT_EQ(k.items(0), engine::Value(engine::Array{}));
+}

@@ -49,10 +49,9 @@ void run_record(Value& objs, Value& atbs, Value& vals, size_t event, const std::
             Array{Value(Array{}), Value::array({true, func})});
 }
 
-}  // namespace
-
-PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look) {
-  auto* b = new PlacedObject();
+// Names and places `b` and gives it its collision node and sprite.
+template <class T>
+T* dressed(T* b, const std::string& name, Vec2 pos, const Shape& shape, const Look& look) {
   b->set_name(name);
   b->set_position(pos);
   // As the loader leaves every object, so a reload writes the same files.
@@ -100,6 +99,16 @@ PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const 
     s->add_child(sp);
   }
   return b;
+}
+
+}  // namespace
+
+PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look) {
+  return dressed(new PlacedObject(), name, pos, shape, look);
+}
+
+Axle* axle_body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look) {
+  return dressed(new Axle(), name, pos, shape, look);
 }
 
 void label(PlacedObject* obj, const std::string& text, int size, const std::string& colour,
@@ -213,6 +222,13 @@ MapScene::MapScene() {
   cam->set_position({540, 960});  // the design area in view
   root_->add_child(cam);
   root_->cam = cam;
+  // The follow camera's limits are the map's: the design width across, open downwards.
+  auto* follow = new engine::Camera();
+  follow->set_name("CamFollow");
+  follow->set_position({540, 960});
+  follow->set_limits(0, 1080, -1e7, 1e7);
+  root_->add_child(follow);
+  root_->camfollow = follow;
   tree_.root()->add_child(root_);
 }
 

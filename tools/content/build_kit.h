@@ -7,6 +7,7 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/core/value.h"
+#include "runtime/obj/axle.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/scene_root.h"
@@ -34,6 +35,8 @@ struct Look {
 
 // A placed object named `name` at `pos` with one collision node and its sprite.
 PlacedObject* body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look);
+// The same for an axle.
+Axle* axle_body(const std::string& name, Vec2 pos, const Shape& shape, const Look& look);
 // A label child of `obj` whose line is centred on `offset` (align 1; 0 starts it there).
 void label(PlacedObject* obj, const std::string& text, int size, const std::string& colour,
            Vec2 offset = {}, bool outline = false, int align = 1);

@@ -2,6 +2,7 @@
 // timer, test marble, price tag, track button, repeat label, palette objects) and the empty
 // marble the marble editor starts from.
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/io/scene_codec.h"
@@ -10,6 +11,7 @@
 #include "runtime/map_nodes.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/obj_tween.h"
+#include "runtime/obj/price_tag.h"
 #include "runtime/obj/teleport.h"
 #include "runtime/obj/trail.h"
 #include "tools/content/build_kit.h"
@@ -56,7 +58,7 @@ bool write_templates(Output& out) {
 
   // The price tag of a shop item: a lock picture with the price below it.
   {
-    auto* tag = new engine::Sprite();
+    auto* tag = new PriceTag();
     tag->set_name("S_Locked");
     engine::Texture t = engine::Texture::load("textures/locked.png");
     tag->set_texture(t);
@@ -109,7 +111,14 @@ bool write_templates(Output& out) {
     target->add_child(tt);
     save(out, "assets/objects/tp_target", target);
   }
-  save(out, "assets/objects/path_point", body("path_point", {}, Shape::circle(20), {"textures/objects/1.png", ui::kOrange}));
+  {
+    // A path point with its two tangent handles: small bodies of their own, so a tap picks
+    // a handle over its point, placed where the editor resets them.
+    PlacedObject* pt = body("path_point", {}, Shape::circle(20), {"textures/objects/1.png", ui::kOrange});
+    for (auto [name, x] : {std::pair{"LeftTan", -256.0}, std::pair{"RightTan", 256.0}})
+      pt->add_child(body(name, {x, 0}, Shape::circle(12), {"textures/objects/1.png", ui::kOrange}));
+    save(out, "assets/objects/path_point", pt);
+  }
   {
     PlacedObject* rider = body("path_rider", {}, Shape::rect(200, 30), {"textures/objects/rounded.png", ui::kBlue});
     save(out, "assets/objects/path2d", slide_path("path2d", rider, {0, 0}, {400, 0}, 3));
@@ -131,7 +140,7 @@ bool write_templates(Output& out) {
     tr->colors = engine::Value::array({"ffffff", "ffffff"});
     save(out, "assets/objects/trail", tr);
   }
-  save(out, "assets/objects/axle", body("axle", {}, Shape::circle(16), {"textures/objects/1.png", ui::kGrey}));
+  save(out, "assets/objects/axle", axle_body("axle", {}, Shape::circle(16), {"textures/objects/1.png", ui::kGrey}));
   {
     auto* rot = new TweenRot();
     rot->set_name("TweenRot");

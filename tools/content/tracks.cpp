@@ -92,6 +92,7 @@ class Track {
     ax->motor_dir = speed < 0 ? -1 : 1;
     ax->motor_speed = std::fabs(speed);
     ax->motor_torque = 50000;
+    ax->pjoint_count = 1;
     ax->pjoint_ids = engine::Value::array({bar_id});
     auto* j = new engine::PinJoint();
     j->set_name(bar_id);
