@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/view.h"
 #include "engine/ui/control.h"
-#include "engine/text/label.h"
+#include "engine/ui/label.h"
 #include "engine/ui/gui_input.h"
 
 namespace engine::test {

@@ -11,9 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
-#include "engine/platform/game_services.h"
-#include "engine/platform/image_picker.h"
-#include "engine/platform/rewarded_ads.h"
+#include "engine/os/game_services.h"
+#include "engine/os/image_picker.h"
+#include "engine/os/rewarded_ads.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
