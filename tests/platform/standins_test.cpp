@@ -46,6 +46,7 @@ class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
     ads = new LocalRewardedAds();
+    ads->reward_currency = "coins";
     tree.root()->add_child(ads);
     rec.watch(ads, {"initialization_complete", "rewarded_ad_loaded", "rewarded_ad_failed_to_load",
                     "rewarded_ad_failed_to_show", "rewarded_ad_opened", "rewarded_ad_closed",
