@@ -115,7 +115,7 @@ class Mixer {
   std::unique_ptr<AudioOutput> output_;  // never null
 };
 
-// The mixer of this process.
+// The mixer of this process: one output device per process, which every tree's players share.
 Mixer& mixer();
 
 }  // namespace engine

@@ -12,8 +12,9 @@
 namespace engine {
 
 namespace {
+// Process-wide: the newest live renderer, for callers that ask for "the screen" without a tree.
 Renderer* g_active = nullptr;
-}
+}  // namespace
 
 Renderer::Renderer(NodeTree& tree, std::unique_ptr<RenderBackend> backend, Vec2 design)
     : tree_(tree), backend_(backend ? std::move(backend) : make_null_backend(1, 1)), view_(design) {
