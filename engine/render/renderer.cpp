@@ -31,6 +31,14 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::active() { return g_active; }
 
+Renderer* Renderer::of(const NodeTree* tree) {
+  if (!tree) return nullptr;
+  const auto& hooks = tree->hooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+    if (auto* r = dynamic_cast<Renderer*>(*it)) return r;
+  return nullptr;
+}
+
 void Renderer::sync_output() {
   int w = 0, h = 0;
   backend_->output_size(w, h);
