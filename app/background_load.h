@@ -7,7 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/timer.h"
 #include "engine/render/texture.h"
-#include "engine/text/label.h"
+#include "engine/ui/label.h"
 
 namespace game {
 

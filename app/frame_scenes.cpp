@@ -2,11 +2,11 @@
 
 #include "app/background_load.h"
 #include "engine/core/log.h"
-#include "engine/render/boxes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
-#include "engine/text/label.h"
+#include "engine/ui/boxes.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "runtime/game_root.h"
 
 namespace game {

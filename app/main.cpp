@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
-#include "engine/platform/main_loop.h"
+#include "engine/shell/main_loop.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/render/polyline.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "engine/text/label.h"
+#include "engine/ui/label.h"
 
 using namespace engine;
 

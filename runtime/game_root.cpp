@@ -179,7 +179,8 @@ ControllerSurface* MapEditor::functions() {
 void MapEditor::on_ready() {
   rng.randomize();
   // The sky shows where nothing is drawn until the shop's background colour replaces it.
-  if (engine::Renderer* r = engine::Renderer::active()) r->set_clear_color({0.439, 0.82, 0.996, 1});
+  if (engine::Renderer* r = engine::Renderer::of(tree()))
+    r->set_clear_color({0.439, 0.82, 0.996, 1});
   load_fonts();
   load_map();
   play_map();
@@ -386,7 +387,7 @@ void MapEditor::play_sfx(const std::string& path) {
 // ---- pointer -----------------------------------------------------------------------------
 
 engine::Vec2 MapEditor::pointer_world(engine::Vec2 view_pos) const {
-  if (engine::Renderer* r = engine::Renderer::active(); r && tree() == &r->tree())
+  if (engine::Renderer* r = engine::Renderer::of(tree()))
     return r->view().view_to_world(tree(), view_pos);
   auto* c = engine::Camera::current_in(tree());
   return c ? c->world_to_view({1080, 1920}).xform_inv(view_pos) : view_pos;

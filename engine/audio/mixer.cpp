@@ -1,9 +1,8 @@
 #include "engine/audio/mixer.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
+#include "engine/audio/output.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 
@@ -23,19 +22,12 @@ struct Mixer::TreeHook : FrameHook {
   }
 };
 
-namespace {
-void device_callback(void* user, Uint8* stream, int len) {
-  static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
-                                 len / static_cast<int>(2 * sizeof(float)));
-}
-}  // namespace
-
 Mixer& mixer() {
   static Mixer m;
   return m;
 }
 
-Mixer::Mixer() { reset_buses(); }
+Mixer::Mixer() : output_(make_clock_output()) { reset_buses(); }
 
 Mixer::~Mixer() { close_device(); }
 
@@ -45,45 +37,31 @@ void Mixer::reset_buses() {
 }
 
 bool Mixer::open_device() {
-  if (device_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_line(std::string("audio: no sound (") + SDL_GetError() + "); running silent");
-    return false;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = device_callback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (dev == 0) {
-    log_line(std::string("audio: no sound (") + SDL_GetError() + "); running silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> lock(mu_);
-    device_ = dev;
-  }
-  SDL_PauseAudioDevice(dev, 0);
+  if (has_device()) return true;
+  std::unique_ptr<AudioOutput> dev =
+      make_device_output(kRate, [this](float* out, int frames) { mix(out, frames); });
+  if (!dev) return false;
+  std::lock_guard<std::recursive_mutex> lock(mu_);
+  output_ = std::move(dev);
   return true;
 }
 
 void Mixer::close_device() {
-  unsigned dev;
+  AudioOutput* out;
   {
     std::lock_guard<std::recursive_mutex> lock(mu_);
-    dev = device_;
+    out = output_.get();
   }
-  if (!dev) return;
+  if (!out->pulls()) return;
   // Closing waits for a running callback, which takes our lock: do it unlocked.
-  SDL_CloseAudioDevice(dev);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  out->stop();
   std::lock_guard<std::recursive_mutex> lock(mu_);
-  device_ = 0;
+  output_ = make_clock_output();
+}
+
+bool Mixer::has_device() const {
+  std::lock_guard<std::recursive_mutex> lock(mu_);
+  return output_->pulls();
 }
 
 int Mixer::bus_count() const {

@@ -2,9 +2,10 @@
 // The process-wide mixer: buses, voices and the output they are mixed to.
 //
 // We mix every voice ourselves (linear resampling gives each voice its own pitch, and any
-// number of songs can sound at once during a cross-fade). The output is either an SDL audio
-// device, whose callback pulls `mix`, or none: then voices advance on the tree's clock, so
-// positions, states and `finished` behave the same in headless runs and tests.
+// number of songs can sound at once during a cross-fade). The output is a back-end of
+// engine/audio/output.h: an SDL audio device, whose callback pulls `mix`, or the clock: then
+// voices advance on the tree's clock, so positions, states and `finished` behave the same in
+// headless runs and tests.
 #include <cmath>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class AudioOutput;
 class NodeTree;
 
 inline double db_to_linear(double db) { return std::pow(10.0, db / 20.0); }
@@ -36,10 +38,10 @@ class Mixer {
   Mixer& operator=(const Mixer&) = delete;
 
   // Output. `open_device` tries SDL's default device; on failure it logs one line and the
-  // mixer stays on the clock-driven null output.
+  // mixer stays on the clock output.
   bool open_device();
   void close_device();
-  bool has_device() const { return device_ != 0; }
+  bool has_device() const;
 
   // Buses: "Master", "Music" and "SFX" exist from the start; the other two feed Master.
   int bus_count() const;
@@ -110,10 +112,10 @@ class Mixer {
   std::vector<Bus> buses_;
   std::vector<Voice> voices_;
   std::map<NodeTree*, std::unique_ptr<TreeHook>> hooks_;
-  unsigned device_ = 0;
+  std::unique_ptr<AudioOutput> output_;  // never null
 };
 
-// The mixer of this process.
+// The mixer of this process: one output device per process, which every tree's players share.
 Mixer& mixer();
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Monotonic milliseconds (race times) and wall-clock seconds since 1970 (daily reward).
+// Monotonic milliseconds (durations) and wall-clock seconds since 1970 (dates).
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
+// Process-wide: the newest live tree, where deferred calls made without a tree go.
 NodeTree* g_active = nullptr;
+// Process-wide: calls deferred while no tree is alive; the next tree's flush runs them.
 std::deque<std::function<void()>>& orphan_deferred() {
   static std::deque<std::function<void()>> q;
   return q;

@@ -86,6 +86,7 @@ class NodeTree {
   void add_hook(FrameHook* h);
   void add_hook_first(FrameHook* h);  // sees input before every other hook
   void remove_hook(FrameHook* h);
+  const std::vector<FrameHook*>& hooks() const { return hooks_; }  // in running order
 
   std::vector<Node*> nodes_in_group(const std::string& group) const;
   void call_group(const std::string& group, const std::string& method, const Args& args = {});

@@ -73,6 +73,7 @@ struct RegistryEntry {
   ClassRegistry::Factory factory;
   const ClassInfo* info;
 };
+// Process-wide: classes register at static initialisation, before any tree exists.
 std::unordered_map<std::string, RegistryEntry>& registry() {
   static std::unordered_map<std::string, RegistryEntry> r;
   return r;
@@ -105,6 +106,7 @@ struct ObjectTable {
   std::vector<uint32_t> free_slots;
   size_t live = 0;
 };
+// Process-wide: ids held by signals and deferred calls resolve across trees and outlive them.
 ObjectTable& table() {
   static ObjectTable* t = new ObjectTable();  // outlives static destructors
   return *t;

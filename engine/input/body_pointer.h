@@ -2,10 +2,19 @@
 // Hands pointer events that no interface control took to the pickable physics bodies under
 // the pointer. Add it to the tree after the interface's hook, so controls see presses first.
 #include "engine/core/node_tree.h"
+#include "engine/core/value.h"
 
 namespace engine {
 
+class PhysicsWorld;
 class View;
+
+// Delivers a pointer event to every body `world.pick` finds under it (the event's position is
+// the screen point), topmost first: each body's on_input_event, then its `input_event` signal
+// (view, event, shape index). The event object handed to signals lives until the end of the
+// frame. Returns how many bodies got it.
+int deliver_pointer(PhysicsWorld& world, const InputEvent& e, Vec2 world_point,
+                    const Value& view = {});
 
 class BodyPointerInput : public FrameHook {
  public:

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/physics/area.h"
 #include "engine/physics/pin_joint.h"
 #include "engine/physics/ray_cast.h"
@@ -505,22 +504,9 @@ std::vector<PickHit> PhysicsWorld::pick(Vec2 world_point, Vec2 screen_point) con
   return hits;
 }
 
-int PhysicsWorld::deliver_pointer(const InputEvent& e, Vec2 world_point, const Value& view) {
-  std::vector<PickHit> hits = pick(world_point, e.position);
-  if (hits.empty()) return 0;
-  live_events_.push_back(std::make_unique<InputEventRef>(e));
-  ObjectId event_id = live_events_.back()->id();
-  std::vector<std::pair<ObjectId, int>> targets;
-  for (const PickHit& h : hits) targets.push_back({h.body->id(), h.shape});
-  int n = 0;
-  for (auto& [id, shape] : targets) {
-    Body* b = body_from(id);
-    if (!b || b->world_ != this) continue;
-    ++n;
-    b->on_input_event(view, e, shape);
-    if ((b = body_from(id))) b->emit("input_event", {view, Value(event_id), shape});
-  }
-  return n;
+ObjectId PhysicsWorld::keep_until_frame_end(std::unique_ptr<Object> o) {
+  live_events_.push_back(std::move(o));
+  return live_events_.back()->id();
 }
 
 }  // namespace engine

@@ -27,7 +27,6 @@ class b2World;
 namespace engine {
 
 class Area;
-class InputEventRef;
 class PinJoint;
 class RayCast;
 
@@ -62,11 +61,9 @@ class PhysicsWorld : public Node, public FrameHook {
   // in the world test `world_point`, bodies under a screen layer `screen_point`.
   std::vector<PickHit> pick(Vec2 world_point, Vec2 screen_point) const;
   std::vector<PickHit> pick(Vec2 point) const { return pick(point, point); }
-  // Delivers a pointer event to every body `pick` finds under it (the event's position is
-  // the screen point), topmost first: each body's on_input_event, then its `input_event`
-  // signal (view, event, shape index). The event object handed to signals lives until the
-  // end of the frame. Returns how many bodies got it.
-  int deliver_pointer(const InputEvent& e, Vec2 world_point, const Value& view = {});
+  // Keeps an object handed to signals (a pointer event, say) alive until the end of the
+  // frame; returns its id.
+  ObjectId keep_until_frame_end(std::unique_ptr<Object> o);
 
   size_t body_count() const { return bodies_.size(); }
 
@@ -123,7 +120,7 @@ class PhysicsWorld : public Node, public FrameHook {
   std::vector<ObjectId> changed_, changed_now_;
   std::vector<ObjectId> driven_;
   bool joints_dirty_ = false;
-  std::vector<std::unique_ptr<InputEventRef>> live_events_;
+  std::vector<std::unique_ptr<Object>> live_events_;
 };
 
 }  // namespace engine

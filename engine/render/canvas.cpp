@@ -5,7 +5,6 @@
 #include <map>
 
 #include "engine/render/stroke.h"
-#include "engine/text/font.h"
 
 namespace engine {
 
@@ -254,13 +253,6 @@ void Canvas::draw_polygon(const std::vector<Vec2>& points, const std::vector<Col
     v.push_back(make_vertex(points[i], c, uv.x, uv.y));
   }
   submit(uvs.empty() ? Texture() : t, std::move(v), idx);
-}
-
-void Canvas::draw_text(const Font& font, Vec2 position, const std::string& text, Color c) {
-  const RenderedLine& line = font.render_line(text);
-  if (!line.outline.empty())
-    draw_texture(line.outline, position, font.outline_color() * Color(1, 1, 1, c.a));
-  draw_texture(line.fill, position + line.fill_offset, c);
 }
 
 std::vector<int> triangulate_polygon(const std::vector<Vec2>& pts) {

@@ -1,7 +1,8 @@
 #pragma once
-// What a drawable draws with: shapes, textures and text in its own coordinates. The renderer
-// sets the transform (local -> output pixels), the inherited tint and the effect before it
-// calls `Drawable::draw`; every call becomes triangles batched for the back-end.
+// What a drawable draws with: shapes and textures in its own coordinates (text/draw_text.h
+// adds text). The renderer sets the transform (local -> output pixels), the inherited tint and
+// the effect before it calls `Drawable::draw`; every call becomes triangles batched for the
+// back-end.
 #include <string>
 #include <vector>
 
@@ -10,8 +11,6 @@
 #include "engine/render/texture.h"
 
 namespace engine {
-
-class Font;
 
 // Named effects in place of shaders.
 enum class Effect {
@@ -60,8 +59,6 @@ class Canvas {
   // Raw triangles: vertex positions in local coordinates, uv normalised.
   void draw_triangles(const Texture& t, const std::vector<Vertex>& vertices,
                       const std::vector<int>& indices);
-  // One line of text with its top-left corner at `position` (outline included).
-  void draw_text(const Font& font, Vec2 position, const std::string& text, Color c = {1, 1, 1, 1});
 
   // Clips what follows to a local rectangle (its bounding box on the output) until
   // clear_clip; the renderer clears it after each item.

@@ -12,8 +12,9 @@
 namespace engine {
 
 namespace {
+// Process-wide: the newest live renderer, for callers that ask for "the screen" without a tree.
 Renderer* g_active = nullptr;
-}
+}  // namespace
 
 Renderer::Renderer(NodeTree& tree, std::unique_ptr<RenderBackend> backend, Vec2 design)
     : tree_(tree), backend_(backend ? std::move(backend) : make_null_backend(1, 1)), view_(design) {
@@ -29,6 +30,14 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::active() { return g_active; }
+
+Renderer* Renderer::of(const NodeTree* tree) {
+  if (!tree) return nullptr;
+  const auto& hooks = tree->hooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+    if (auto* r = dynamic_cast<Renderer*>(*it)) return r;
+  return nullptr;
+}
 
 void Renderer::sync_output() {
   int w = 0, h = 0;

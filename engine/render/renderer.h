@@ -20,6 +20,8 @@ class Renderer : public FrameHook {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
   static Renderer* active();
+  // The newest renderer drawing `tree` (null when none): a scene's own screen.
+  static Renderer* of(const NodeTree* tree);
 
   NodeTree& tree() const { return tree_; }
   View& view() { return view_; }

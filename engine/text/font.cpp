@@ -63,7 +63,8 @@ struct Run {
   std::string text;
 };
 
-// Whole-process cache of rendered lines, least recently used dropped first.
+// Whole-process cache of rendered lines, least recently used dropped first: fonts are shared
+// by every tree, and a bounded cache needs no owner to clear it.
 struct LineCache {
   static constexpr size_t kMax = 4096;
   std::list<std::string> order;
@@ -149,6 +150,7 @@ FontFace::~FontFace() {
 }
 
 FontFaceRef FontFace::load(const std::string& path, int face_index) {
+  // Process-wide: a face file is opened once, whichever tree asks for it first.
   static std::map<std::pair<std::string, int>, FontFaceRef> faces;
   auto key = std::make_pair(path, face_index);
   auto it = faces.find(key);

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 #include "engine/render/canvas.h"
 #include "engine/text/font.h"
 #include "engine/ui/theme.h"

@@ -2,6 +2,7 @@
 
 #include "engine/io/paths.h"
 #include "engine/render/canvas.h"
+#include "engine/text/draw_text.h"
 #include "engine/text/font.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ void draw_text_in(Canvas& c, const Font& f, const Rect2& box, const std::string&
   if (text.empty() || !f.valid()) return;
   double w = f.text_width(text), h = f.line_height();
   double x = align < 0 ? box.position.x : align > 0 ? box.end().x - w : box.center().x - w / 2;
-  c.draw_text(f, {x, box.center().y - h / 2}, text, col);
+  draw_text(c, f, {x, box.center().y - h / 2}, text, col);
 }
 
 Texture load_ui_texture(const std::string& path) {

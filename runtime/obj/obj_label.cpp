@@ -1,6 +1,7 @@
 #include "runtime/obj/obj_label.h"
 
 #include "engine/render/canvas.h"
+#include "engine/text/draw_text.h"
 #include "runtime/obj/props.h"
 #include "runtime/scene_root.h"
 
@@ -65,7 +66,7 @@ void ObjLabel::draw(engine::Canvas& canvas) {
   double w = font_.text_width(text_);
   double x = label_align == 1 ? (box_size.x - w) / 2 : label_align == 2 ? box_size.x - w : 0;
   double y = box_size.y > 0 ? (box_size.y - font_.line_height()) / 2 : 0;
-  canvas.draw_text(font_, {x, y}, text_);
+  draw_text(canvas, font_, {x, y}, text_);
 }
 
 }  // namespace game

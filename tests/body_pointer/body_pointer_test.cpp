@@ -7,8 +7,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/view.h"
 #include "engine/ui/control.h"
-#include "engine/text/label.h"
 #include "engine/ui/gui_input.h"
+#include "engine/ui/label.h"
 
 namespace engine::test {
 

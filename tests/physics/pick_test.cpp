@@ -1,4 +1,5 @@
 // The point query and pointer delivery to bodies.
+#include "engine/input/body_pointer.h"
 #include "engine/input/input.h"
 #include "physics_fixture.h"
 
@@ -79,12 +80,12 @@ TEST_F(PickTest, DeliverPointerReachesEveryBodyUnderIt) {
     pressed = ev && ev->call("is_action_pressed", {"ui_click"}).as_bool();
   });
   InputEvent e = pointer_button_event({0, 0}, true);
-  EXPECT_EQ(world()->deliver_pointer(e, {105, 100}), 2);
+  EXPECT_EQ(deliver_pointer(*world(), e, {105, 100}), 2);
   EXPECT_EQ(a->taps, 1);
   EXPECT_EQ(b->taps, 1);
   EXPECT_EQ(shapes, std::vector<int>{0});
   EXPECT_TRUE(pressed);
-  EXPECT_EQ(world()->deliver_pointer(e, {900, 900}), 0);
+  EXPECT_EQ(deliver_pointer(*world(), e, {900, 900}), 0);
 }
 
 }  // namespace

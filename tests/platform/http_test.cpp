@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/node_tree.h"
-#include "engine/platform/http_get.h"
+#include "engine/os/http_get.h"
 
 using namespace engine;
 

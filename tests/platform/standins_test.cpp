@@ -11,9 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
-#include "engine/platform/game_services.h"
-#include "engine/platform/image_picker.h"
-#include "engine/platform/rewarded_ads.h"
+#include "engine/os/game_services.h"
+#include "engine/os/image_picker.h"
+#include "engine/os/rewarded_ads.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -46,6 +46,7 @@ class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
     ads = new LocalRewardedAds();
+    ads->reward_currency = "coins";
     tree.root()->add_child(ads);
     rec.watch(ads, {"initialization_complete", "rewarded_ad_loaded", "rewarded_ad_failed_to_load",
                     "rewarded_ad_failed_to_show", "rewarded_ad_opened", "rewarded_ad_closed",

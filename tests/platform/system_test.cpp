@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/node_tree.h"
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 
 using namespace engine;
 

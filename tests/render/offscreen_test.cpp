@@ -219,6 +219,19 @@ TEST(NullBackend, DrawsNothingAndCannotCapture) {
   EXPECT_EQ(r.view().output_width(), 540);
 }
 
+// A scene asks for its own tree's renderer, not whichever tree made one last.
+TEST(Renderer, OfATreeIsItsOwnNewestRendererEvenWhenAnotherTreeIsActive) {
+  NodeTree a, b, bare;
+  Renderer first(a, make_null_backend(10, 10));
+  Renderer second(a, make_null_backend(20, 20));
+  Renderer other(b, make_null_backend(30, 30));
+  EXPECT_EQ(Renderer::active(), &other);
+  EXPECT_EQ(Renderer::of(&a), &second);
+  EXPECT_EQ(Renderer::of(&b), &other);
+  EXPECT_EQ(Renderer::of(&bare), nullptr);
+  EXPECT_EQ(Renderer::of(nullptr), nullptr);
+}
+
 TEST_F(Offscreen, HalfTransparentRoundLineBlendsEvenlyAtJointsAndCaps) {
   auto* line = new Polyline();
   line->points = {{200, 800}, {500, 800}, {500, 1100}};  // a right-angle turn

@@ -1,4 +1,4 @@
-#include "engine/text/label.h"
+#include "engine/ui/label.h"
 
 #include <gtest/gtest.h>
 

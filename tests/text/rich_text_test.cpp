@@ -1,4 +1,4 @@
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <gtest/gtest.h>
 

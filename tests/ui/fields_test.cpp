@@ -2,7 +2,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/text_field.h"

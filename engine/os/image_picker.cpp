@@ -1,4 +1,4 @@
-#include "engine/platform/image_picker.h"
+#include "engine/os/image_picker.h"
 
 #include <algorithm>
 #include <cctype>

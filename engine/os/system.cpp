@@ -1,4 +1,4 @@
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/game_services.h"
+#include "engine/os/game_services.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
-#include "engine/platform/main_loop.h"
+#include "engine/shell/main_loop.h"
 
 #include <SDL2/SDL.h>
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/io/image.h"
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 #include "engine/render/renderer.h"
 #include "engine/input/body_pointer.h"
 #include "engine/ui/gui_input.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/rewarded_ads.h"
+#include "engine/os/rewarded_ads.h"
 
 #include <cmath>
 

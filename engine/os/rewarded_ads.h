@@ -54,7 +54,7 @@ class LocalRewardedAds : public RewardedAds {
 
   double load_delay = 0.5;
   double countdown = 5;
-  std::string reward_currency = "coins";
+  std::string reward_currency;  // named by the game that shows the ad
   int reward_amount = 100;
   Value load_results = Array{};  // array of codes
   int show_error = 0;  // a non-zero code makes the next show fail with it

@@ -1,4 +1,4 @@
-#include "engine/render/boxes.h"
+#include "engine/ui/boxes.h"
 
 #include <algorithm>
 

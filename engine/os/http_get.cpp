@@ -1,11 +1,11 @@
-#include "engine/platform/http_get.h"
+#include "engine/os/http_get.h"
 
 #include <curl/curl.h>
 
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/platform/system.h"
+#include "engine/os/system.h"
 
 namespace engine {
 

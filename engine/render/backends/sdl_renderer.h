@@ -1,20 +1,23 @@
-// Window and offscreen back-ends: both are an SDL renderer (accelerated on a window, software
-// on a surface), so they share every drawing path and differ only in what they draw onto.
+#pragma once
+// What the window and offscreen back-ends share: both are an SDL renderer (accelerated on a
+// window, software on a surface), so they share every drawing path and differ only in what
+// they draw onto. Included by those two back-ends only.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/backend.h"
 
 namespace engine {
 
-namespace {
-
-uint8_t to8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline uint8_t to8(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 class SdlBackend : public RenderBackend {
  public:
@@ -185,31 +188,5 @@ class SdlBackend : public RenderBackend {
   uint64_t frame_ = 0;
   bool warned_ = false;
 };
-
-}  // namespace
-
-std::unique_ptr<RenderBackend> make_window_backend(SDL_Window* window) {
-  SDL_Renderer* r = SDL_CreateRenderer(
-      window, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!r) {
-    log_line(std::string("render: no renderer for the window: ") + SDL_GetError());
-    return nullptr;
-  }
-  return std::make_unique<SdlBackend>(r, nullptr, true);
-}
-
-std::unique_ptr<RenderBackend> make_offscreen_backend(int w, int h) {
-  w = std::max(w, 1), h = std::max(h, 1);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
-  if (!r) {
-    log_line(std::string("render: no offscreen surface: ") + SDL_GetError());
-    if (s) SDL_FreeSurface(s);
-    return nullptr;
-  }
-  return std::make_unique<SdlBackend>(r, s, false);
-}
 
 }  // namespace engine

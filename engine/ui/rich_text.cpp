@@ -1,8 +1,10 @@
-#include "engine/text/rich_text.h"
+#include "engine/ui/rich_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/text/draw_text.h"
 
 namespace engine {
 
@@ -424,7 +426,7 @@ void RichText::draw(Canvas& c) {
   for (const Run& r : runs_) {
     double y = r.pos.y - scroll_;
     if (y + lh <= 0 || y >= size().y) continue;  // only lines inside the box
-    c.draw_text(*f, {r.pos.x, y}, r.text, r.color);
+    draw_text(c, *f, {r.pos.x, y}, r.text, r.color);
   }
 }
 

@@ -1,12 +1,13 @@
 // The overlays of the local stand-ins (ad, achievements, picture gallery): a screen layer
-// above everything with a panel that keeps the pointer from the game beneath.
+// above everything with a panel that keeps the pointer from the game beneath. They live in the
+// shell because they are drawn with the interface; the stand-ins themselves (engine/os) are not.
 #include <cmath>
 
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
-#include "engine/platform/game_services.h"
-#include "engine/platform/image_picker.h"
-#include "engine/platform/rewarded_ads.h"
+#include "engine/os/game_services.h"
+#include "engine/os/image_picker.h"
+#include "engine/os/rewarded_ads.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"

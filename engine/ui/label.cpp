@@ -1,6 +1,8 @@
-#include "engine/text/label.h"
+#include "engine/ui/label.h"
 
 #include <algorithm>
+
+#include "engine/text/draw_text.h"
 
 namespace engine {
 
@@ -61,7 +63,7 @@ void Label::draw(Canvas& c) {
     double x = align_ == TextAlign::Left     ? 0
                : align_ == TextAlign::Center ? (size().x - w) / 2
                                              : size().x - w;
-    c.draw_text(*f, {x, y}, l, font_color_);
+    draw_text(c, *f, {x, y}, l, font_color_);
     y += lh;
   }
 }
