@@ -9,20 +9,10 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(BackgroundLoad);
 
-void BackgroundLoad::bind(engine::ClassInfo& c) {
-  using B = BackgroundLoad;
-  c.prop("editor", &B::editor);
-  c.prop("scene_name", &B::scene_name);
-  c.prop("coins", &B::coins);
-  c.prop("current_version", &B::current_version);
-  c.prop("screen_stretch", &B::screen_stretch);
-  c.method<B>("load_scene", [](B& b, const engine::Args& a) {
-    return engine::Value(!a.empty() && b.load_scene(a[0].as_string()));
-  });
-}
+void BackgroundLoad::bind(engine::ClassInfo&) {}
 
 BackgroundLoad::BackgroundLoad() {
-  set_name("BackgroundLoad");
+  set_name(kNodeName);
   // The frame keeps working while a scene is paused (back button, loading label).
   set_pause_mode(engine::PauseMode::Process);
   set_input_processing(true);
@@ -46,7 +36,7 @@ BackgroundLoad::BackgroundLoad() {
 }
 
 BackgroundLoad* BackgroundLoad::of(const engine::NodeTree* tree) {
-  return tree ? dynamic_cast<BackgroundLoad*>(tree->root()->find_child("BackgroundLoad")) : nullptr;
+  return dynamic_cast<BackgroundLoad*>(AppFrame::of(tree));
 }
 
 bool BackgroundLoad::load_scene(const std::string& scene) {

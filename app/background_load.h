@@ -8,27 +8,17 @@
 #include "engine/core/timer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/label.h"
+#include "runtime/app_frame.h"
 
 namespace game {
 
-inline constexpr const char* kGameScene = "MapEditor";
-inline constexpr const char* kTrackEditorScene = "TrackEditor";
-inline constexpr const char* kMarbleEditorScene = "MarbleEditor";
-inline constexpr const char* kBootScene = "BootScreen";
-
-class BackgroundLoad : public engine::Node {
-  ENGINE_CLASS(BackgroundLoad, engine::Node)
+class BackgroundLoad : public AppFrame {
+  ENGINE_CLASS(BackgroundLoad, AppFrame)
  public:
   BackgroundLoad();
   static void bind(engine::ClassInfo& c);
   // The one instance under the tree's root (null before it is added).
   static BackgroundLoad* of(const engine::NodeTree* tree);
-
-  bool editor = false;              // an editor scene is open
-  std::string scene_name = kGameScene;  // what the splash opens next
-  int64_t coins = 0;                // the balance handed to an editor
-  int64_t current_version = 57;     // the data version the editors write
-  bool screen_stretch = false;      // the stretch rule changed the view
 
   // The back-button window (seconds).
   static constexpr double kQuitWindow = 2.0;
@@ -37,7 +27,7 @@ class BackgroundLoad : public engine::Node {
   engine::Timer* timer_quit() const { return timer_quit_; }
 
   // Replaces the current scene (at the end of the frame). False for an unknown scene.
-  bool load_scene(const std::string& scene);
+  bool load_scene(const std::string& scene) override;
   engine::Texture user_load_icon(const std::string& path) const;
   // The operating system's back request: the first starts the window, a second inside it quits.
   void back_requested();

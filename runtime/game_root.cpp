@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/background_load.h"
+#include "runtime/app_frame.h"
 #include "engine/anim/tween.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
@@ -218,7 +218,7 @@ void MapEditor::reconnect_pinjoints(bool in_play) {
 }
 
 bool MapEditor::editor_open() const {
-  const BackgroundLoad* bg = BackgroundLoad::of(tree());
+  const AppFrame* bg = AppFrame::of(tree());
   return bg && bg->editor;
 }
 
