@@ -12,8 +12,10 @@
 #include "engine/render/drawable.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
+#include "runtime/map_rules.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/scene_root.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
@@ -28,6 +30,18 @@ const char* kMarbleTemplate = "assets/testmarble";
 // The menu map's category of every marble.
 constexpr int kMarblesCategory = 2;
 const Vec2 kCopyOffset{128, 128};
+constexpr int64_t kMaxPathPoints = 100000;
+
+// Appends to a list member. Members filled from files may hold anything; one that is not a
+// list is made an empty list first, so the item is never written into a throwaway copy.
+void append_item(Node& n, const char* key, Value item) {
+  Value list = n.get(key);
+  if (!list.is_array()) {
+    if (!n.set(key, Array{})) return;
+    list = n.get(key);
+  }
+  if (list.is_array()) list.as_array()->push_back(std::move(item));
+}
 
 bool contains(const std::string& s, const std::string& part) {
   return s.find(part) != std::string::npos;
@@ -148,7 +162,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
       engine::log_line("map: '" + entry + "' cannot name a file of the folder, skipped");
       return nullptr;
     }
-    top = engine::SceneCodec::load(folder_file(folder, entry));
+    top = engine::SceneCodec::load(folder_file(folder, entry), &map_scene_rules());
     if (!top) {
       engine::log_line("map: " + entry + " cannot be loaded, skipped");
       return nullptr;
@@ -163,6 +177,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
       else
         engine::log_line("map: " + cfg_name + " is unreadable, the object keeps its scene values");
     }
+    check_update_records(*top, folder_file(folder, entry));
   }
   top->set_meta(kLoadedFromMeta, folder);
   Node* body = settings_node(top);
@@ -306,7 +321,7 @@ void MapLoader::reconnect_objects() {
       Array left;
       for (const Value& name : tp->get_meta(kUnlinkedMeta).items()) {
         if (Node* target = selected_by_saved_id(name.as_string()))
-          tp->get("target_nodes").as_array()->push_back(Value(target));
+          append_item(*tp, "target_nodes", Value(target));
         else
           left.push_back(name);
       }
@@ -347,7 +362,7 @@ void MapLoader::reconnect_objects() {
           joint->set_name(partner->name());
           point_joint(*joint, obj, partner);
           if (partner->has_property("axle_nodes"))
-            partner->get("axle_nodes").as_array()->push_back(Value(obj));
+            append_item(*partner, "axle_nodes", Value(obj));
           else
             partner->set("axle_id", obj->name());
         }
@@ -364,9 +379,9 @@ void MapLoader::reconnect_objects() {
         }
     // 5. Paths.
     if (Node* path = rider_path(obj)) {
-      int64_t n = path->get("points_size").as_int();
-      Value points = path->get("points");
-      for (int64_t i = 0; i < n; ++i) points.as_array()->push_back(Value());
+      // One slot per point; the count comes from the file, so it is bounded like the settings.
+      int64_t n = std::min<int64_t>(path->get("points_size").as_int(), kMaxPathPoints);
+      for (int64_t i = 0; i < n; ++i) append_item(*path, "points", Value());
       std::string parent_id = path->get("path_parent_id").as_string();
       if (parent_id.empty()) {
         curve_owners().array_ref().push_back(Value(path));
@@ -379,7 +394,7 @@ void MapLoader::reconnect_objects() {
           parent = k;
         }
         if (parent) {
-          parent->get("path_children").as_array()->push_back(Value(path));
+          append_item(*parent, "path_children", Value(path));
           path->set("path_parent", Value(parent));
           as_path(path)->set_curve(as_path(parent)->curve());
         }
@@ -402,7 +417,7 @@ void MapLoader::reconnect_objects() {
     if (Node* right = pt->find_child("RightTan")) right->set("layer_idx", layer + 0.2);
     Value points = path->get("points");
     int64_t idx = pt->get("path_point_idx").as_int(-1);
-    if (idx >= 0 && static_cast<size_t>(idx) < points.size())
+    if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
       (*points.as_array())[static_cast<size_t>(idx)] = Value(pt);
   }
 }
@@ -446,10 +461,9 @@ void MapLoader::finish_obj_connections() {
       Value names = owner->get_meta(kUnlinkedMeta);
       if (!names.is_array()) continue;
       Array left;
-      Value labels = owner->get("update_labels");
       for (const Value& name : names.items()) {
         if (Node* n = selected_by_saved_id(name.as_string()))
-          labels.as_array()->push_back(Value(n));
+          append_item(*owner, "update_labels", Value(n));
         else
           left.push_back(name);
       }

@@ -74,7 +74,9 @@ void Node::set_name(const std::string& n) {
 void Node::add_child(Node* child) { add_child_at(child, children_.size()); }
 
 void Node::add_child_at(Node* child, size_t index) {
-  if (!child || child == this || child->is_ancestor_of(this)) {
+  // Only a node with children can be above us; a leaf skips the walk up, so building a deep
+  // chain leaf by leaf stays linear.
+  if (!child || child == this || (!child->children_.empty() && child->is_ancestor_of(this))) {
     log_line("add_child: refused to add a node under itself");
     return;
   }
