@@ -163,10 +163,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
       return nullptr;
     }
     top = engine::SceneCodec::load(folder_file(folder, entry), &map_scene_rules());
-    if (!top) {
-      engine::log_line("map: " + entry + " cannot be loaded, skipped");
-      return nullptr;
-    }
+    if (!top) return nullptr;  // the reader or the codec logged why, naming the file
     if (policy_.editor && !as_path(top) && !top->find_child("LeftTan"))
       top = get_rigidbody_copy(top);
     std::string cfg_name = settings_file_for(entry);

@@ -108,8 +108,8 @@ ConfigFile SceneCodec::pack(const Node& top) {
 
 namespace {
 
-// Problems of one file, each logged once with how often it happened, so a hostile file cannot
-// flood the log.
+// Problems of one file, gathered into one log line with how often each happened, so a hostile
+// file cannot flood the log.
 class Faults {
  public:
   explicit Faults(std::string source) : source_(std::move(source)) {}
@@ -118,10 +118,16 @@ class Faults {
     if (count++ == 0) example = first;
   }
   ~Faults() {
-    for (const auto& [what, e] : seen_)
-      log_line("scene " + source_ + ": " + what + " (" + e.second +
-               (e.first > 1 ? " and " + std::to_string(e.first - 1) + " more" : std::string()) +
-               ")");
+    if (seen_.empty()) return;
+    std::string line = "scene " + source_ + ": ";
+    bool first = true;
+    for (const auto& [what, e] : seen_) {
+      if (!first) line += "; ";
+      first = false;
+      line += what + " (" + e.second +
+              (e.first > 1 ? " and " + std::to_string(e.first - 1) + " more" : std::string()) + ")";
+    }
+    log_line(line);
   }
 
  private:
@@ -214,7 +220,7 @@ Node* SceneCodec::unpack(const ConfigFile& cf, const SceneRules* rules, const st
     }
   }
   if (!top) {
-    log_line("scene " + source + ": the top node could not be made");
+    faults.add("nothing loaded", "the top node could not be made");
     return nullptr;
   }
   for (const std::string& key : cf.section_keys("connections")) {
