@@ -228,7 +228,8 @@ Node* Node::owner() const { return Object::get<Node>(owner_); }
 void Node::set_owner(Node* o) { owner_ = o ? o->id() : ObjectId{}; }
 
 namespace {
-Node* duplicate_rec(const Node* src, std::map<const Node*, Node*>& map) {
+// A copy of `src` alone, before its children.
+Node* copy_one(const Node* src, std::map<const Node*, Node*>& map) {
   Object* o = ClassRegistry::create(src->class_name());
   Node* n = dynamic_cast<Node*>(o);
   if (!n) {
@@ -245,18 +246,40 @@ Node* duplicate_rec(const Node* src, std::map<const Node*, Node*>& map) {
   for (const auto& g : src->groups()) n->add_to_group(g);
   n->set_pause_mode(src->pause_mode());
   n->copy_state_from(*src);
-  for (Node* c : src->children()) {
-    // Internal children made by the class itself (copy_state_from) are not copied twice.
-    if (n->find_child(c->name()) && c->has_meta("_internal")) continue;
-    if (Node* cc = duplicate_rec(c, map)) n->add_child(cc);
-  }
   return n;
+}
+
+// Copies the subtree depth first with its own stack (trees from files may be deep); a copy
+// joins its parent once its own children are in, as a recursive copy would do it.
+Node* copy_tree(const Node* top, std::map<const Node*, Node*>& map) {
+  Node* first = copy_one(top, map);
+  if (!first) return nullptr;
+  struct Frame {
+    const Node* src;
+    Node* copy;
+    size_t next;
+  };
+  std::vector<Frame> stack{{top, first, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < f.src->children().size()) {
+      const Node* c = f.src->children()[f.next++];
+      // Internal children made by the class itself (copy_state_from) are not copied twice.
+      if (f.copy->find_child(c->name()) && c->has_meta("_internal")) continue;
+      if (Node* cc = copy_one(c, map)) stack.push_back({c, cc, 0});
+      continue;
+    }
+    Node* done = f.copy;
+    stack.pop_back();
+    if (!stack.empty()) stack.back().copy->add_child(done);
+  }
+  return first;
 }
 }  // namespace
 
 Node* Node::duplicate() const {
   std::map<const Node*, Node*> map;
-  Node* copy = duplicate_rec(this, map);
+  Node* copy = copy_tree(this, map);
   if (!copy) return nullptr;
   std::map<ObjectId, ObjectId> ids;
   for (auto& [a, b] : map) ids[a->id()] = b->id();

@@ -168,7 +168,8 @@ TEST(Node, BranchedTreesWalkDepthFirstAndDeepChainsFitTheStack) {
                                                "exit:b", "exit:p", "free:p", "free:a", "free:a1",
                                                "free:b"}));
   }
-  // A chain far deeper than a recursive walk could take enters, is listed, leaves and is freed.
+  // A chain far deeper than a recursive walk could take enters, is listed and copied, leaves
+  // and is freed.
   engine::NodeTree tree;
   auto* top = new Node();
   Node* end = top;
@@ -183,6 +184,12 @@ TEST(Node, BranchedTreesWalkDepthFirstAndDeepChainsFitTheStack) {
   top->collect(all);
   EXPECT_EQ(all.size(), 200001u);
   EXPECT_EQ(all.back(), end);
+  Node* copy = top->duplicate();
+  ASSERT_TRUE(copy);
+  all.clear();
+  copy->collect(all);
+  EXPECT_EQ(all.size(), 200001u);
+  copy->free_now();
   top->free_now();
 }
 
