@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "engine/anim/path.h"
 #include "engine/core/log.h"
@@ -137,8 +138,17 @@ std::vector<Node*> MapLoader::load_objs(const std::string& folder, const std::st
   std::vector<std::string> listing = get_dir_files(folder);
   std::vector<std::string> todo;
   if (files.empty()) {
+    std::set<std::string> settings;
     for (const std::string& e : listing)
-      if (is_obj_scene_file(e)) todo.push_back(e);
+      if (is_obj_scene_file(e)) {
+        todo.push_back(e);
+        settings.insert(settings_file_for(e));
+      }
+    // A settings file is read with its scene; one without says the folder lost a file.
+    for (const std::string& e : listing)
+      if (e.rfind("obj_", 0) == 0 && e.size() > 4 && e.compare(e.size() - 4, 4, kSettingsExt) == 0 &&
+          !settings.count(e))
+        engine::log_line("map: " + folder_file(folder, e) + " has no scene beside it, ignored");
   } else {
     todo = files;
   }

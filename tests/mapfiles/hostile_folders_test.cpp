@@ -203,6 +203,9 @@ const std::vector<Row>& rows() {
          write_text(f + "/" + kBad, scene(100000, node(0, "PlacedObject", 0)));
        },
        [](MapScene& s) { EXPECT_TRUE(from_bad_file(s)); }},
+      {"settings file without its scene",
+       [](MapScene&, const std::string& f) { write_text(f + "/obj_9.cfg", "[Settings]\nobj_name = \"Lost\"\n"); },
+       [](MapScene& s) { EXPECT_FALSE(from_bad_file(s)); }},
   };
   return r;
 }
