@@ -177,14 +177,17 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
     if (policy_.editor && !as_path(top) && !top->find_child("LeftTan"))
       top = get_rigidbody_copy(top);
     std::string cfg_name = settings_file_for(entry);
+    std::string from = folder_file(folder, entry);
     if (std::find(listing.begin(), listing.end(), cfg_name) != listing.end()) {
       engine::ConfigFile cfg;
-      if (cfg.load(folder_file(folder, cfg_name)))
+      if (cfg.load(folder_file(folder, cfg_name))) {
         set_obj_settings(root_, *top, cfg, policy_, cfg_name);
-      else
+        from += " with " + cfg_name;
+      } else {
         engine::log_line("map: " + cfg_name + " is unreadable, the object keeps its scene values");
+      }
     }
-    check_update_records(*top, folder_file(folder, entry));
+    check_update_records(*top, from);
   }
   top->set_meta(kLoadedFromMeta, folder);
   Node* body = settings_node(top);

@@ -1,6 +1,7 @@
 #include "runtime/update_record.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -52,12 +53,16 @@ bool update_record_ok(const Value& objs, const Value& atbs, const Value& values,
     if (why) *why = m;
     return false;
   };
-  for (const Value* list : {&objs, &atbs, &values, &rate})
+  const std::pair<const char*, const Value*> lists[] = {
+      {"update_objs", &objs}, {"update_atbs", &atbs}, {"update_values", &values}, {"exe_rate", &rate}};
+  for (const auto& [key, list] : lists)
     if (!list->is_array() || list->size() != events)
-      return fail("does not hold " + std::to_string(events) + " events");
+      return fail("has an " + std::string(key) + " that does not hold " + std::to_string(events) +
+                  " events");
   for (const Value& r : rate.items()) {
     double d = r.is_number() ? r.as_real() : -1;
-    if (!(d >= 0 && d <= 100) || d != std::floor(d)) return fail("has a rate that is not 0 to 100");
+    if (!(d >= 0 && d <= 100) || d != std::floor(d))
+      return fail("has an exe_rate that is not a whole number from 0 to 100");
   }
   for (size_t e = 0; e < events; ++e) {
     const Value &o = objs[e], &a = atbs[e], &v = values[e];
