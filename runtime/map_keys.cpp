@@ -52,7 +52,8 @@ const Table& root_keys() {
 // The four members of an update record are judged together once the file is read, by the one
 // gate every record passes (check_update_records), so here they only take the member's type.
 void add_record(Table& t) {
-  for (const char* key : {"update_objs", "update_atbs", "update_values", "exe_rate"}) t[key] = any();
+  for (const char* key : {"update_objs", "update_atbs", "update_values", "exe_rate"})
+    t[key] = any();
 }
 
 const Table& counter_keys() {

@@ -146,8 +146,8 @@ std::vector<Node*> MapLoader::load_objs(const std::string& folder, const std::st
       }
     // A settings file is read with its scene; one without says the folder lost a file.
     for (const std::string& e : listing)
-      if (e.rfind("obj_", 0) == 0 && e.size() > 4 && e.compare(e.size() - 4, 4, kSettingsExt) == 0 &&
-          !settings.count(e))
+      if (e.rfind("obj_", 0) == 0 && e.size() > 4 &&
+          e.compare(e.size() - 4, 4, kSettingsExt) == 0 && !settings.count(e))
         engine::log_line("map: " + folder_file(folder, e) + " has no scene beside it, ignored");
   } else {
     todo = files;

@@ -47,14 +47,16 @@ Value empty_lists(size_t events) {
 
 }  // namespace
 
-bool update_record_ok(const Value& objs, const Value& atbs, const Value& values,
-                      const Value& rate, size_t events, std::string* why) {
+bool update_record_ok(const Value& objs, const Value& atbs, const Value& values, const Value& rate,
+                      size_t events, std::string* why) {
   auto fail = [&](const std::string& m) {
     if (why) *why = m;
     return false;
   };
-  const std::pair<const char*, const Value*> lists[] = {
-      {"update_objs", &objs}, {"update_atbs", &atbs}, {"update_values", &values}, {"exe_rate", &rate}};
+  const std::pair<const char*, const Value*> lists[] = {{"update_objs", &objs},
+                                                        {"update_atbs", &atbs},
+                                                        {"update_values", &values},
+                                                        {"exe_rate", &rate}};
   for (const auto& [key, list] : lists)
     if (!list->is_array() || list->size() != events)
       return fail("has an " + std::string(key) + " that does not hold " + std::to_string(events) +

@@ -204,7 +204,8 @@ Node* SceneCodec::unpack(const ConfigFile& cf, const SceneRules* rules, const st
         for (const Value& g : v.items())
           if (g.is_string()) n->add_to_group(g.as_string());
       } else if (key == "_kind" || key == "_parent") {
-      } else if (!v.is_array() && defaults.of(kind)->get(key).is_array()) {
+      } else if (const Node* def = defaults.of(kind);
+                 !v.is_array() && def && def->get(key).is_array()) {
         // A member that holds a list takes only a list: its users index and append to it.
         faults.add("refused properties kept their defaults", kind + "." + key);
       } else if (!n->set(key, v)) {

@@ -1,6 +1,6 @@
-// Hostile map folders: each row puts one bad object or counter file next to two good objects. In the game
-// and in the editor the good objects load, the bad part is refused with one log line naming
-// its file, 120 frames run, and nothing is written anywhere.
+// Hostile map folders: each row puts one bad object or counter file next to two good objects.
+// In the game and in the editor the good objects load, the bad part is refused with one log
+// line naming its file, 120 frames run, and nothing is written anywhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +49,8 @@ game::PlacedObject* from_file(MapScene& s, const std::string& file) {
   for (engine::Node* n : all_nodes(s.tree))
     if (auto* o = dynamic_cast<game::PlacedObject*>(n))
       if (o->made_from.size() > file.size() &&
-          o->made_from.compare(o->made_from.size() - file.size() - 1, std::string::npos, "/" + file) == 0)
+          o->made_from.compare(o->made_from.size() - file.size() - 1, std::string::npos,
+                               "/" + file) == 0)
         return o;
   return nullptr;
 }
@@ -70,7 +71,8 @@ std::set<std::string> files_under(const std::string& root) {
 }
 
 bool empty_record(const game::PlacedObject& o) {
-  Value three = Value::array({Value(engine::Array{}), Value(engine::Array{}), Value(engine::Array{})});
+  Value three =
+      Value::array({Value(engine::Array{}), Value(engine::Array{}), Value(engine::Array{})});
   return o.update_objs == three && o.update_atbs == three && o.update_values == three &&
          o.exe_rate == Value::array({0, 0, 0});
 }
@@ -85,8 +87,9 @@ const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
       {"collision event of an empty record",
        [](MapScene&, const std::string& f) {
-         write_text(f + "/" + kBad, scene(1, node(0, "PlacedObject", 0,
-                                                  "update_values = [[]]\nexe_rate = [0, 100, 0]\n")));
+         write_text(f + "/" + kBad,
+                    scene(1, node(0, "PlacedObject", 0,
+                                  "update_values = [[]]\nexe_rate = [0, 100, 0]\n")));
        },
        [](MapScene& s) {
          auto* o = from_bad_file(s);
@@ -105,9 +108,10 @@ const std::vector<Row>& rows() {
       {"settings record whose names and values are not parallel",
        [](MapScene&, const std::string& f) {
          write_text(f + "/" + kBad, scene(1, node(0, "PlacedObject", 0)));
-         write_text(f + "/obj_9.cfg",
-                    "[Settings]\nupdate_objs = [[], [\"1\"], []]\nupdate_atbs = [[], [[\"pos_op\"]], []]\n"
-                    "update_values = [[], [[]], []]\nexe_rate = [0, 100, 0]\n");
+         write_text(
+             f + "/obj_9.cfg",
+             "[Settings]\nupdate_objs = [[], [\"1\"], []]\nupdate_atbs = [[], [[\"pos_op\"]], []]\n"
+             "update_values = [[], [[]], []]\nexe_rate = [0, 100, 0]\n");
        },
        [](MapScene& s) {
          auto* o = from_bad_file(s);
@@ -180,7 +184,8 @@ const std::vector<Row>& rows() {
          write_text(f + "/" + kBad,
                     scene(2, node(0, "PlacedObject", 0) + node(1, "TrackTimer", 0)) +
                         "[connections]\nc.0 = [\"timeout\", 1, 0, \"request\", 0, "
-                        "[\"http://127.0.0.1:9/x\"]]\nc.1 = [\"body_entered\", 0, 0, \"free_now\", 0, []]\n");
+                        "[\"http://127.0.0.1:9/x\"]]\nc.1 = [\"body_entered\", 0, 0, \"free_now\", "
+                        "0, []]\n");
        },
        [](MapScene& s) {
          for (engine::Node* n : all_nodes(s.tree))
@@ -204,7 +209,9 @@ const std::vector<Row>& rows() {
        },
        [](MapScene& s) { EXPECT_TRUE(from_bad_file(s)); }},
       {"settings file without its scene",
-       [](MapScene&, const std::string& f) { write_text(f + "/obj_9.cfg", "[Settings]\nobj_name = \"Lost\"\n"); },
+       [](MapScene&, const std::string& f) {
+         write_text(f + "/obj_9.cfg", "[Settings]\nobj_name = \"Lost\"\n");
+       },
        [](MapScene& s) { EXPECT_FALSE(from_bad_file(s)); }},
   };
   return r;
