@@ -33,14 +33,14 @@ void SceneRoot::start_animations(bool start, engine::Node* path) {
   } else {
     start_all_tweens(children_of(hud));
     start_all_tweens(children_of(objects));
-    for (const engine::Value& v : *path_nodes.as_array())
+    for (const engine::Value& v : path_nodes.items())
       if (auto* p = dynamic_cast<PathObject*>(v.as_object())) paths.push_back(p);
   }
   for (PathObject* p : paths) {
     PlacedBase* r = p->rider();
     if (r && !r->anim_astart && anim_type.empty()) continue;
     p->begin_animation();
-    for (const engine::Value& v : *p->path_children.as_array())
+    for (const engine::Value& v : p->path_children.items())
       if (auto* child = dynamic_cast<PathObject*>(v.as_object())) child->begin_animation();
   }
 }

@@ -13,6 +13,7 @@
 #include "runtime/scene_root.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
@@ -95,6 +96,7 @@ size_t load_owners(engine::Node* parent, const std::string& folder,
       node->free_now();
       continue;
     }
+    check_update_records(*node, folder_file(folder, e));
     parent->add_child(node);
     ++added;
   }

@@ -18,8 +18,6 @@ enum class Shape {
   Any,     // the member's type check alone
   Range,   // a number in [lo, hi]
   Vector,  // a 2D vector (finite, like everything)
-  Record,  // update record: a list of `events` lists
-  Rates,   // list of `events` whole numbers in [0, 100]
   Names,   // list of texts
   Ints,    // list of whole numbers
   Mode,    // "alternate" or "random"
@@ -28,7 +26,6 @@ enum class Shape {
 struct Rule {
   Shape shape = Shape::Any;
   double lo = 0, hi = 0;  // Range bounds
-  int events = 0;         // Record and Rates length
 };
 
 constexpr double kBig = 1e9;
@@ -37,11 +34,9 @@ constexpr double kMaxCount = static_cast<double>(std::numeric_limits<int64_t>::m
 constexpr double kAny = HUGE_VAL;
 
 Rule any() { return {}; }
-Rule range(double lo, double hi) { return {Shape::Range, lo, hi, 0}; }
-Rule vec() { return {Shape::Vector, 0, 0, 0}; }
-Rule record(int events) { return {Shape::Record, 0, 0, events}; }
-Rule rates(int events) { return {Shape::Rates, 0, 100, events}; }
-Rule names() { return {Shape::Names, 0, 0, 0}; }
+Rule range(double lo, double hi) { return {Shape::Range, lo, hi}; }
+Rule vec() { return {Shape::Vector, 0, 0}; }
+Rule names() { return {Shape::Names, 0, 0}; }
 
 using Table = std::map<std::string, Rule>;
 
@@ -59,18 +54,18 @@ const Table& root_keys() {
   return t;
 }
 
-void add_record(Table& t, int events) {
-  t["update_objs"] = record(events);
-  t["update_atbs"] = record(events);
-  t["update_values"] = record(events);
-  t["exe_rate"] = rates(events);
+// The four members of an update record are judged together once the file is read, by the one
+// gate every record passes (check_update_records), so here they only take the member's type.
+void add_record(Table& t) {
+  for (const char* key : {"update_objs", "update_atbs", "update_values", "exe_rate"})
+    t[key] = any();
 }
 
 const Table& counter_keys() {
   static const Table t = [] {
     Table k = {{"saved_id", any()}, {"counter_name", any()}, {"value", range(-kAny, kAny)},
                {"on_value", range(-kAny, kAny)}};
-    add_record(k, 1);
+    add_record(k);
     return k;
   }();
   return t;
@@ -83,7 +78,7 @@ const Table& timer_keys() {
                {"waittime", range(0, 1e7)},
                {"astart", any()},
                {"restart", any()}};
-    add_record(k, 1);
+    add_record(k);
     return k;
   }();
   return t;
@@ -113,7 +108,7 @@ const Table& object_keys() {
         {"grav_dir", range(-1, 3)},
         {"grav_strength", range(-1e6, 1e6)},
         {"in_hud", any()},
-        {"categories", {Shape::Ints, 0, 0, 0}},
+        {"categories", {Shape::Ints, 0, 0}},
         {"anim_astart", any()},
         {"follow_path", any()},
         {"anim_rot", any()},
@@ -132,7 +127,7 @@ const Table& object_keys() {
         {"path_id", any()},
         {"path_point_idx", range(0, kBig)},
     };
-    add_record(k, 3);
+    add_record(k);
     return k;
   }();
   return t;
@@ -171,7 +166,7 @@ const Table& label_keys() {
 const Table& teleport_keys() {
   static const Table t = {{"is_target", any()},
                           {"target_nodes", names()},
-                          {"tp_mode", {Shape::Mode, 0, 0, 0}},
+                          {"tp_mode", {Shape::Mode, 0, 0}},
                           {"tp_count", range(-1, kBig)}};
   return t;
 }
@@ -228,18 +223,6 @@ bool check(const Rule& r, const Value& v, std::string* why) {
       if (v.as_real() < r.lo || v.as_real() > r.hi) return fail("is out of range");
       return true;
     case Shape::Vector: return v.is_vec2() || fail("is not a 2D vector");
-    case Shape::Record:
-      if (!v.is_array() || static_cast<int>(v.size()) != r.events)
-        return fail("is not a record of " + std::to_string(r.events) + " events");
-      for (const Value& e : v.items())
-        if (!e.is_array()) return fail("has an event that is not a list");
-      return true;
-    case Shape::Rates:
-      if (!v.is_array() || static_cast<int>(v.size()) != r.events || !all_of_type(v, engine::Type::Int))
-        return fail("is not a list of " + std::to_string(r.events) + " whole numbers");
-      for (const Value& e : v.items())
-        if (e.as_real() < r.lo || e.as_real() > r.hi) return fail("has a rate outside 0 to 100");
-      return true;
     case Shape::Names: return all_of_type(v, engine::Type::String) || fail("is not a list of texts");
     case Shape::Ints:
       return all_of_type(v, engine::Type::Int) || fail("is not a list of whole numbers");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "engine/anim/path.h"
 #include "engine/core/log.h"
@@ -12,8 +13,10 @@
 #include "engine/render/drawable.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
+#include "runtime/map_rules.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/scene_root.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
@@ -28,6 +31,18 @@ const char* kMarbleTemplate = "assets/testmarble";
 // The menu map's category of every marble.
 constexpr int kMarblesCategory = 2;
 const Vec2 kCopyOffset{128, 128};
+constexpr int64_t kMaxPathPoints = 100000;
+
+// Appends to a list member. Members filled from files may hold anything; one that is not a
+// list is made an empty list first, so the item is never written into a throwaway copy.
+void append_item(Node& n, const char* key, Value item) {
+  Value list = n.get(key);
+  if (!list.is_array()) {
+    if (!n.set(key, Array{})) return;
+    list = n.get(key);
+  }
+  if (list.is_array()) list.as_array()->push_back(std::move(item));
+}
 
 bool contains(const std::string& s, const std::string& part) {
   return s.find(part) != std::string::npos;
@@ -130,8 +145,17 @@ std::vector<Node*> MapLoader::load_objs(const std::string& folder, const std::st
   std::vector<std::string> listing = get_dir_files(folder);
   std::vector<std::string> todo;
   if (files.empty()) {
+    std::set<std::string> settings;
     for (const std::string& e : listing)
-      if (is_obj_scene_file(e)) todo.push_back(e);
+      if (is_obj_scene_file(e)) {
+        todo.push_back(e);
+        settings.insert(settings_file_for(e));
+      }
+    // A settings file is read with its scene; one without says the folder lost a file.
+    for (const std::string& e : listing)
+      if (e.rfind("obj_", 0) == 0 && e.size() > 4 &&
+          e.compare(e.size() - 4, 4, kSettingsExt) == 0 && !settings.count(e))
+        engine::log_line("map: " + folder_file(folder, e) + " has no scene beside it, ignored");
   } else {
     todo = files;
   }
@@ -155,21 +179,22 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
       engine::log_line("map: '" + entry + "' cannot name a file of the folder, skipped");
       return nullptr;
     }
-    top = engine::SceneCodec::load(folder_file(folder, entry));
-    if (!top) {
-      engine::log_line("map: " + entry + " cannot be loaded, skipped");
-      return nullptr;
-    }
+    top = engine::SceneCodec::load(folder_file(folder, entry), &map_scene_rules());
+    if (!top) return nullptr;  // the reader or the codec logged why, naming the file
     if (policy_.editor && !as_path(top) && !top->find_child("LeftTan"))
       top = get_rigidbody_copy(top);
     std::string cfg_name = settings_file_for(entry);
+    std::string from = folder_file(folder, entry);
     if (std::find(listing.begin(), listing.end(), cfg_name) != listing.end()) {
       engine::ConfigFile cfg;
-      if (cfg.load(folder_file(folder, cfg_name)))
+      if (cfg.load(folder_file(folder, cfg_name))) {
         set_obj_settings(root_, *top, cfg, policy_, cfg_name);
-      else
+        from += " with " + cfg_name;
+      } else {
         engine::log_line("map: " + cfg_name + " is unreadable, the object keeps its scene values");
+      }
     }
+    check_update_records(*top, from);
   }
   top->set_meta(kLoadedFromMeta, folder);
   Node* body = settings_node(top);
@@ -345,7 +370,7 @@ void MapLoader::reconnect_objects() {
           joint->set_name(partner->name());
           point_joint(*joint, obj, partner);
           if (partner->has_property("axle_nodes"))
-            partner->get("axle_nodes").as_array()->push_back(Value(obj));
+            append_item(*partner, "axle_nodes", Value(obj));
           else
             partner->set("axle_id", obj->name());
         }
@@ -362,9 +387,9 @@ void MapLoader::reconnect_objects() {
         }
     // 5. Paths.
     if (Node* path = rider_path(obj)) {
-      int64_t n = path->get("points_size").as_int();
-      Value points = path->get("points");
-      for (int64_t i = 0; i < n; ++i) points.as_array()->push_back(Value());
+      // One slot per point; the count comes from the file, so it is bounded like the settings.
+      int64_t n = std::min<int64_t>(path->get("points_size").as_int(), kMaxPathPoints);
+      for (int64_t i = 0; i < n; ++i) append_item(*path, "points", Value());
       std::string parent_id = path->get("path_parent_id").as_string();
       if (parent_id.empty()) {
         curve_owners().array_ref().push_back(Value(path));
@@ -377,7 +402,7 @@ void MapLoader::reconnect_objects() {
           parent = k;
         }
         if (parent) {
-          parent->get("path_children").as_array()->push_back(Value(path));
+          append_item(*parent, "path_children", Value(path));
           path->set("path_parent", Value(parent));
           as_path(path)->set_curve(as_path(parent)->curve());
         }
@@ -400,7 +425,7 @@ void MapLoader::reconnect_objects() {
     if (Node* right = pt->find_child("RightTan")) right->set("layer_idx", layer + 0.2);
     Value points = path->get("points");
     int64_t idx = pt->get("path_point_idx").as_int(-1);
-    if (idx >= 0 && static_cast<size_t>(idx) < points.size())
+    if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
       (*points.as_array())[static_cast<size_t>(idx)] = Value(pt);
   }
 }

@@ -84,7 +84,7 @@ engine::Value::ArrayRef SceneRoot::category_slot(int slot) const {
   if (slot < 0 || static_cast<size_t>(slot) >= cats->size()) return nullptr;
   const engine::Value& rec = (*cats)[static_cast<size_t>(slot)];
   if (!rec.is_array() || rec.size() < 2) return nullptr;
-  return rec[1].as_array();
+  return rec[1].is_array() ? rec[1].as_array() : nullptr;
 }
 
 engine::Node* SceneRoot::find_object(const std::string& name) const {

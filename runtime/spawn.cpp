@@ -99,9 +99,12 @@ std::vector<std::string> group_files(const engine::Value& group) {
 void shift_collision_positions(PlacedObject& o, engine::Vec2 by) {
   o.update_atbs = o.update_atbs.deep_copy();
   o.update_values = o.update_values.deep_copy();
+  // The record was checked on load; still, only a collision event that is a list is edited.
+  if (!o.update_values[1].is_array()) return;
   const engine::Array& names = o.update_atbs[1].items();
-  engine::Array& values = o.update_values.array_ref()[1].array_ref();
+  engine::Array& values = (*o.update_values.as_array())[1].array_ref();
   for (size_t k = 0; k < names.size() && k < values.size(); ++k) {
+    if (!values[k].is_array()) continue;
     const engine::Array& n = names[k].items();
     engine::Array& v = values[k].array_ref();
     int64_t op = 0;

@@ -34,7 +34,7 @@ void TrackCounter::bind(engine::ClassInfo& c) {
 }
 
 void show_on_labels(const engine::Value& labels, const std::string& text) {
-  for (const engine::Value& v : *labels.as_array()) {
+  for (const engine::Value& v : labels.items()) {
     engine::Node* obj = dynamic_cast<engine::Node*>(v.as_object());
     if (!obj) continue;
     if (auto* l = obj->find_child_of<ObjLabel>("Label")) {

@@ -28,6 +28,11 @@ void Node::bind(ClassInfo& c) {
   c.add_signal("tree_exiting");
 }
 
+namespace {
+// The children waiting to be freed by the outermost node destructor running on this thread.
+thread_local std::vector<Node*>* g_reaping = nullptr;
+}  // namespace
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -38,13 +43,24 @@ Node::~Node() {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
   }
-  // Children go with their parent; detach each first so it does not touch our vector.
+  // Children go with their parent; detach each first so it does not touch our vector. Inside
+  // an outer deletion they join its list, next in line, so freeing a deep tree takes no more
+  // stack than a flat one and the order stays depth first.
   auto kids = std::move(children_);
   children_.clear();
-  for (Node* k : kids) {
-    k->parent_ = nullptr;
+  for (Node* k : kids) k->parent_ = nullptr;
+  if (g_reaping) {
+    g_reaping->insert(g_reaping->end(), kids.rbegin(), kids.rend());
+    return;
+  }
+  std::vector<Node*> pending(kids.rbegin(), kids.rend());
+  g_reaping = &pending;
+  while (!pending.empty()) {
+    Node* k = pending.back();
+    pending.pop_back();
     delete k;
   }
+  g_reaping = nullptr;
 }
 
 // A taken name gets "<name>_<n>": never a plain decimal, so it cannot take a numeric id.
@@ -74,7 +90,9 @@ void Node::set_name(const std::string& n) {
 void Node::add_child(Node* child) { add_child_at(child, children_.size()); }
 
 void Node::add_child_at(Node* child, size_t index) {
-  if (!child || child == this || child->is_ancestor_of(this)) {
+  // Only a node with children can be above us; a leaf skips the walk up, so building a deep
+  // chain leaf by leaf stays linear.
+  if (!child || child == this || (!child->children_.empty() && child->is_ancestor_of(this))) {
     log_line("add_child: refused to add a node under itself");
     return;
   }
@@ -210,7 +228,8 @@ Node* Node::owner() const { return Object::get<Node>(owner_); }
 void Node::set_owner(Node* o) { owner_ = o ? o->id() : ObjectId{}; }
 
 namespace {
-Node* duplicate_rec(const Node* src, std::map<const Node*, Node*>& map) {
+// A copy of `src` alone, before its children.
+Node* copy_one(const Node* src, std::map<const Node*, Node*>& map) {
   Object* o = ClassRegistry::create(src->class_name());
   Node* n = dynamic_cast<Node*>(o);
   if (!n) {
@@ -227,18 +246,40 @@ Node* duplicate_rec(const Node* src, std::map<const Node*, Node*>& map) {
   for (const auto& g : src->groups()) n->add_to_group(g);
   n->set_pause_mode(src->pause_mode());
   n->copy_state_from(*src);
-  for (Node* c : src->children()) {
-    // Internal children made by the class itself (copy_state_from) are not copied twice.
-    if (n->find_child(c->name()) && c->has_meta("_internal")) continue;
-    if (Node* cc = duplicate_rec(c, map)) n->add_child(cc);
-  }
   return n;
+}
+
+// Copies the subtree depth first with its own stack (trees from files may be deep); a copy
+// joins its parent once its own children are in, as a recursive copy would do it.
+Node* copy_tree(const Node* top, std::map<const Node*, Node*>& map) {
+  Node* first = copy_one(top, map);
+  if (!first) return nullptr;
+  struct Frame {
+    const Node* src;
+    Node* copy;
+    size_t next;
+  };
+  std::vector<Frame> stack{{top, first, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < f.src->children().size()) {
+      const Node* c = f.src->children()[f.next++];
+      // Internal children made by the class itself (copy_state_from) are not copied twice.
+      if (f.copy->find_child(c->name()) && c->has_meta("_internal")) continue;
+      if (Node* cc = copy_one(c, map)) stack.push_back({c, cc, 0});
+      continue;
+    }
+    Node* done = f.copy;
+    stack.pop_back();
+    if (!stack.empty()) stack.back().copy->add_child(done);
+  }
+  return first;
 }
 }  // namespace
 
 Node* Node::duplicate() const {
   std::map<const Node*, Node*> map;
-  Node* copy = duplicate_rec(this, map);
+  Node* copy = copy_tree(this, map);
   if (!copy) return nullptr;
   std::map<ObjectId, ObjectId> ids;
   for (auto& [a, b] : map) ids[a->id()] = b->id();
@@ -278,40 +319,97 @@ bool Node::can_process() const {
   return false;
 }
 
-void Node::propagate_enter(NodeTree* t) {
-  tree_ = t;
-  ObjectId self = id();
-  on_enter_tree();
-  if (!Object::is_valid(self)) return;
-  emit("tree_entered");
-  auto kids = children_;
-  for (Node* k : kids)
-    if (k->parent_ == this) k->propagate_enter(t);
-}
+// The walks below keep their own stacks: a tree from a file may be deeper than the thread's
+// stack would allow. Each child is looked up by id when its turn comes, so a callback that
+// frees or moves nodes only takes them out of the walk.
 
-void Node::propagate_ready() {
-  auto kids = children_;
-  for (Node* k : kids)
-    if (k->parent_ == this && k->tree_) k->propagate_ready();
-  if (!ready_ && tree_) {
-    ready_ = true;
-    on_ready();
-    emit("ready");
+void Node::propagate_enter(NodeTree* t) {
+  struct Item {
+    ObjectId id;
+    const Node* parent;
+  };
+  std::vector<Item> todo{{id(), nullptr}};
+  while (!todo.empty()) {
+    Item it = todo.back();
+    todo.pop_back();
+    Node* n = Object::get<Node>(it.id);
+    if (!n || (it.parent && n->parent_ != it.parent)) continue;
+    n->tree_ = t;
+    n->on_enter_tree();
+    if (!Object::is_valid(it.id)) continue;
+    n->emit("tree_entered");
+    if (!Object::is_valid(it.id)) continue;
+    for (auto k = n->children_.rbegin(); k != n->children_.rend(); ++k)
+      todo.push_back({(*k)->id(), n});
   }
 }
 
+namespace {
+
+// Children first, then the node: `visit_kid` says whether a child is walked, `finish` runs
+// on each node once its children are done.
+template <class Kid, class Finish>
+void walk_post_order(Node* top, Kid visit_kid, Finish finish) {
+  struct Frame {
+    ObjectId id;
+    std::vector<ObjectId> kids;
+    size_t next = 0;
+  };
+  auto frame = [](Node* n) {
+    Frame f{n->id(), {}, 0};
+    f.kids.reserve(n->children().size());
+    for (Node* k : n->children()) f.kids.push_back(k->id());
+    return f;
+  };
+  std::vector<Frame> stack{frame(top)};
+  while (!stack.empty()) {
+    Node* n = Object::get<Node>(stack.back().id);
+    if (!n) {
+      stack.pop_back();
+      continue;
+    }
+    if (stack.back().next < stack.back().kids.size()) {
+      Node* k = Object::get<Node>(stack.back().kids[stack.back().next++]);
+      if (k && k->parent() == n && visit_kid(k)) stack.push_back(frame(k));
+      continue;
+    }
+    stack.pop_back();
+    finish(n);
+  }
+}
+
+}  // namespace
+
+void Node::propagate_ready() {
+  walk_post_order(
+      this, [](Node* k) { return k->tree_ != nullptr; },
+      [](Node* n) {
+        if (!n->ready_ && n->tree_) {
+          n->ready_ = true;
+          n->on_ready();
+          n->emit("ready");
+        }
+      });
+}
+
 void Node::propagate_exit() {
-  auto kids = children_;
-  for (Node* k : kids)
-    if (k->parent_ == this && k->tree_) k->propagate_exit();
-  emit("tree_exiting");
-  on_exit_tree();
-  tree_ = nullptr;
+  walk_post_order(
+      this, [](Node* k) { return k->tree_ != nullptr; },
+      [](Node* n) {
+        n->emit("tree_exiting");
+        n->on_exit_tree();
+        n->tree_ = nullptr;
+      });
 }
 
 void Node::collect(std::vector<Node*>& out) const {
-  out.push_back(const_cast<Node*>(this));
-  for (Node* c : children_) c->collect(out);
+  std::vector<const Node*> todo{this};
+  while (!todo.empty()) {
+    const Node* n = todo.back();
+    todo.pop_back();
+    out.push_back(const_cast<Node*>(n));
+    for (auto k = n->children_.rbegin(); k != n->children_.rend(); ++k) todo.push_back(*k);
+  }
 }
 
 }  // namespace engine

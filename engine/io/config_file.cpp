@@ -38,7 +38,7 @@ bool storable(const Value& v, int depth, std::string& why) {
     why = "arrays nested too deeply";
     return false;
   }
-  for (const Value& e : *v.as_array())
+  for (const Value& e : v.items())
     if (!storable(e, depth + 1, why)) return false;
   return true;
 }
@@ -75,7 +75,7 @@ void write_value(std::string& out, const Value& v) {
     case Type::Array: {
       out += '[';
       bool first = true;
-      for (const Value& e : *v.as_array()) {
+      for (const Value& e : v.items()) {
         if (!first) out += ", ";
         first = false;
         write_value(out, e);

@@ -1,5 +1,6 @@
 #include "engine/io/scene_codec.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -105,25 +106,92 @@ ConfigFile SceneCodec::pack(const Node& top) {
   return cf;
 }
 
-Node* SceneCodec::unpack(const ConfigFile& cf) {
+namespace {
+
+// Problems of one file, gathered into one log line with how often each happened, so a hostile
+// file cannot flood the log.
+class Faults {
+ public:
+  explicit Faults(std::string source) : source_(std::move(source)) {}
+  void add(const std::string& what, const std::string& first) {
+    auto& [count, example] = seen_[what];
+    if (count++ == 0) example = first;
+  }
+  ~Faults() {
+    if (seen_.empty()) return;
+    std::string line = "scene " + source_ + ": ";
+    bool first = true;
+    for (const auto& [what, e] : seen_) {
+      if (!first) line += "; ";
+      first = false;
+      line += what + " (" + e.second +
+              (e.first > 1 ? " and " + std::to_string(e.first - 1) + " more" : std::string()) + ")";
+    }
+    log_line(line);
+  }
+
+ private:
+  std::string source_;
+  std::map<std::string, std::pair<size_t, std::string>> seen_;
+};
+
+bool kind_allowed(const SceneRules* rules, const std::string& kind) {
+  return !rules || rules->kinds.count(kind) > 0;
+}
+
+}  // namespace
+
+Node* SceneCodec::unpack(const ConfigFile& cf, const SceneRules* rules, const std::string& source) {
   int64_t count = cf.get_value("scene", "nodes", -1).as_int(-1);
   if (cf.get_value("scene", "format").as_int() != 1 || count < 1 || count > kMaxNodes) {
-    log_line("scene: not a saved scene (missing or bad [scene] header)");
+    log_line("scene " + source + ": not a saved scene (missing or bad [scene] header)");
     return nullptr;
   }
-  std::vector<Node*> nodes(static_cast<size_t>(count), nullptr);
+  const int max_depth = rules ? std::min(rules->max_depth, kMaxDepth) : kMaxDepth;
+  Faults faults(source);
+  Defaults defaults;
+  std::vector<Node*> nodes;
+  std::vector<int> depth;
+  Node* top = nullptr;
   for (int64_t i = 0; i < count; ++i) {
+    nodes.push_back(nullptr);
+    depth.push_back(0);
     std::string sec = node_section(static_cast<size_t>(i));
     if (!cf.has_section(sec)) {
-      log_line("scene: node " + std::to_string(i) + " is missing");
+      faults.add("nodes missing", "node " + std::to_string(i));
       continue;
     }
+    Node* parent = nullptr;
+    if (i > 0) {
+      int64_t p = cf.get_value(sec, "_parent", -1).as_int(-1);
+      // Parents come before their children, so a forward or self link is damage. A node below
+      // a dropped one goes with it, silently: its drop was logged.
+      if (p < 0 || p >= i) {
+        faults.add("nodes without a valid parent skipped", "node " + std::to_string(i));
+        continue;
+      }
+      parent = nodes[static_cast<size_t>(p)];
+      if (!parent) continue;
+      depth[static_cast<size_t>(i)] = depth[static_cast<size_t>(p)] + 1;
+      if (depth[static_cast<size_t>(i)] > max_depth) {
+        faults.add("nodes nested deeper than " + std::to_string(max_depth) +
+                       " levels dropped with what is below them",
+                   "node " + std::to_string(i));
+        continue;
+      }
+    }
     std::string kind = cf.get_value(sec, "_kind").as_string();
+    if (!kind_allowed(rules, kind)) {
+      faults.add("kinds not allowed here dropped with what is below them", "'" + kind + "'");
+      if (i == 0) break;
+      continue;
+    }
     Object* o = ClassRegistry::create(kind);
     Node* n = dynamic_cast<Node*>(o);
     if (!n) {
       delete o;
-      log_line("scene: unknown node kind '" + kind + "', node skipped");
+      faults.add("unknown node kinds skipped", "'" + kind + "'");
+      if (i == 0) break;
       continue;
     }
     for (const std::string& key : cf.section_keys(sec)) {
@@ -136,68 +204,67 @@ Node* SceneCodec::unpack(const ConfigFile& cf) {
         for (const Value& g : v.items())
           if (g.is_string()) n->add_to_group(g.as_string());
       } else if (key == "_kind" || key == "_parent") {
+      } else if (const Node* def = defaults.of(kind);
+                 !v.is_array() && def && def->get(key).is_array()) {
+        // A member that holds a list takes only a list: its users index and append to it.
+        faults.add("refused properties kept their defaults", kind + "." + key);
       } else if (!n->set(key, v)) {
-        log_line("scene: " + kind + " refused property '" + key + "', kept its default");
+        faults.add("refused properties kept their defaults", kind + "." + key);
       }
     }
     nodes[static_cast<size_t>(i)] = n;
-  }
-  Node* top = nodes[0];
-  if (!top) {
-    for (Node* n : nodes)
-      if (n) n->free_now();
-    log_line("scene: the top node could not be made");
-    return nullptr;
-  }
-  for (int64_t i = 1; i < count; ++i) {
-    Node* n = nodes[static_cast<size_t>(i)];
-    if (!n) continue;
-    int64_t p = cf.get_value(node_section(static_cast<size_t>(i)), "_parent", -1).as_int(-1);
-    // Parents come before their children, so a forward or self link is damage.
-    if (p < 0 || p >= i || !nodes[static_cast<size_t>(p)]) {
-      log_line("scene: node " + std::to_string(i) + " has no valid parent, skipped");
-      n->free_now();
-      nodes[static_cast<size_t>(i)] = nullptr;
-      continue;
+    if (parent) {
+      parent->add_child(n);
+      n->set_owner(top);
+    } else {
+      top = n;
     }
-    nodes[static_cast<size_t>(p)]->add_child(n);
-    n->set_owner(top);
+  }
+  if (!top) {
+    faults.add("nothing loaded", "the top node could not be made");
+    return nullptr;
   }
   for (const std::string& key : cf.section_keys("connections")) {
     Value c = cf.get_value("connections", key);
     int64_t from = c[1].as_int(-1), to = c[2].as_int(-1);
-    if (c.size() < 5 || !c[0].is_string() || !c[3].is_string() || from < 0 || to < 0 ||
-        from >= count || to >= count || !nodes[static_cast<size_t>(from)] ||
-        !nodes[static_cast<size_t>(to)]) {
-      log_line("scene: connection " + key + " is damaged, skipped");
+    if (c.size() < 5 || !c[0].is_string() || !c[3].is_string() || !c[4].is_int() || from < 0 ||
+        to < 0 || from >= count || to >= count) {
+      faults.add("damaged connections skipped", key);
+      continue;
+    }
+    Node* src = nodes[static_cast<size_t>(from)];
+    Node* dst = nodes[static_cast<size_t>(to)];
+    if (!src || !dst) continue;  // an end was dropped, and logged
+    const std::string& signal = c[0].as_string();
+    const std::string& method = c[3].as_string();
+    if (rules && (!src->get_class().has_signal(signal) || !rules->methods.count(method))) {
+      faults.add("connections not allowed here skipped", signal + " -> " + method);
       continue;
     }
     Args binds;
     for (const Value& b : c[5].items()) binds.push_back(b);
-    nodes[static_cast<size_t>(from)]->connect(c[0].as_string(), nodes[static_cast<size_t>(to)]->id(),
-                                              c[3].as_string(),
-                                              static_cast<uint32_t>(c[4].as_int()) | kConnectPersistent,
-                                              binds);
+    src->connect(signal, dst->id(), method,
+                 static_cast<uint32_t>(c[4].as_int()) | kConnectPersistent, binds);
   }
   return top;
 }
 
-Node* SceneCodec::unpack_text(const std::string& text) {
+Node* SceneCodec::unpack_text(const std::string& text, const SceneRules* rules) {
   ConfigFile cf;
   if (!cf.parse(text)) {
     log_line("scene: unreadable text at line " + std::to_string(cf.error().line) + ": " +
              cf.error().message);
     return nullptr;
   }
-  return unpack(cf);
+  return unpack(cf, rules);
 }
 
 bool SceneCodec::save(const Node& top, const std::string& path) { return pack(top).save(path); }
 
-Node* SceneCodec::load(const std::string& path) {
+Node* SceneCodec::load(const std::string& path, const SceneRules* rules) {
   ConfigFile cf;
   if (!cf.load(path)) return nullptr;
-  return unpack(cf);
+  return unpack(cf, rules, path);
 }
 
 }  // namespace engine

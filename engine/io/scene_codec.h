@@ -21,6 +21,7 @@
 // the template it was made from (meta `_template`), groups, and every stored property whose
 // value differs from a fresh node of that kind. Persistent connections between packed nodes
 // are kept. Resources (curves, textures) travel as the stored properties their classes expose.
+#include <set>
 #include <string>
 
 #include "engine/core/node.h"
@@ -28,25 +29,40 @@
 
 namespace engine {
 
+// What a scene from an untrusted file may hold, given by the caller: the node kinds it may
+// make and the methods its connections may call (a connection must also start at a signal of
+// its own node's kind). A refused node is dropped with everything below it.
+struct SceneRules {
+  std::set<std::string> kinds;
+  std::set<std::string> methods;
+  int max_depth = 64;  // levels below the top node
+};
+
 class SceneCodec {
  public:
   // Encodes `top` and its owned subtree. Never fails for a live node.
   static ConfigFile pack(const Node& top);
   static std::string pack_text(const Node& top) { return pack(top).to_text(); }
-  // Builds the subtree; null (and one log line) when the data is not a scene. Unknown kinds,
-  // refused properties and bad parent links are logged and skipped, the rest still loads.
-  static Node* unpack(const ConfigFile& scene);
-  static Node* unpack_text(const std::string& text);
+  // Builds the subtree; null (and one log line) when the data is not a scene. Unknown or
+  // refused kinds, nodes nested too deep and bad parent links drop with what is below them,
+  // refused properties keep their defaults; each is logged once, naming `source`, and the
+  // rest still loads. Without `rules` any registered kind and method is taken (built-in data)
+  // and nesting stops at kMaxDepth.
+  static Node* unpack(const ConfigFile& scene, const SceneRules* rules = nullptr,
+                      const std::string& source = "scene");
+  static Node* unpack_text(const std::string& text, const SceneRules* rules = nullptr);
 
   // Files: written atomically; a file that cannot be read gives null.
   static bool save(const Node& top, const std::string& path);
-  static Node* load(const std::string& path);
+  static Node* load(const std::string& path, const SceneRules* rules = nullptr);
 
   // Makes `top` the owner of every node below it, so all of it is packed; nodes marked
   // `_internal` (made by their parent's class) and what is under them are left out.
   static void own_subtree(Node& top);
 
   static constexpr int kMaxNodes = 100000;
+  // The recursive walks of a tree (entering, copying, freeing) stay well inside the stack.
+  static constexpr int kMaxDepth = 256;
 };
 
 }  // namespace engine

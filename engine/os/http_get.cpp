@@ -131,7 +131,7 @@ void HttpGet::bind(ClassInfo& c) {
   c.method<HttpGet>("request", [](HttpGet& h, const Args& a) {
     std::vector<std::string> headers;
     if (a.size() > 1)
-      for (const Value& v : *a[1].as_array()) headers.push_back(v.as_string());
+      for (const Value& v : a[1].items()) headers.push_back(v.as_string());
     return Value(h.request(a.empty() ? std::string() : a[0].as_string(), headers));
   });
   c.method<HttpGet>("is_busy", [](HttpGet& h, const Args&) { return Value(h.busy()); });

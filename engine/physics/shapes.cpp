@@ -75,7 +75,7 @@ void PolygonShape::bind(ClassInfo& c) {
   };
   p.set = [](Object& o, const Value& v) {
     std::vector<Vec2> pts;
-    for (const Value& e : *v.as_array()) {
+    for (const Value& e : v.items()) {
       if (!e.is_vec2()) {
         log_line("PolygonShape: refused points holding " + e.to_string());
         return;

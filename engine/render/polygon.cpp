@@ -9,7 +9,7 @@ ENGINE_REGISTER_CLASS(Polygon);
 
 std::vector<Vec2> vec2_list(const Value& v) {
   std::vector<Vec2> out;
-  for (const Value& p : *v.as_array())
+  for (const Value& p : v.items())
     if (p.is_vec2()) out.push_back(p.as_vec2());
   return out;
 }

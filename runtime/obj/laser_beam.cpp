@@ -152,7 +152,7 @@ int LaserBeam::intersect_raycast() {
       if (auto* p = dynamic_cast<PlacedObject*>(body)) {
         engine::Value me(this);
         bool known = false;
-        for (const engine::Value& v : *p->laser_exception.as_array()) known = known || v == me;
+        for (const engine::Value& v : p->laser_exception.items()) known = known || v == me;
         if (!known) p->laser_exception.array_ref().push_back(me);
       }
       cast();

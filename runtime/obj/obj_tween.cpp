@@ -98,7 +98,7 @@ TweenScale::TweenScale() { set_name("TweenScale"); }
 void TweenScale::on_run_started() {
   auto* obj = dynamic_cast<PlacedBase*>(target());
   if (obj)
-    for (const engine::Value& bit : *last_col_mask.as_array())
+    for (const engine::Value& bit : last_col_mask.items())
       obj->set_collision_mask_bit(static_cast<int>(bit.as_int()), true);
   last_col_mask = engine::Array{};
 }

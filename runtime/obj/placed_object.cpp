@@ -171,7 +171,7 @@ void PlacedObject::collision_changed() {
   SceneRoot* r = root();
   const int layers = r ? static_cast<int>(r->num_layers) : 5;
   engine::Array keep;
-  for (const engine::Value& v : *laser_exception.as_array()) {
+  for (const engine::Value& v : laser_exception.items()) {
     auto* laser = dynamic_cast<LaserBeam*>(v.as_object());
     engine::RayCast* ray = laser ? laser->ray() : nullptr;
     if (!ray) continue;  // freed lasers drop out

@@ -36,7 +36,7 @@ void Teleport::body_entered(engine::Node* body) {
   if (is_target || !b || !owner || !r || !owner->layer_matches(b)) return;
   // Targets freed since they were linked are skipped, not followed.
   std::vector<engine::Drawable*> targets;
-  for (const engine::Value& v : *target_nodes.as_array())
+  for (const engine::Value& v : target_nodes.items())
     if (auto* d = dynamic_cast<engine::Drawable*>(v.as_object())) targets.push_back(d);
   int i = choose_teleport_target(tp_mode, tp_count, targets.size(), r->rng);
   if (i < 0) return;
@@ -50,7 +50,7 @@ void Teleport::draw(engine::Canvas& canvas) {
   SceneRoot* r = scene_root_of(this);
   if (!r || r->test || r->taking_ss()) return;
   engine::Drawable* first = nullptr;
-  for (const engine::Value& v : *target_nodes.as_array())
+  for (const engine::Value& v : target_nodes.items())
     if ((first = dynamic_cast<engine::Drawable*>(v.as_object()))) break;
   if (!first) return;
   engine::Vec2 to = to_local(first->global_position());

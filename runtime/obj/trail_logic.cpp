@@ -16,7 +16,7 @@ engine::Gradient tint_gradient(engine::Color tint) {
 
 engine::Gradient trail_gradient(const engine::Value& colors, engine::Color sprite_tint) {
   std::vector<engine::Color> cs;
-  for (const engine::Value& v : *colors.as_array()) {
+  for (const engine::Value& v : colors.items()) {
     engine::Color c;
     if (color_from_hex(v.as_string(), c))
       cs.push_back(c);

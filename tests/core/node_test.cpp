@@ -137,6 +137,62 @@ TEST(Node, LifecycleOrder) {
   parent->free_now();
 }
 
+TEST(Node, BranchedTreesWalkDepthFirstAndDeepChainsFitTheStack) {
+  std::vector<std::string> order;
+  struct Rec : Node {
+    std::vector<std::string>* o = nullptr;
+    ~Rec() override {
+      if (o) o->push_back("free:" + name());
+    }
+    void on_enter_tree() override { o->push_back("enter:" + name()); }
+    void on_ready() override { o->push_back("ready:" + name()); }
+    void on_exit_tree() override { o->push_back("exit:" + name()); }
+  };
+  auto make = [&](const char* name, Node* parent) {
+    auto* r = new Rec();
+    r->o = &order;
+    r->set_name(name);
+    if (parent) parent->add_child(r);
+    return r;
+  };
+  {
+    engine::NodeTree tree;
+    Rec* p = make("p", nullptr);
+    make("a1", make("a", p));
+    make("b", p);
+    tree.root()->add_child(p);
+    tree.root()->remove_child(p);
+    p->free_now();
+    EXPECT_EQ(order, (std::vector<std::string>{"enter:p", "enter:a", "enter:a1", "enter:b", "ready:a1",
+                                               "ready:a", "ready:b", "ready:p", "exit:a1", "exit:a",
+                                               "exit:b", "exit:p", "free:p", "free:a", "free:a1",
+                                               "free:b"}));
+  }
+  // A chain far deeper than a recursive walk could take enters, is listed and copied, leaves
+  // and is freed.
+  engine::NodeTree tree;
+  auto* top = new Node();
+  Node* end = top;
+  for (int i = 0; i < 200000; ++i) {
+    auto* n = new Node();
+    end->add_child(n);
+    end = n;
+  }
+  tree.root()->add_child(top);
+  EXPECT_TRUE(end->is_inside_tree());
+  std::vector<Node*> all;
+  top->collect(all);
+  EXPECT_EQ(all.size(), 200001u);
+  EXPECT_EQ(all.back(), end);
+  Node* copy = top->duplicate();
+  ASSERT_TRUE(copy);
+  all.clear();
+  copy->collect(all);
+  EXPECT_EQ(all.size(), 200001u);
+  copy->free_now();
+  top->free_now();
+}
+
 TEST(Drawable, DegreesReadBackAsSet) {
   engine::Drawable d;
   for (int deg = -720; deg <= 720; ++deg) {

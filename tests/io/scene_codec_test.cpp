@@ -114,3 +114,58 @@ TEST(SceneCodec, DamagedScenesLoadWhatTheyCanOrNothing) {
   }
   EXPECT_FALSE(q.lines.empty());
 }
+
+namespace {
+
+std::string section(int i, const std::string& kind, int parent) {
+  std::string s = "[node." + std::to_string(i) + "]\n_kind = \"" + kind + "\"\n";
+  return i > 0 ? s + "_parent = " + std::to_string(parent) + "\n" : s;
+}
+
+int depth_below(const engine::Node* n) {
+  int d = 0;
+  for (const engine::Node* k : n->children()) d = std::max(d, 1 + depth_below(k));
+  return d;
+}
+
+}  // namespace
+
+TEST(SceneCodec, CallerRulesDropRefusedKindsWithTheirSubtreeAndUnlistedLinksInOneLine) {
+  engine::SceneRules rules;
+  rules.kinds = {"Gadget"};
+  rules.methods = {"hit"};
+  rules.max_depth = 3;
+  // 0 Gadget; 1 a refused kind with a Gadget under it; 3 a Gadget with a chain of five below.
+  std::string text = "[scene]\nformat = 1\nnodes = 9\n" + section(0, "Gadget", 0) +
+                     section(1, "Drawable", 0) + section(2, "Gadget", 1) + section(3, "Gadget", 0);
+  for (int i = 4; i < 9; ++i) text += section(i, "Gadget", i - 1);
+  text +=
+      "[connections]\nc.0 = [\"poked\", 0, 3, \"hit\", 0, []]\n"
+      "c.1 = [\"poked\", 0, 3, \"free_now\", 0, []]\nc.2 = [\"no_such_signal\", 0, 3, \"hit\", 0, []]\n";
+  engine::ConfigFile cf;
+  ASSERT_TRUE(cf.parse(text));
+  testsupport::LogCapture log;
+  engine::Node* top = engine::SceneCodec::unpack(cf, &rules, "shared.scn");
+  ASSERT_TRUE(top);
+  ASSERT_EQ(top->child_count(), 1u);
+  EXPECT_EQ(depth_below(top), 3);
+  ASSERT_EQ(top->connections().size(), 1u);
+  EXPECT_EQ(top->connections()[0].method, "hit");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("shared.scn"), std::string::npos);
+  top->free_now();
+}
+
+TEST(SceneCodec, DeepChainsAndEmptyClaimsAreCutWithOneLine) {
+  std::string chain = "[scene]\nformat = 1\nnodes = 10000\n";
+  for (int i = 0; i < 10000; ++i) chain += section(i, "Gadget", i - 1);
+  std::string claim = "[scene]\nformat = 1\nnodes = 100000\n" + section(0, "Gadget", 0);
+  for (const std::string* text : {&chain, &claim}) {
+    testsupport::LogCapture log;
+    engine::Node* top = engine::SceneCodec::unpack_text(*text);
+    ASSERT_TRUE(top);
+    EXPECT_LE(depth_below(top), engine::SceneCodec::kMaxDepth);
+    EXPECT_EQ(log.lines.size(), 1u);
+    top->free_now();
+  }
+}
