@@ -10,7 +10,7 @@ const engine::SceneRules& map_scene_rules() {
     r.kinds = {
         // placed objects and what they carry
         "PlacedObject", "Axle", "PathObject", "PathFollower", "Teleport", "LaserBeam",
-        "MagneticField", "PinJoint", "Trail", "ObjLabel",
+        "MagneticField", "PinJoint", "Trail", "ObjLabel", "PriceTag",
         // shapes and drawables
         "CircleShape", "RectangleShape", "PolygonShape", "Sprite", "Polygon", "Polyline",
         // animation, counters and timers
