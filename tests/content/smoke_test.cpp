@@ -16,8 +16,9 @@ namespace {
 TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
   maptest::TempFolder tmp;
   std::string shot = tmp / "home.png";
-  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 90 --data " + TEST_DATA +
-                    " --user-dir " + (tmp / "user") + " --screenshot " + shot + " >/dev/null 2>&1";
+  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 90 --data " +
+                    TEST_DATA + " --user-dir " + (tmp / "user") + " --screenshot " + shot +
+                    " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   engine::Image img;
   ASSERT_TRUE(img.load(shot));
@@ -41,7 +42,8 @@ TEST(Smoke, RefusesToStartWithoutADisplayOrItsData) {
   std::string empty = tmp / "empty", no_cfg = tmp / "nocfg";
   engine::make_folders(empty);
   engine::make_folders(no_cfg + "/map");
-  const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  const std::string no_display =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
   struct Case {
     std::string prefix, args, line;
   } cases[] = {
@@ -61,7 +63,9 @@ TEST(Smoke, RefusesToStartWithoutADisplayOrItsData) {
     std::string text = maptest::read_text(out);
     EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;  // our line first, no library noise before it
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // and only that line
-    if (c.line.rfind("marbles:", 0) == 0) EXPECT_NE(text.find("--data"), std::string::npos) << text;
+    if (c.line.rfind("marbles:", 0) == 0) {
+      EXPECT_NE(text.find("--data"), std::string::npos) << text;
+    }
   }
 }
 
