@@ -9,7 +9,30 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(BackgroundLoad);
 
-void BackgroundLoad::bind(engine::ClassInfo&) {}
+void BackgroundLoad::bind(engine::ClassInfo& c) {
+  using B = BackgroundLoad;
+  c.method<B>("show_loading", [](B& b, const engine::Args&) {
+    b.show_loading();
+    return engine::Value();
+  });
+  c.method<B>("hide_loading", [](B& b, const engine::Args&) {
+    b.hide_loading();
+    return engine::Value();
+  });
+}
+
+engine::FontRef interface_font(int size, int outline) {
+  std::vector<engine::FontFaceRef> faces = load_interface_faces();
+  if (faces.empty()) {
+    auto f = std::make_shared<engine::Font>();
+    f->set_size(size);
+    return f;
+  }
+  auto f = std::make_shared<engine::Font>(faces[0], size);
+  for (size_t i = 1; i < faces.size(); ++i) f->add_fallback(faces[i]);
+  if (outline > 0) f->set_outline(outline, {0.05, 0.05, 0.1, 1});
+  return f;
+}
 
 BackgroundLoad::BackgroundLoad() {
   set_name(kNodeName);
@@ -58,6 +81,36 @@ void BackgroundLoad::back_requested() {
     return;
   }
   if (engine::NodeTree* t = tree()) t->quit(0);
+}
+
+void BackgroundLoad::on_enter_tree() {
+  // The data folder is known by now; the faces are shared with every scene's labels.
+  if (!loading_->own_font()) loading_->set_font(interface_font(kLoadingSize, 6));
+}
+
+void BackgroundLoad::show_loading(std::function<void()> work) {
+  loading_->set_visible(true);
+  engine::NodeTree* t = tree();
+  if (!work) return;
+  if (!t) {
+    work();
+    return;
+  }
+  after_shown_ = std::move(work);
+  shown_at_ = t->process_frames();
+  set_processing(true);
+}
+
+void BackgroundLoad::hide_loading() { loading_->set_visible(false); }
+
+void BackgroundLoad::on_process(double) {
+  // Shown during a frame's input, physics or process: two process passes later that frame
+  // has been drawn.
+  if (!after_shown_ || !tree() || tree()->process_frames() < shown_at_ + 2) return;
+  std::function<void()> work = std::move(after_shown_);
+  after_shown_ = nullptr;
+  set_processing(false);
+  work();
 }
 
 void BackgroundLoad::on_input(const engine::InputEvent& e) {

@@ -43,6 +43,8 @@ BootScreen::BootScreen() {
 }
 
 void BootScreen::on_ready() {
+  if (auto* logo = node_as<engine::Label>("Layer/Logo"); logo && !logo->own_font())
+    logo->set_font(interface_font(kLogoSize));
   engine::Vec2 v = view_size();
   if (v.x != 1080 || v.y != 1920)
     for (const char* n : {"Layer/Background", "Layer/Logo"})
@@ -82,16 +84,18 @@ EditorPanel::EditorPanel() {
     double y;
     void (EditorPanel::*fn)();
   };
-  const B buttons[] = {{"TB_Tracks", "Tracks", 60, &EditorPanel::_on_TB_Tracks_button_up},
-                       {"TB_Marbles", "Marbles", 240, &EditorPanel::_on_TB_Marbles_button_up},
-                       {"TB_CancelEditor", "Cancel", 420, &EditorPanel::_on_TB_CancelEditor_button_up}};
+  const B buttons[] = {
+      {"TB_Tracks", "Tracks", 60, &EditorPanel::_on_TB_Tracks_button_up},
+      {"TB_Marbles", "Marbles", 240, &EditorPanel::_on_TB_Marbles_button_up},
+      {"TB_CancelEditor", "Cancel", 420, &EditorPanel::_on_TB_CancelEditor_button_up}};
   for (const B& b : buttons) {
     auto* btn = new engine::Button();
     btn->set_name(b.name);
     btn->set_text(b.text);
     btn->set_rect({{100, b.y}, {600, 140}});
     auto fn = b.fn;
-    btn->connect("button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
+    btn->connect(
+        "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
     add_child(btn);
   }
 }

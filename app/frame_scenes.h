@@ -14,6 +14,7 @@ class BootScreen : public engine::Node {
   BootScreen();
   static void bind(engine::ClassInfo&) {}
   static constexpr double kWait = 0.5;
+  static constexpr int kLogoSize = 150;
 
   void on_ready() override;
 

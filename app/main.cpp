@@ -7,6 +7,7 @@
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/folders.h"
 #include "engine/io/paths.h"
 #include "engine/shell/main_loop.h"
 
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
   }
   // Without a user folder the game still runs; saving then fails with its own log lines.
   engine::Paths::configure({data_dir, user_dir, "MARBLES_DATA", "MARBLES_USER_DIR", "marbles"});
+  // Without the built-in data there is no menu to show: say where we looked.
+  const std::string& data = engine::Paths::data_root();
+  if (data.empty() || !engine::path_exists(engine::Paths::data({"map", "map.cfg"}))) {
+    engine::log_line("marbles: no game data in " + (data.empty() ? std::string("(none)") : data) +
+                     " (map/map.cfg is missing); give the data folder with --data DIR");
+    return 2;
+  }
   engine::NodeTree tree;
   game::start_application(tree);
   loop.on_start = [&tree](bool stretched) {

@@ -186,16 +186,19 @@ void MapEditor::on_ready() {
   play_map();
 }
 
-void MapEditor::load_fonts() {
-  fonts.clear();
+std::vector<engine::FontFaceRef> load_interface_faces() {
+  std::vector<engine::FontFaceRef> faces;
   for (const char* f : kFontFiles) {
     // A face that cannot be opened logs its own line; without the primary labels stay blank.
     engine::FontFaceRef face =
         engine::FontFace::load(engine::Paths::data({"interface", "fonts", f}));
-    if (!face && fonts.empty()) return;
-    if (face) fonts.push_back(std::move(face));
+    if (!face && faces.empty()) return faces;
+    if (face) faces.push_back(std::move(face));
   }
+  return faces;
 }
+
+void MapEditor::load_fonts() { fonts = load_interface_faces(); }
 
 void MapEditor::load_map() {
   std::string folder = map_folder.empty() ? engine::Paths::data({"map"}) : map_folder;

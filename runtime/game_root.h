@@ -107,4 +107,8 @@ class MapEditor : public SceneRoot {
 // such file (or the path leaves the folder).
 engine::Texture user_load_icon(const std::string& path);
 
+// The interface faces of the built-in data folder, primary first, then the faces that draw
+// the scripts it lacks. Empty when the primary cannot be opened (each failure logs a line).
+std::vector<engine::FontFaceRef> load_interface_faces();
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/output.h"
 #include "engine/core/log.h"

@@ -121,13 +121,37 @@ void translate(const SDL_Event& ev, SDL_Window* win, Renderer& r, NodeTree& tree
   tree.push_input(e);
 }
 
+// SDL falls back to its offscreen or dummy driver when no display opens; a window there is
+// invisible, so the game would run for ever unseen. Chosen on purpose (SDL_VIDEODRIVER)
+// they are the caller's business.
+bool real_video_driver() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  if (!d) return false;
+  std::string name = d;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
+}
+
 }  // namespace
 
 int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
   if (opt.headless) return run_headless(tree, opt);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  int started;
+  {
+    // Display probes print their own complaints; ours below say it in one line.
+    QuietStderr quiet;
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  bool no_display = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+  if (started != 0 && !no_display) {
     log_line(std::string("window: SDL could not start: ") + SDL_GetError());
     return 1;
+  }
+  if (started != 0 || !real_video_driver()) {
+    log_line("no display: set DISPLAY, or run with --headless");
+    if (started == 0) SDL_Quit();
+    return 2;
   }
   SDL_Window* win = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, opt.window_width, opt.window_height,

@@ -6,7 +6,9 @@
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/image.h"
 #include "engine/io/paths.h"
+#include "engine/render/renderer.h"
 
 using namespace game;
 
@@ -88,4 +90,44 @@ TEST(Splash, TheGameScenePlaysTheDataFoldersMenuMap) {
   ASSERT_TRUE(o);
   tree.step(10);
   EXPECT_GT(o->position().y, 300) << "in play";
+}
+
+// The splash and the loading label draw their text in the interface font of the data folder,
+// and work handed to the loading label waits until a frame has shown it.
+TEST(Splash, LogoAndLoadingLabelDrawInTheInterfaceFont) {
+  maptest::TempFolder user;
+  engine::Paths::set_roots(TEST_DATA, user.path);
+  engine::NodeTree tree;
+  engine::Renderer r(tree, engine::make_offscreen_backend(1080, 1920));
+  start_application(tree);
+  auto bright_middle = [&r] {
+    engine::Image shot = r.capture_image();
+    int n = 0;
+    for (int y = 800; y < 1120; y += 2)
+      for (int x = 0; x < 1080; x += 2) {
+        engine::Color c = shot.get_pixel(x, y);
+        n += c.r > 0.8 && c.g > 0.8 && c.b > 0.8;
+      }
+    return n;
+  };
+  tree.step(2);
+  ASSERT_EQ(tree.current_scene_name(), kBootScene);
+  EXPECT_GT(bright_middle(), 200) << "the logo";
+  auto* logo = dynamic_cast<engine::Label*>(tree.current_scene()->get_node("Layer/Logo"));
+  ASSERT_TRUE(logo);
+  logo->set_visible(false);
+  ASSERT_EQ(bright_middle(), 0);
+
+  BackgroundLoad* bl = BackgroundLoad::of(&tree);
+  uint64_t before = r.frames_drawn(), ran_after = 0;
+  bl->show_loading([&] { ran_after = r.frames_drawn(); });
+  EXPECT_GT(bright_middle(), 200) << "the loading label";
+  tree.step(1);
+  EXPECT_EQ(ran_after, 0u) << "the load waits for a frame that shows the label";
+  tree.step(2);
+  EXPECT_GT(ran_after, before);
+  EXPECT_TRUE(bl->loading_shown()) << "shown until the loader hides it";
+  bl->hide_loading();
+  EXPECT_EQ(bright_middle(), 0);
+  engine::Paths::set_roots("", "");
 }

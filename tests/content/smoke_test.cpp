@@ -1,12 +1,14 @@
 // The built game run as a player starts it, headless: after 90 frames its screenshot is the
 // home menu, not a blank view.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
 
 #include "../mapfiles/map_fixture.h"
+#include "engine/io/folders.h"
 #include "engine/io/image.h"
 
 namespace {
@@ -14,8 +16,9 @@ namespace {
 TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
   maptest::TempFolder tmp;
   std::string shot = tmp / "home.png";
-  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 90 --data " + TEST_DATA +
-                    " --user-dir " + (tmp / "user") + " --screenshot " + shot + " >/dev/null 2>&1";
+  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 90 --data " +
+                    TEST_DATA + " --user-dir " + (tmp / "user") + " --screenshot " + shot +
+                    " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   engine::Image img;
   ASSERT_TRUE(img.load(shot));
@@ -29,6 +32,41 @@ TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
   engine::Color play = img.get_pixel(img.width() * 240 / 1080, img.height() * 930 / 1920);
   EXPECT_GT(play.g, play.r + 0.3);
   EXPECT_GT(play.g, play.b + 0.2);
+}
+
+// Started in a way that cannot show the game, it says why in one line and stops with 2
+// instead of running unseen or failing later.
+TEST(Smoke, RefusesToStartWithoutADisplayOrItsData) {
+  maptest::TempFolder tmp;
+  std::string game = std::string(TEST_DATA) + "/../marbles";
+  std::string empty = tmp / "empty", no_cfg = tmp / "nocfg";
+  engine::make_folders(empty);
+  engine::make_folders(no_cfg + "/map");
+  const std::string no_display =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
+  struct Case {
+    std::string prefix, args, line;
+  } cases[] = {
+      {no_display, "--data " + std::string(TEST_DATA),
+       "no display: set DISPLAY, or run with --headless"},
+      {"", "--headless --data " + empty, "marbles: no game data in " + empty},
+      {"", "--headless --data " + no_cfg, "marbles: no game data in " + no_cfg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix + c.args);
+    std::string out = tmp / "out";
+    std::string cmd = "timeout 20 " + c.prefix + game + " " + c.args + " --user-dir " +
+                      (tmp / "user") + " >" + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string text = maptest::read_text(out);
+    EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;  // our line first, no library noise before it
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // and only that line
+    if (c.line.rfind("marbles:", 0) == 0) {
+      EXPECT_NE(text.find("--data"), std::string::npos) << text;
+    }
+  }
 }
 
 }  // namespace

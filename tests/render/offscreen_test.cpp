@@ -1,6 +1,8 @@
 // Drawing through the offscreen software surface, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/node_tree.h"
 #include "engine/io/image.h"
 #include "engine/render/camera.h"
@@ -301,4 +303,46 @@ TEST_F(Offscreen, TexturedLineStretchesOrTilesItsTexture) {
   EXPECT_GT(at(100 + 20, 300).r, 200);
   EXPECT_GT(at(100 + 60, 300).b, 200);
   EXPECT_GT(at(100 + 80 + 20, 300).r, 200);
+}
+
+// Large textured quads once crashed the software filler; they must draw whole, every texel
+// where it belongs. The texture has four coloured quarters; probes sit inside each quarter.
+TEST_F(Offscreen, LargeTexturedQuadsDrawTheirQuarters) {
+  const int n = 512;
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+  const Px quarter[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const Px& c = quarter[(y >= n / 2) * 2 + (x >= n / 2)];
+      uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+      p[0] = static_cast<uint8_t>(c.r), p[1] = static_cast<uint8_t>(c.g),
+      p[2] = static_cast<uint8_t>(c.b), p[3] = 255;
+    }
+  Texture tex = Texture::from_rgba(n, n, std::move(px));
+  struct Case {
+    double w, h, angle;
+  } cases[] = {{1024, 1024, 0},   {1025, 1025, 0},    {1080, 1080, 0},
+               {2048, 2048, 0},   {1080, 1080, 0.3},  {1126, 1945, 0.3},
+               {1126, 1945, 1.2}, {1126, 1945, -2.5}, {2048, 2048, 0.7}};
+  auto* s = new Sprite();
+  s->set_texture(tex);
+  s->set_position({540, 960});
+  tree.root()->add_child(s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turned " << c.angle);
+    s->set_scale({c.w / n, c.h / n});
+    s->set_rotation(c.angle);
+    take();
+    int probed = 0;
+    for (int q = 0; q < 4; ++q)
+      for (double f : {0.1, 0.4}) {  // near the middle and near the outer corner of a quarter
+        double lx = (q % 2 ? f : -f) * c.w, ly = (q / 2 ? f : -f) * c.h;
+        double x = 540 + lx * std::cos(c.angle) - ly * std::sin(c.angle);
+        double y = 960 + lx * std::sin(c.angle) + ly * std::cos(c.angle);
+        if (x < 0 || y < 0 || x >= 1080 || y >= 1920) continue;
+        expect_px(at(static_cast<int>(x), static_cast<int>(y)), quarter[q]);
+        ++probed;
+      }
+    EXPECT_GE(probed, 4);
+  }
 }

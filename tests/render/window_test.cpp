@@ -10,6 +10,7 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/io/image.h"
+#include "engine/platform/main_loop.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -64,7 +65,7 @@ TEST(Window, MarblesOpensItsPortraitWindowAndSavesTheView) {
   fs::remove_all(dir);
 }
 
-// Runs itself again under the virtual server, where the inner test draws into a window.
+// Runs itself again under the virtual server, where the inner tests draw into a window.
 TEST(Window, KnownSceneDrawsInARealWindow) {
   if (std::getenv("RENDER_WINDOW_INNER")) GTEST_SKIP() << "outer half";
   std::string why;
@@ -102,4 +103,82 @@ TEST(WindowInner, RedSpriteTintedHalfBlueReadsBack) {
   }
   SDL_DestroyWindow(win);
   SDL_Quit();
+}
+
+namespace {
+// Resizes the game's window once the loop runs, then checks the view and a real click.
+struct ResizeProbe : Node {
+  int frame = 0, resized_at = -1;
+  Vec2 view_before, view_after, clicked{-1, -1};
+  Rect2 rect_after;
+  int out_w = 0, out_h = 0;
+  ResizeProbe() {
+    set_processing(true);
+    set_input_processing(true);
+  }
+  void on_process(double) override {
+    Renderer* r = Renderer::active();
+    SDL_Window* win = SDL_GetWindowFromID(1);
+    if (!r || !win) return;
+    ++frame;
+    if (frame == 3) {
+      view_before = r->view().size();
+      SDL_SetWindowSize(win, 768, 1024);  // re-applying the stretch rule would give 1440 x 1920
+    }
+    if (resized_at < 0 && r->view().output_width() == 768 && r->view().output_height() == 1024) {
+      resized_at = frame;
+      view_after = r->view().size();
+      rect_after = r->view().output_rect();
+      SDL_Event ev{};
+      ev.type = SDL_MOUSEBUTTONDOWN;
+      ev.button.windowID = SDL_GetWindowID(win);
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.state = SDL_PRESSED;
+      ev.button.clicks = 1;
+      ev.button.x = 384;  // the window's centre
+      ev.button.y = 512;
+      SDL_PushEvent(&ev);
+    }
+    if (frame > 300 || (resized_at > 0 && frame > resized_at + 5)) tree()->quit(0);
+  }
+  void on_input(const InputEvent& e) override {
+    if (e.kind == InputKind::PointerButton && e.pressed) clicked = e.position;
+  }
+};
+}  // namespace
+
+// A window resized after start-up keeps the start-up view (no re-layout), fitted into the new
+// window with bars, and the pointer still lands where the player sees it.
+TEST(WindowInner, ResizeKeepsTheStartUpLayoutLetterboxed) {
+  if (!std::getenv("RENDER_WINDOW_INNER")) GTEST_SKIP() << "runs only under Xvfb";
+  NodeTree tree;
+  auto* probe = new ResizeProbe();
+  tree.root()->add_child(probe);
+  auto* s = new Sprite();
+  s->set_texture(Texture::solid(200, 200, {1, 0, 0, 1}));
+  s->set_position({540, 960});  // the view's centre
+  tree.root()->add_child(s);
+  fs::path shot = scratch("render-resize") / "after.png";
+  LoopOptions opt;
+  opt.window_width = 720;  // the stretch rule gives a 1080 x 1920 view
+  opt.window_height = 1280;
+  opt.screenshot_path = shot.string();
+  ASSERT_EQ(run_main_loop(tree, opt), 0);
+  ASSERT_GT(probe->resized_at, 0) << "the window never took its new size";
+  EXPECT_EQ(probe->view_before, Vec2(1080, 1920));
+  EXPECT_EQ(probe->view_after, probe->view_before);
+  double k = 1024.0 / 1920;  // bars left and right
+  EXPECT_NEAR(probe->rect_after.position.x, (768 - 1080 * k) / 2, 1);
+  EXPECT_NEAR(probe->rect_after.position.y, 0, 1);
+  EXPECT_NEAR(probe->rect_after.size.y, 1024, 1);
+  EXPECT_NEAR(probe->clicked.x, 540, 4);
+  EXPECT_NEAR(probe->clicked.y, 960, 4);
+  Image img;
+  ASSERT_TRUE(img.load(shot.string()));
+  EXPECT_NEAR(img.width(), 1080 * k, 1);
+  EXPECT_NEAR(img.height(), 1024, 1);
+  Color mid = img.get_pixel(img.width() / 2, img.height() / 2);
+  EXPECT_GT(mid.r, 0.9);
+  EXPECT_LT(mid.g, 0.1);
+  fs::remove_all(shot.parent_path());
 }

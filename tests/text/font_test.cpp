@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "text_test_fonts.h"
 
 using namespace engine;
@@ -39,6 +42,39 @@ TEST(Font, LatinJapaneseAndArabicDrawRealGlyphsFromTheFallbacks) {
   EXPECT_GT(line.size.x, with->text_width("Hello ") + with->text_width(jp));
   EXPECT_GT(ink(line.fill), ink(with->render_line("Hello").fill) + fallback_ink);
   EXPECT_NE(ink(with->render_line(ar).fill), ink(alone->render_line(ar).fill));
+}
+
+// Where each run lands: the columns at the left and right ends of a line hold the same ink,
+// column by column, as the run drawn alone. A right-to-left line starts at the right.
+TEST(Font, RightToLeftLinesPlaceTheirRunsFromTheRight) {
+  FontRef f = font(32);
+  auto columns = [](const Texture& t, int x0, int w) {
+    std::vector<long> c(static_cast<size_t>(std::max(w, 0)), 0);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < t.height(); ++y)
+        c[x] += t.pixels()[(static_cast<size_t>(y) * t.width() + x0 + x) * 4 + 3];
+    return c;
+  };
+  const std::string ar = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";  // marhaba
+  const std::string ar2 = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";         // salam
+  struct Case {
+    std::string line, left, right;  // the runs seen at the left and right ends
+  } cases[] = {
+      {ar + " abc", "abc", ar},       // right-to-left line: its first run is at the right
+      {"abc " + ar, "abc", ar},       // left-to-right line with a right-to-left run at the end
+      {ar + " abc " + ar2, ar2, ar},  // runs of both kinds in reverse order
+      {"abc " + ar + " xyz", "abc", "xyz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Texture line = f->render_line(c.line).fill;  // copies: the line cache may drop entries
+    Texture left = f->render_line(c.left).fill;
+    Texture right = f->render_line(c.right).fill;
+    ASSERT_GT(line.width(), left.width() + right.width());
+    EXPECT_EQ(columns(line, 0, left.width()), columns(left, 0, left.width()));
+    EXPECT_EQ(columns(line, line.width() - right.width(), right.width()),
+              columns(right, 0, right.width()));
+  }
 }
 
 TEST(Font, OutlineWidensTheLineAndRenderedLinesAreCached) {

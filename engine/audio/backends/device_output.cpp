@@ -20,10 +20,6 @@ class DeviceOutput : public AudioOutput {
   bool pulls() const override { return true; }
 
   bool open(int rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      log_line(std::string("audio: no sound (") + SDL_GetError() + "); running silent");
-      return false;
-    }
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_F32SYS;
@@ -32,10 +28,24 @@ class DeviceOutput : public AudioOutput {
     want.callback = callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID dev = 0;
+    std::string why;
+    {
+      // The sound library prints pages of device probing to stderr when there is no card;
+      // our own line below says it once.
+      QuietStderr quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+      } else {
+        dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (dev == 0) {
+          why = SDL_GetError();
+          SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+      }
+    }
     if (dev == 0) {
-      log_line(std::string("audio: no sound (") + SDL_GetError() + "); running silent");
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      log_line("audio: no sound (" + why + "); running silent");
       return false;
     }
     device_ = dev;

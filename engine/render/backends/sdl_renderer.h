@@ -68,13 +68,117 @@ class SdlBackend : public RenderBackend {
     if (t) SDL_SetTextureBlendMode(t, mode);
     SDL_SetRenderDrawBlendMode(r_, mode);
     sdl_v_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      SDL_Vertex& o = sdl_v_[i];
-      o.position = {v[i].x, v[i].y};
-      o.color = {to8(v[i].r), to8(v[i].g), to8(v[i].b), to8(v[i].a)};
-      o.tex_coord = {std::clamp(v[i].u, 0.0f, 1.0f), std::clamp(v[i].v, 0.0f, 1.0f)};
+    for (int i = 0; i < n; ++i) sdl_v_[i] = to_sdl(v[i]);
+    if (t && needs_split(*tex, v, n, idx, ni)) {
+      split(*tex, v, n, idx, ni);
+      geometry(t, split_v_, split_i_);
+      return;
     }
     if (SDL_RenderGeometry(r_, t, sdl_v_.data(), n, idx, ni) != 0 && !warned_) {
+      warned_ = true;
+      log_line(std::string("render: drawing failed: ") + SDL_GetError());
+    }
+  }
+
+  static SDL_Vertex to_sdl(const Vertex& v) {
+    SDL_Vertex o;
+    o.position = {v.x, v.y};
+    o.color = {to8(v.r), to8(v.g), to8(v.b), to8(v.a)};
+    o.tex_coord = {std::clamp(v.u, 0.0f, 1.0f), std::clamp(v.v, 0.0f, 1.0f)};
+    return o;
+  }
+
+  // SDL's software triangle filler overflows its interpolation when a textured triangle is
+  // both large on screen and spans many texels (it then reads outside the texture). The
+  // measure is the triangle's screen box times its texel span; pieces below kSplitLimit draw
+  // safely with a wide margin. Most triangles are far below it and take the direct path.
+  static constexpr double kSplitLimit = 1 << 25;
+
+  static double split_measure(const TextureData& tex, const Vertex& a, const Vertex& b,
+                              const Vertex& c) {
+    auto span = [](float p, float q, float r) {
+      return static_cast<double>(std::max({p, q, r})) - std::min({p, q, r});
+    };
+    double w = span(a.x, b.x, c.x), h = span(a.y, b.y, c.y);
+    double texels = std::max(
+        span(std::clamp(a.u, 0.f, 1.f), std::clamp(b.u, 0.f, 1.f), std::clamp(c.u, 0.f, 1.f)) *
+            tex.width,
+        span(std::clamp(a.v, 0.f, 1.f), std::clamp(b.v, 0.f, 1.f), std::clamp(c.v, 0.f, 1.f)) *
+            tex.height);
+    return (w + 1) * (h + 1) * (texels + 1);
+  }
+
+  bool needs_split(const TextureData& tex, const Vertex* v, int n, const int* idx, int ni) const {
+    for (int i = 0; i + 2 < ni; i += 3) {
+      int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+      if (split_measure(tex, v[a], v[b], v[c]) > kSplitLimit) return true;
+    }
+    return false;
+  }
+
+  // Cuts every oversized triangle into k x k equal pieces (k from the measure, which falls
+  // with k cubed) and drops pieces wholly outside the output. Points are weighted sums of
+  // the corners with weights n / k, so two triangles sharing an edge and a k place the same
+  // points on it and leave no cracks.
+  void split(const TextureData& tex, const Vertex* v, int n, const int* idx, int ni) {
+    split_v_.clear();
+    split_i_.clear();
+    int ow = 0, oh = 0;
+    output_size(ow, oh);
+    auto outside = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+      return std::max({a.x, b.x, c.x}) < 0 || std::max({a.y, b.y, c.y}) < 0 ||
+             std::min({a.x, b.x, c.x}) > ow || std::min({a.y, b.y, c.y}) > oh;
+    };
+    for (int i = 0; i + 2 < ni; i += 3) {
+      int ia = idx[i], ib = idx[i + 1], ic = idx[i + 2];
+      if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+      const Vertex &a = v[ia], &b = v[ib], &c = v[ic];
+      if (outside(a, b, c)) continue;
+      double m = split_measure(tex, a, b, c);
+      if (m <= kSplitLimit) {
+        int base = static_cast<int>(split_v_.size());
+        split_v_.push_back(sdl_v_[ia]);
+        split_v_.push_back(sdl_v_[ib]);
+        split_v_.push_back(sdl_v_[ic]);
+        split_i_.insert(split_i_.end(), {base, base + 1, base + 2});
+        continue;
+      }
+      // A huge zoom gives a huge k; pieces are still bounded by the cap's cube.
+      int k = std::clamp(static_cast<int>(std::ceil(std::cbrt(m / kSplitLimit))), 2, 256);
+      auto at = [&](int p, int q) {
+        float wb = static_cast<float>(p) / k, wc = static_cast<float>(q) / k,
+              wa = static_cast<float>(k - p - q) / k;
+        auto mix = [&](float Vertex::*f) { return wa * a.*f + wb * b.*f + wc * c.*f; };
+        Vertex o{mix(&Vertex::x), mix(&Vertex::y), mix(&Vertex::r), mix(&Vertex::g),
+                 mix(&Vertex::b), mix(&Vertex::a), mix(&Vertex::u), mix(&Vertex::v)};
+        return o;
+      };
+      for (int p = 0; p < k; ++p) {
+        for (int q = 0; p + q < k; ++q) {
+          Vertex p0 = at(p, q), p1 = at(p + 1, q), p2 = at(p, q + 1);
+          push_piece(p0, p1, p2, outside);
+          if (p + q + 1 < k) push_piece(p1, at(p + 1, q + 1), p2, outside);
+        }
+      }
+    }
+  }
+
+  template <class Outside>
+  void push_piece(const Vertex& a, const Vertex& b, const Vertex& c, Outside& outside) {
+    if (outside(a, b, c)) return;
+    int base = static_cast<int>(split_v_.size());
+    split_v_.push_back(to_sdl(a));
+    split_v_.push_back(to_sdl(b));
+    split_v_.push_back(to_sdl(c));
+    split_i_.insert(split_i_.end(), {base, base + 1, base + 2});
+  }
+
+  void geometry(SDL_Texture* t, const std::vector<SDL_Vertex>& sv, const std::vector<int>& si) {
+    if (si.empty()) return;
+    if (SDL_RenderGeometry(r_, t, sv.data(), static_cast<int>(sv.size()), si.data(),
+                           static_cast<int>(si.size())) != 0 &&
+        !warned_) {
       warned_ = true;
       log_line(std::string("render: drawing failed: ") + SDL_GetError());
     }
@@ -184,7 +288,8 @@ class SdlBackend : public RenderBackend {
   bool window_;
   SDL_Texture* target_ = nullptr;
   std::unordered_map<uint64_t, Entry> textures_;
-  std::vector<SDL_Vertex> sdl_v_;
+  std::vector<SDL_Vertex> sdl_v_, split_v_;
+  std::vector<int> split_i_;
   uint64_t frame_ = 0;
   bool warned_ = false;
 };
