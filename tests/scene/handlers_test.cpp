@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/input/body_pointer.h"
+#include "engine/io/scene_codec.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui_input.h"
 #include "map_folders.h"
@@ -113,6 +114,22 @@ TEST(HandlersInPlay, APressRunsTheClickRecordOnceUnlessAGuardHoldsIt) {
       EXPECT_EQ(s.ctrl->calls[0][0].as_object(), button);
     }
   }
+}
+
+// The handlers come with the class, so a file holds just the connections it held before.
+TEST(HandlersInPlay, SavedObjectsKeepExactlyTheConnectionsTheirFilesHold) {
+  using engine::SceneCodec;
+  game::PlacedObject* plain = maptest::owned(maptest::body("1"));
+  EXPECT_EQ(SceneCodec::pack_text(*plain).find("_on_Body"), std::string::npos);
+  game::PlacedObject* stored = maptest::owned(maptest::body("2"));
+  stored->connect("input_event", stored->id(), "_on_Body_input_event", engine::kConnectPersistent);
+  const std::string text = SceneCodec::pack_text(*stored);
+  ASSERT_NE(text.find("_on_Body_input_event"), std::string::npos);
+  engine::Node* back = SceneCodec::unpack_text(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(SceneCodec::pack_text(*back), text);
+  for (engine::Node* n : {static_cast<engine::Node*>(plain), static_cast<engine::Node*>(stored), back})
+    n->free_now();
 }
 
 }  // namespace
