@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "engine/input/body_pointer.h"
-#include "engine/io/scene_codec.h"
 #include "engine/input/input.h"
+#include "engine/io/scene_codec.h"
 #include "engine/ui/gui_input.h"
 #include "map_folders.h"
 #include "runtime/map_loader.h"
@@ -128,7 +128,8 @@ TEST(HandlersInPlay, SavedObjectsKeepExactlyTheConnectionsTheirFilesHold) {
   engine::Node* back = SceneCodec::unpack_text(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(SceneCodec::pack_text(*back), text);
-  for (engine::Node* n : {static_cast<engine::Node*>(plain), static_cast<engine::Node*>(stored), back})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(plain), static_cast<engine::Node*>(stored), back})
     n->free_now();
 }
 

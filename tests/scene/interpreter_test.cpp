@@ -51,7 +51,8 @@ TEST(Dispatch, AnOwnerFreedByAnEntryEndsItsEvent) {
   PlacedObject* first = s.object("2");
   PlacedObject* later = s.object("3");
   // Something that watches the first target takes the owner down as the entry runs.
-  first->sprite()->connect("visibility_changed", [owner](const engine::Args&) { owner->free_now(); });
+  first->sprite()->connect("visibility_changed",
+                           [owner](const engine::Args&) { owner->free_now(); });
   set_event(owner, 2, {{"2", kHide, kHideVals}, {"3", kHide, kHideVals}});
   s.root->check_update_on_event(2, owner, nullptr);
   EXPECT_FALSE(image_visible(first));
