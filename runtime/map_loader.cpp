@@ -529,15 +529,7 @@ Node* MapLoader::get_rigidbody_copy(Node* body) {
   }
   copy->set_name(body->name());
   engine::SceneCodec::own_subtree(*copy);
-  if (body->is_connected(kInputSignal, body->id(), kInputHandler)) {
-    if (!copy->is_connected(kCollisionSignal, copy->id(), kBodyHandler))
-      copy->connect(kCollisionSignal, copy->id(), kBodyHandler, engine::kConnectPersistent);
-    if (!copy->is_connected(kInputSignal, copy->id(), kInputHandler))
-      copy->connect(kInputSignal, copy->id(), kInputHandler, engine::kConnectPersistent);
-  } else if (body->is_connected(kInputSignal, body->id(), kAxleInputHandler)) {
-    if (!copy->is_connected(kInputSignal, copy->id(), kAxleInputHandler))
-      copy->connect(kInputSignal, copy->id(), kAxleInputHandler, engine::kConnectPersistent);
-  }
+  // The copy's class gives it its pointer and collision handlers afresh.
   copy->set("input_pickable", true);
   body->free_now();
   return copy;

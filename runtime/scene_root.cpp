@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/node_tree.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
 namespace game {
@@ -49,6 +52,21 @@ size_t SceneRoot::free_removed_objects() {
     ++freed;
   }
   return freed;
+}
+
+engine::Vec2 SceneRoot::viewport_size() const {
+  if (const engine::NodeTree* t = tree())
+    if (const engine::Input* in = engine::Input::find(*t)) return in->view_rect().size;
+  if (const engine::Renderer* r = engine::Renderer::active(); r && tree() == &r->tree())
+    return r->view().size();
+  return {1080, 1920};
+}
+
+bool SceneRoot::pointer_in_viewport() const {
+  const engine::NodeTree* t = tree();
+  const engine::Input* in = t ? engine::Input::find(*t) : nullptr;
+  // Without an input state no pointer has been anywhere.
+  return !in || in->is_pointer_inside_view();
 }
 
 engine::Node* SceneRoot::make_sel_corners() {

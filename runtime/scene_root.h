@@ -78,9 +78,10 @@ class SceneRoot : public engine::Node {
   virtual bool editor_open() const { return false; }
   // The track editor hides its overlays while it takes a thumbnail.
   virtual bool taking_ss() const { return false; }
-  // The viewport size and whether the pointer lies inside it.
-  virtual engine::Vec2 viewport_size() const { return {1080, 1920}; }
-  virtual bool pointer_in_viewport() const { return true; }
+  // The visible part of the design space (the view, as the tree's input state knows it;
+  // 1080 x 1920 without one) and whether the pointer, where it was last, lies inside it.
+  virtual engine::Vec2 viewport_size() const;
+  virtual bool pointer_in_viewport() const;
 
   // Animations of the map (path runs, rotation and scale tweens). With `start` false every
   // animation goes back to its start instead.

@@ -59,7 +59,13 @@ void UpdateInterpreter::run_func(const Entry& e, engine::Node* owner, engine::No
   if (!policy_.run_functions) return;
   ControllerSurface* ctrl = root_.functions();
   const std::string name = e.get("run_sel_func").as_string();
-  if (!ctrl || name.empty()) return;
+  if (name.empty()) return;
+  if (!ctrl) {
+    // A map whose functions no controller serves yet: say so once per name.
+    if (unknown_functions_.insert(name).second)
+      engine::log_line("map: no controller to run function " + name + "; ignored");
+    return;
+  }
   // Only methods the controller registers are reachable from map data; those every node
   // has (freeing, re-parenting) are not the controller's to offer.
   if (!ctrl->has_method(name) || engine::Node::static_class().find_method(name)) {

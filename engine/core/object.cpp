@@ -229,7 +229,15 @@ Value Object::get_meta(const std::string& k, Value fallback) const {
 
 bool Object::connect(const std::string& signal, ObjectId target, const std::string& method,
                      uint32_t flags, Args binds) {
-  if (is_connected(signal, target, method)) return false;
+  if (is_connected(signal, target, method)) {
+    // A class may make a connection for itself that a stored scene also holds: the stored
+    // one stays stored, so saving the scene again writes it again.
+    if (flags & kConnectPersistent)
+      for (Connection& c : connections_)
+        if (!c.callable && c.signal == signal && c.target == target && c.method == method)
+          c.flags |= kConnectPersistent;
+    return false;
+  }
   Connection c;
   c.signal = signal;
   c.target = target;

@@ -86,10 +86,15 @@ Input::~Input() {
   if (hooked_) hooked_->remove_hook(this);
 }
 
-Input* Input::of(NodeTree& tree) {
-  Node* root = tree.root();
-  for (Node* c : root->children())
+Input* Input::find(const NodeTree& tree) {
+  for (Node* c : tree.root()->children())
     if (auto* in = dynamic_cast<Input*>(c)) return in;
+  return nullptr;
+}
+
+Input* Input::of(NodeTree& tree) {
+  if (Input* in = find(tree)) return in;
+  Node* root = tree.root();
   auto* in = new Input();
   in->set_name("Input");
   in->set_meta("_internal", true);

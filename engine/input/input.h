@@ -49,6 +49,8 @@ class Input : public Node, public FrameHook {
   static void bind(ClassInfo&) {}
   // The tree's input state, made under its root on first use.
   static Input* of(NodeTree& tree);
+  // The tree's input state when one was made, else null (never makes one).
+  static Input* find(const NodeTree& tree);
 
   bool is_action_pressed(Action a) const { return state_[index(a)].held; }
   bool is_action_just_pressed(Action a) const;

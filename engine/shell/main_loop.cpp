@@ -8,18 +8,21 @@
 #include "engine/os/system.h"
 #include "engine/render/renderer.h"
 #include "engine/input/body_pointer.h"
+#include "engine/input/input.h"
 #include "engine/ui/gui_input.h"
 
 namespace engine {
 
 namespace {
 
-void setup_view(Renderer& r, const LoopOptions& opt, int w, int h) {
+void setup_view(NodeTree& tree, Renderer& r, const LoopOptions& opt, int w, int h) {
   bool changed = false;
   if (opt.stretch_view) {
     log_line("screen resolution: " + std::to_string(w) + " x " + std::to_string(h));
     changed = r.view().apply_stretch(w, h);
   }
+  // The input state follows the pointer from the first event and knows what the view shows.
+  Input::of(tree)->set_view_rect(Rect2({0, 0}, r.view().size()));
   if (opt.on_start) opt.on_start(changed);
 }
 
@@ -38,7 +41,7 @@ int run_headless(NodeTree& tree, const LoopOptions& opt) {
   r.set_draw_every_frame(false);
   GuiInput gui(tree, &r.view());
   BodyPointerInput bodies(tree, &r.view());
-  setup_view(r, opt, opt.window_width, opt.window_height);
+  setup_view(tree, r, opt, opt.window_width, opt.window_height);
   System::set_window_size(
       {static_cast<double>(opt.window_width), static_cast<double>(opt.window_height)});
   int n = 0;
@@ -174,7 +177,7 @@ int run_main_loop(NodeTree& tree, const LoopOptions& opt) {
     BodyPointerInput bodies(tree, &r.view());
     int ww = opt.window_width, wh = opt.window_height;
     SDL_GetWindowSize(win, &ww, &wh);
-    setup_view(r, opt, ww, wh);
+    setup_view(tree, r, opt, ww, wh);
     tree.set_clock(std::make_unique<RealClock>());
     System::set_window_size({static_cast<double>(ww), static_cast<double>(wh)});
     // Without a device the game runs silent on the clock-driven mixer (one log line).

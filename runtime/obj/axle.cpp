@@ -25,7 +25,8 @@ void Axle::bind(engine::ClassInfo& c) {
   c.method<A>("_on_Axle_input_event", [](A&, const engine::Args&) { return engine::Value(); });
 }
 
-Axle::Axle() = default;
+// As the placed object's, the handler comes with the class and is never saved.
+Axle::Axle() { connect("input_event", id(), "_on_Axle_input_event"); }
 
 Axle* Axle::driving_axle() {
   if (auto* a = engine::Object::get<Axle>(axle_node)) return a;

@@ -118,7 +118,14 @@ void PlacedObject::bind(engine::ClassInfo& c) {
   });
 }
 
-PlacedObject::PlacedObject() = default;
+// The handlers come with the class, whatever made the object (a map file, the spawner, an
+// editor copy, code): files hold no connections to them, and a loader or the spawner may
+// still disconnect the collision handler of an object without a collision event. Not
+// persistent, so saving writes none of them.
+PlacedObject::PlacedObject() {
+  connect("body_entered", id(), "_on_Body_body_entered");
+  connect("input_event", id(), "_on_Body_input_event");
+}
 
 ObjLabel* PlacedObject::obj_label() const { return find_child_of<ObjLabel>("Label"); }
 Trail* PlacedObject::trail_node() const { return find_child_of<Trail>("Trail"); }

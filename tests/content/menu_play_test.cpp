@@ -1,5 +1,6 @@
-// The built menu map in play in the real game root: the home menu slides in on its own, and
-// a panel slid in or out through `update_anim_tween` carries the items pinned to its rider.
+// The built menu map in play in the real game root: the home menu slides in on its own, a
+// panel slid in or out through `update_anim_tween` carries the items pinned to its rider,
+// and a press on a home button, delivered as the window delivers it, runs its click record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,11 @@
 
 #include "../mapfiles/map_fixture.h"
 #include "engine/core/node_tree.h"
+#include "engine/input/body_pointer.h"
+#include "engine/input/input.h"
 #include "engine/physics/pin_joint.h"
+#include "engine/ui/gui_input.h"
+#include "runtime/controller.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -27,7 +32,7 @@ struct MenuInPlay : ::testing::Test {
   void SetUp() override {
     engine::Paths::set_roots(TEST_DATA, user.path);
     root = new game::MapEditor();
-    tree.root()->add_child(root);
+    tree.set_current_scene(root);  // as the splash leaves it
     root->rng.set_seed(3);
   }
   game::PathObject* panel(const std::string& id) {
@@ -42,7 +47,40 @@ struct MenuInPlay : ::testing::Test {
     return out;
   }
   Vec2 at(engine::Node* n) { return static_cast<engine::Drawable*>(n)->global_position(); }
+  // A press and its release on `n`, through the interface first and then the bodies.
+  void tap(engine::Node* n) {
+    engine::Input* in = engine::Input::of(tree);
+    in->inject(engine::pointer_button_event(at(n), true));
+    tree.step(1);
+    in->inject(engine::pointer_button_event(at(n), false));
+    tree.step(2);
+  }
 };
+
+// A controller that serves every function the menu map's records name and notes each call.
+class MenuFunctions : public game::ControllerSurface {
+  ENGINE_CLASS(MenuFunctions, game::ControllerSurface)
+ public:
+  static void bind(engine::ClassInfo& c) {
+    for (const char* f : m::kRunFunctions)
+      c.method<MenuFunctions>(f, [f](MenuFunctions& self, const engine::Args&) {
+        self.called.push_back(f);
+        return engine::Value();
+      });
+  }
+  bool is_game_controller() const override { return true; }
+  std::vector<std::string> called;
+};
+
+struct HomeButton {
+  const char* id;
+  const char* function;
+};
+const HomeButton kHomeButtons[] = {{m::kPlayButton, "start_race_btn_clicked"},
+                                   {m::kTrackEditorButton, "track_editor_clicked"},
+                                   {m::kShopButton, "shop_btn_clicked"},
+                                   {m::kOptionsButton, "show_options_menu"},
+                                   {m::kCreditsButton, "show_credits"}};
 
 TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScreen) {
   maptest::LogCapture log;
@@ -72,6 +110,41 @@ TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScree
     Vec2 p = at(panel(id)->rider());
     EXPECT_TRUE(p.y > 1920 + 600 || p.y < -300) << p.y;
   }
+}
+
+TEST_F(MenuInPlay, APressOnAHomeButtonRunsItsClickRecordOnce) {
+  MenuFunctions* ctrl = nullptr;
+  game::MapEditor::set_controller_factory([&] { return ctrl = new MenuFunctions(); });
+  root = new game::MapEditor();
+  game::MapEditor::set_controller_factory(nullptr);
+  tree.set_current_scene(root);
+  ASSERT_TRUE(ctrl);
+  engine::GuiInput gui(tree);
+  engine::BodyPointerInput bodies(tree);
+  tree.step(90);  // the home menu has slid in
+  std::vector<std::string> want;
+  for (const HomeButton& b : kHomeButtons) {
+    SCOPED_TRACE(b.id);
+    engine::Node* button = root->hud->find_child(b.id);
+    ASSERT_NE(button, nullptr);
+    tap(button);
+    want.push_back(b.function);
+    EXPECT_EQ(ctrl->called, want);
+  }
+}
+
+TEST_F(MenuInPlay, WithoutTheControllerEachFunctionItCallsIsLoggedOnce) {
+  engine::GuiInput gui(tree);
+  engine::BodyPointerInput bodies(tree);
+  tree.step(90);
+  maptest::LogCapture log;
+  for (const char* id : {m::kPlayButton, m::kShopButton, m::kPlayButton}) {
+    tap(root->hud->find_child(id));
+    tree.step(60);  // past any cooldown
+  }
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[0].find("start_race_btn_clicked"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[1].find("shop_btn_clicked"), std::string::npos) << log.lines[1];
 }
 
 TEST_F(MenuInPlay, SlidingAPanelMovesItsPinnedItemsWithIt) {

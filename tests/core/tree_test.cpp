@@ -51,6 +51,24 @@ TEST(Tree, FrameOrderDeferredBeforeFrees) {
   tree.remove_hook(&hook);
 }
 
+TEST(Tree, DeferredCallsRunInTheOrderTheyWereQueued) {
+  NodeTree tree;
+  std::vector<std::string> trace;
+  auto* gone = new engine::Node();
+  tree.root()->add_child(gone);
+  tree.call_deferred([&] {
+    trace.push_back("a");
+    // Queued while flushing: runs in the same flush, after what was already queued.
+    tree.call_deferred([&] { trace.push_back("d"); });
+  });
+  tree.call_deferred([&] { trace.push_back("b"); });
+  tree.call_deferred([&] { trace.push_back("dropped"); }, gone->id());
+  tree.call_deferred([&] { trace.push_back("c"); });
+  gone->free_now();
+  tree.flush_deferred();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST(Tree, WaitsDieWithTheirOwner) {
   NodeTree tree;
   auto* owner = new engine::Node();

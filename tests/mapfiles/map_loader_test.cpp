@@ -246,6 +246,31 @@ TEST(MapLoaderLinks, AxlesPinTheirBodiesBySavedId) {
   EXPECT_TRUE(taken->axle_nodes.size() == 0) << "the object that held the name is not touched";
 }
 
+// A pinned object's joints are named after their partners' saved ids; a partner renamed on
+// load takes its joint's name with it, so the joint never lands on the object that holds
+// the old name.
+TEST(MapLoaderLinks, PinsFollowAPartnerRenamedOnLoad) {
+  MapScene s;
+  std::string folder = s.user / "maps/pinned";
+  auto* pinned = body("1");
+  pinned->is_pinned = true;
+  attach<engine::PinJoint>(pinned)->set_name("2");
+  write_pairs(s, folder, {pinned, body("2")});
+  auto* taken = body("2");
+  s.root->objects->add_child(taken);
+  s.root->obj_id_count = 30;
+
+  game::MapLoader(*s.root, {false}).load_objs(folder, "custom");
+  auto* a = s.root->objects->find_child_of<game::PlacedObject>("1");
+  auto* b = s.root->objects->find_child_of<game::PlacedObject>("30");
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->pin_joints().size(), 1u);
+  engine::PinJoint* j = a->pin_joints()[0];
+  EXPECT_EQ(j->name(), "30");
+  EXPECT_EQ(j->get_node(j->node_a()), a);
+  EXPECT_EQ(j->get_node(j->node_b()), b);
+}
+
 // What only the editor does on load: palette shapes in black, the copy offset of listed
 // files, riders at the start of their path.
 TEST(MapLoaderLinks, EditorColoursPalettePicksAndOffsetsCopies) {

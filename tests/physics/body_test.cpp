@@ -213,8 +213,12 @@ TEST_F(BodyTest, FixedRotationDoesNotTurn) {
   RigidBody* b = box({500, 500}, {20, 20});
   b->set_fixed_rotation(true);
   b->set_applied_torque(1000);
+  // The same torque turns a free twin, so the torque is really there.
+  RigidBody* twin = box({700, 500}, {20, 20});
+  twin->set_applied_torque(1000);
   steps(20);
   EXPECT_DOUBLE_EQ(b->rotation(), 0);
+  EXPECT_GT(std::abs(twin->rotation()), 0.01);
 }
 
 TEST_F(BodyTest, SleepingBodyWakesWhenHitGivenVelocityOrModeChanged) {

@@ -45,6 +45,20 @@ TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
   EXPECT_FALSE(image_visible(rider)) << "a path id acts on its rider";
 }
 
+TEST(Dispatch, AnOwnerFreedByAnEntryEndsItsEvent) {
+  GameScene s;
+  PlacedObject* owner = s.object("1");
+  PlacedObject* first = s.object("2");
+  PlacedObject* later = s.object("3");
+  // Something that watches the first target takes the owner down as the entry runs.
+  first->sprite()->connect("visibility_changed",
+                           [owner](const engine::Args&) { owner->free_now(); });
+  set_event(owner, 2, {{"2", kHide, kHideVals}, {"3", kHide, kHideVals}});
+  s.root->check_update_on_event(2, owner, nullptr);
+  EXPECT_FALSE(image_visible(first));
+  EXPECT_TRUE(image_visible(later)) << "entries after the owner is gone do not run";
+}
+
 TEST(Dispatch, RatesAndThePlayingFlag) {
   GameScene s;
   PlacedObject* owner = s.object("1");
