@@ -2,6 +2,8 @@
 // home menu, not a blank view.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -29,6 +31,18 @@ TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
   engine::Color play = img.get_pixel(img.width() * 240 / 1080, img.height() * 930 / 1920);
   EXPECT_GT(play.g, play.r + 0.3);
   EXPECT_GT(play.g, play.b + 0.2);
+}
+
+// A frame count beyond the int range is refused at once, not cut to a smaller number.
+TEST(Smoke, FrameCountsBeyondTheIntRangeAreRefused) {
+  maptest::TempFolder tmp;
+  for (const char* n : {"2147483648", "4294967386", "99999999999999999999", "-1", ""}) {
+    std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames '" + n + "' --data " + TEST_DATA +
+                      " --user-dir " + (tmp / "user") + " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << n;
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << n;
+  }
 }
 
 }  // namespace
