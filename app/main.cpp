@@ -1,4 +1,5 @@
 // The game's entry point: options, data roots, the scene tree and the main loop.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/folders.h"
 #include "engine/io/paths.h"
 #include "engine/platform/main_loop.h"
 
@@ -52,8 +54,8 @@ int main(int argc, char** argv) {
       std::string n = next("a number");
       char* end = nullptr;
       long v = std::strtol(n.c_str(), &end, 10);
-      if (!end || *end || v < 0) {
-        engine::log_line("marbles: --frames needs a whole number, got " + n);
+      if (!end || *end || v < 0 || v > INT_MAX || n.empty()) {
+        engine::log_line("marbles: --frames needs a whole number up to 2147483647, got " + n);
         return 2;
       }
       loop.frames = static_cast<int>(v);
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
   }
   // Without a user folder the game still runs; saving then fails with its own log lines.
   engine::Paths::configure({data_dir, user_dir, "MARBLES_DATA", "MARBLES_USER_DIR", "marbles"});
+  // Saves cut short by a kill leave hidden temporaries beside the files and folders they save.
+  engine::sweep_interrupted_saves(engine::Paths::user_root());
+  for (const char* kind : {"tracks", "marbles", "objects"})
+    engine::sweep_interrupted_saves(engine::Paths::user({kind, "custom"}), true);
   engine::NodeTree tree;
   game::start_application(tree);
   loop.on_start = [&tree](bool stretched) {
