@@ -81,5 +81,26 @@ TEST_F(LimitsTest, OutOfRangeValuesAreRefusedAndTheWorldStepsOn) {
   }
 }
 
+// Each value within its limit can still multiply past what a float holds down a chain of
+// scaled parents; the conversion into the world keeps that finite.
+TEST_F(LimitsTest, ChainsOfScaledParentsStayFiniteInTheWorld) {
+  Drawable* parent = scene;
+  for (int i = 0; i < 40; ++i) {
+    auto* d = new Drawable();
+    d->set_position({1e6, 1e6});
+    d->set_scale({1e3, -1e3});
+    parent->add_child(d);
+    parent = d;
+  }
+  RigidBody* b = ball({10, 10}, 20, parent);
+  box<StaticBody>({50, 50}, {30, 30}, parent);
+  auto* ray = new RayCast();
+  ray->set_cast_to({0, 500});
+  b->add_child(ray);
+  floor_body();
+  steps(30);
+  EXPECT_TRUE(std::isfinite(b->position().x) && std::isfinite(b->position().y));
+}
+
 }  // namespace
 }  // namespace engine::test
