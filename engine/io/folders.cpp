@@ -342,7 +342,8 @@ bool parse_sibling(const std::string& entry, std::string& target, std::string& t
   std::string digits = entry.substr(dash + 1);
   if (digits.size() < 9 || digits.size() > 40) return false;
   for (size_t i = 0; i < digits.size(); ++i)
-    if (!(i < 8 ? std::isxdigit(static_cast<unsigned char>(digits[i])) : std::isdigit(static_cast<unsigned char>(digits[i]))))
+    if (!(i < 8 ? std::isxdigit(static_cast<unsigned char>(digits[i]))
+                : std::isdigit(static_cast<unsigned char>(digits[i]))))
       return false;
   target = entry.substr(1, dash - 5);
   tag = t;
@@ -372,7 +373,8 @@ void sweep_one(const fs::path& folder) {
     std::error_code sec;
     if (fs::symlink_status(target, sec).type() != fs::file_type::not_found) continue;
     if (::rename(aside.c_str(), target.c_str()) == 0) {
-      log_line("folders: " + target.string() + " was cut off while being replaced; its old copy is back");
+      log_line("folders: " + target.string() +
+               " was cut off while being replaced; its old copy is back");
       found[i].first.clear();
     }
   }
@@ -380,7 +382,8 @@ void sweep_one(const fs::path& folder) {
     if (f.first.empty()) continue;
     std::error_code rec;
     fs::remove_all(folder / f.first, rec);
-    if (rec) log_line("folders: cannot remove " + (folder / f.first).string() + ": " + rec.message());
+    if (rec)
+      log_line("folders: cannot remove " + (folder / f.first).string() + ": " + rec.message());
   }
   if (!found.empty()) sync_folder(folder);
 }

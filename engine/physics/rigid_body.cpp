@@ -23,7 +23,8 @@ void set_inertia_about_centre(b2MassData& md, double ic) {
   md.I = ic > 1e-9 ? static_cast<float>(ic + md.mass * b2Dot(md.center, md.center)) : 0.f;
 }
 
-bool refuse_real(const RigidBody& b, const char* what, double v, bool ok, double limit = phys::kMaxMagnitude) {
+bool refuse_real(const RigidBody& b, const char* what, double v, bool ok,
+                 double limit = phys::kMaxMagnitude) {
   if (ok && phys::within(v, limit)) return false;
   log_line("RigidBody " + b.name() + ": refused " + what + " " + std::to_string(v));
   return true;

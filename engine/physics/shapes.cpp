@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/physics/units.h"
 #include "engine/physics/body.h"
 #include "engine/physics/convex_split.h"
+#include "engine/physics/units.h"
 
 namespace engine {
 

@@ -13,10 +13,10 @@ constexpr double kPixelsPerMetre = 100.0;
 // What the world accepts from data. Box2D asserts on non-finite floats and on shapes far beyond
 // its tuning, so setters refuse values outside these limits (one log line, the old value kept)
 // before they reach it.
-constexpr double kMaxOffsetPx = 1e7;    // positions and offsets, each axis
-constexpr double kMinSizePx = 1e-3;     // radii, half extents
+constexpr double kMaxOffsetPx = 1e7;  // positions and offsets, each axis
+constexpr double kMinSizePx = 1e-3;   // radii, half extents
 constexpr double kMaxSizePx = 1e5;
-constexpr double kMaxSpeedPx = 1e6;     // px/s each axis; rad/s for turning
+constexpr double kMaxSpeedPx = 1e6;  // px/s each axis; rad/s for turning
 constexpr double kMinMass = 1e-6, kMaxMass = 1e9;
 constexpr double kMaxScale = 1e3;       // magnitude of either axis
 constexpr double kMaxAngle = 1e9;       // radians; a long spin stays well within
@@ -35,7 +35,8 @@ inline bool angle_ok(double a) { return within(a, kMaxAngle); }
 // into the world they go clamped to the largest magnitude it takes (NaN as 0), never as inf.
 inline float metres(double px) {
   if (std::isnan(px)) return 0.f;
-  return static_cast<float>(std::fmax(-kMaxMagnitude, std::fmin(px, kMaxMagnitude)) / kPixelsPerMetre);
+  return static_cast<float>(std::fmax(-kMaxMagnitude, std::fmin(px, kMaxMagnitude)) /
+                            kPixelsPerMetre);
 }
 inline b2Vec2 to_b2(Vec2 p) { return {metres(p.x), metres(p.y)}; }
 inline Vec2 from_b2(b2Vec2 p) { return {p.x * kPixelsPerMetre, p.y * kPixelsPerMetre}; }

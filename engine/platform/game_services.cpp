@@ -83,7 +83,8 @@ bool LocalGameServices::read_file_checked(const std::string& path, ConfigFile& f
     for (const std::string& k : f.section_keys(section)) {
       Value v = f.get_value(section, k);
       if (section[0] == 'U' ? v.is_bool() : v.is_int() && v.as_int() >= 0) continue;
-      log_line("achievements: " + path + ": " + section + "/" + k + " has the wrong type; the file is kept as it is");
+      log_line("achievements: " + path + ": " + section + "/" + k +
+               " has the wrong type; the file is kept as it is");
       return false;
     }
   return true;

@@ -126,7 +126,8 @@ void Drawable::set_scale(Vec2 s) {
 void Drawable::set_transform(const Transform2D& t) {
   double r = t.rotation();
   Vec2 s = t.scale();
-  if (refuse(*this, phys::offset_ok(t.origin) && phys::angle_ok(r) && phys::scale_ok(s), "transform"))
+  if (refuse(*this, phys::offset_ok(t.origin) && phys::angle_ok(r) && phys::scale_ok(s),
+             "transform"))
     return;
   position_ = t.origin;
   rotation_ = r;

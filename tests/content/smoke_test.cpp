@@ -1,7 +1,6 @@
 // The built game run as a player starts it, headless: after 90 frames its screenshot is the
 // home menu, not a blank view.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -39,8 +38,9 @@ TEST(Smoke, HeadlessRunShowsTheHomeMenu) {
 TEST(Smoke, FrameCountsBeyondTheIntRangeAreRefused) {
   maptest::TempFolder tmp;
   for (const char* n : {"2147483648", "4294967386", "99999999999999999999", "-1", ""}) {
-    std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames '" + n + "' --data " + TEST_DATA +
-                      " --user-dir " + (tmp / "user") + " >/dev/null 2>&1";
+    std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames '" + n +
+                      "' --data " + TEST_DATA + " --user-dir " + (tmp / "user") +
+                      " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc)) << n;
     EXPECT_EQ(WEXITSTATUS(rc), 2) << n;
@@ -57,11 +57,12 @@ TEST(Smoke, StartUpSweepsTheTemporariesOfInterruptedSaves) {
   fs::create_directories(track);
   fs::create_directories(user + "/marbles/custom/.2.new-0123abcd5");
   fs::create_directories(user + "/objects/custom/.3.old-0123abcd6");  // its target is missing
-  for (const std::string f : {user + "/.achievements.cfg.tmp-89abcdef1", track + "/.obj_1.cfg.tmp-00ff00ff2",
-                              track + "/map.cfg", track + "/.notes"})
+  for (const std::string f :
+       {user + "/.achievements.cfg.tmp-89abcdef1", track + "/.obj_1.cfg.tmp-00ff00ff2",
+        track + "/map.cfg", track + "/.notes"})
     std::ofstream(f) << "x";
-  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 1 --data " + TEST_DATA +
-                    " --user-dir " + user + " >/dev/null 2>&1";
+  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 1 --data " +
+                    TEST_DATA + " --user-dir " + user + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_FALSE(fs::exists(user + "/.achievements.cfg.tmp-89abcdef1"));
   EXPECT_FALSE(fs::exists(track + "/.obj_1.cfg.tmp-00ff00ff2"));

@@ -186,7 +186,9 @@ TEST(TweenRun, EndsOutOfRangeAreNotRun) {
   struct Case {
     bool scale;
     engine::Value ini, fin;
-  } cases[] = {{false, 0.0, 1e300}, {false, nan, 90.0}, {true, engine::Vec2(1, 1), engine::Vec2(1e4, 1)},
+  } cases[] = {{false, 0.0, 1e300},
+               {false, nan, 90.0},
+               {true, engine::Vec2(1, 1), engine::Vec2(1e4, 1)},
                {true, engine::Vec2(1, 1), 2.0}};
   for (const Case& c : cases) {
     Scene s;

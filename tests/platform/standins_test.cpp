@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <climits>
-
 #include <filesystem>
 #include <fstream>
 
@@ -178,8 +177,10 @@ TEST(LocalGameServices, AnUnusableFileIsKeptByteForByte) {
     std::string text;
     const char* logged;
   } cases[] = {
-      {"wrong types", std::string(TEST_FIXTURES) + "/achievements/wrong_types.cfg", "", "wrong type"},
-      {"oversized", "", "[Unlocked]\na_kvn = true\n;" + std::string(ConfigFile::kMaxSmallTextBytes, 'x') + "\n",
+      {"wrong types", std::string(TEST_FIXTURES) + "/achievements/wrong_types.cfg", "",
+       "wrong type"},
+      {"oversized", "",
+       "[Unlocked]\na_kvn = true\n;" + std::string(ConfigFile::kMaxSmallTextBytes, 'x') + "\n",
        "too large"},
   };
   for (const Case& c : cases) {
