@@ -1,7 +1,7 @@
 #include "engine/render/drawable.h"
 
+#include "engine/core/limits.h"
 #include "engine/core/log.h"
-#include "engine/physics/units.h"
 
 namespace engine {
 
@@ -108,17 +108,17 @@ bool refuse(const Drawable& d, bool ok, const char* what) {
 }  // namespace
 
 void Drawable::set_position(Vec2 p) {
-  if (refuse(*this, phys::offset_ok(p), "position")) return;
+  if (refuse(*this, limits::offset_ok(p), "position")) return;
   position_ = p;
   on_transform_changed();
 }
 void Drawable::set_rotation(double r) {
-  if (refuse(*this, phys::angle_ok(r), "rotation")) return;
+  if (refuse(*this, limits::angle_ok(r), "rotation")) return;
   rotation_ = r;
   on_transform_changed();
 }
 void Drawable::set_scale(Vec2 s) {
-  if (refuse(*this, phys::scale_ok(s), "scale")) return;
+  if (refuse(*this, limits::scale_ok(s), "scale")) return;
   scale_ = s;
   on_transform_changed();
 }
@@ -126,7 +126,7 @@ void Drawable::set_scale(Vec2 s) {
 void Drawable::set_transform(const Transform2D& t) {
   double r = t.rotation();
   Vec2 s = t.scale();
-  if (refuse(*this, phys::offset_ok(t.origin) && phys::angle_ok(r) && phys::scale_ok(s),
+  if (refuse(*this, limits::offset_ok(t.origin) && limits::angle_ok(r) && limits::scale_ok(s),
              "transform"))
     return;
   position_ = t.origin;
