@@ -1,4 +1,5 @@
 // The game's entry point: options, data roots, the scene tree and the main loop.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,8 +54,8 @@ int main(int argc, char** argv) {
       std::string n = next("a number");
       char* end = nullptr;
       long v = std::strtol(n.c_str(), &end, 10);
-      if (!end || *end || v < 0) {
-        engine::log_line("marbles: --frames needs a whole number, got " + n);
+      if (!end || *end || v < 0 || v > INT_MAX || n.empty()) {
+        engine::log_line("marbles: --frames needs a whole number up to 2147483647, got " + n);
         return 2;
       }
       loop.frames = static_cast<int>(v);
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
                      " (map/map.cfg is missing); give the data folder with --data DIR");
     return 2;
   }
+  // Saves cut short by a kill leave hidden temporaries beside the files and folders they save.
+  engine::sweep_interrupted_saves(engine::Paths::user_root());
+  for (const char* kind : {"tracks", "marbles", "objects"})
+    engine::sweep_interrupted_saves(engine::Paths::user({kind, "custom"}), true);
   engine::NodeTree tree;
   game::start_application(tree);
   loop.on_start = [&tree](bool stretched) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/physics/units.h"
 
 namespace game {
 
@@ -35,7 +36,8 @@ constexpr double kAny = HUGE_VAL;
 
 Rule any() { return {}; }
 Rule range(double lo, double hi) { return {Shape::Range, lo, hi}; }
-Rule vec() { return {Shape::Vector, 0, 0}; }
+// A vector with each axis within `limit` (the physics world's limits by default).
+Rule vec(double limit = engine::phys::kMaxOffsetPx) { return {Shape::Vector, -limit, limit}; }
 Rule names() { return {Shape::Names, 0, 0}; }
 
 using Table = std::map<std::string, Rule>;
@@ -103,7 +105,7 @@ const Table& object_keys() {
         {"in_tree", any()},
         {"axle", any()},
         {"self_col", any()},
-        {"vel", vec()},
+        {"vel", vec(engine::phys::kMaxSpeedPx)},
         {"angvel", range(-1e6, 1e6)},
         {"grav_dir", range(-1, 3)},
         {"grav_strength", range(-1e6, 1e6)},
@@ -222,7 +224,10 @@ bool check(const Rule& r, const Value& v, std::string* why) {
       if (!v.is_number()) return fail("is not a number");
       if (v.as_real() < r.lo || v.as_real() > r.hi) return fail("is out of range");
       return true;
-    case Shape::Vector: return v.is_vec2() || fail("is not a 2D vector");
+    case Shape::Vector:
+      if (!v.is_vec2()) return fail("is not a 2D vector");
+      if (!engine::phys::within(v.as_vec2(), r.hi)) return fail("is out of range");
+      return true;
     case Shape::Names: return all_of_type(v, engine::Type::String) || fail("is not a list of texts");
     case Shape::Ints:
       return all_of_type(v, engine::Type::Int) || fail("is not a list of whole numbers");

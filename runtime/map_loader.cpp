@@ -187,7 +187,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
     std::string from = folder_file(folder, entry);
     if (std::find(listing.begin(), listing.end(), cfg_name) != listing.end()) {
       engine::ConfigFile cfg;
-      if (cfg.load(folder_file(folder, cfg_name))) {
+      if (cfg.load(folder_file(folder, cfg_name), engine::ConfigFile::kMaxSmallTextBytes)) {
         set_obj_settings(root_, *top, cfg, policy_, cfg_name);
         from += " with " + cfg_name;
       } else {
@@ -307,7 +307,7 @@ Node* MapLoader::custom_marble(const std::string& entry) {
   body->set("label", true);
   engine::ConfigFile base;
   std::string base_path = folder_file(folder, "obj_0.cfg");
-  if (engine::is_file(base_path) && base.load(base_path)) {
+  if (engine::is_file(base_path) && base.load(base_path, engine::ConfigFile::kMaxSmallTextBytes)) {
     Value colors = base.get_value("TSettings", "colors");
     if (Node* trail = body->find_child("Trail"))
       if (colors.is_array() && colors.size() > 0) assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", colors);

@@ -62,7 +62,9 @@ std::vector<std::string> track_files(const std::string& folder) {
   for (const std::string& e : MapLoader::get_dir_files(folder)) {
     if (!is_obj_scene_file(e)) continue;
     engine::ConfigFile cfg;
-    if (!cfg.load(folder_file(folder, settings_file_for(e)))) continue;
+    if (!cfg.load(folder_file(folder, settings_file_for(e)),
+                  engine::ConfigFile::kMaxSmallTextBytes))
+      continue;
     engine::Value l = cfg.get_value("Settings", "layer_idx");
     if (l.is_number()) found.push_back({l.as_real(), e});
   }
@@ -329,7 +331,8 @@ void MapEditor::prepare_spawned(engine::Node* top) {
           }
       engine::ConfigFile tcfg;
       std::string base_path = folder_file(dir, "obj_0.cfg");
-      if (trail && engine::is_file(base_path) && tcfg.load(base_path) &&
+      if (trail && engine::is_file(base_path) &&
+          tcfg.load(base_path, engine::ConfigFile::kMaxSmallTextBytes) &&
           tcfg.has_section_key("TSettings", "colors") &&
           assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors",
                      tcfg.get_value("TSettings", "colors")))

@@ -3,13 +3,14 @@
 #include <SDL2/SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ namespace {
 // A longer file is not a sound of this game; refusing it keeps a bad file from eating memory.
 constexpr size_t kMaxFileBytes = 64u << 20;
 constexpr double kMaxSeconds = 15 * 60;
+// Decoded samples (both channels) a sound may hold; checked before the memory is taken, as a
+// small compressed file can claim or unpack into far more.
+constexpr size_t kMaxSamples = size_t{64} << 20;
 
 std::shared_ptr<SoundData> decode_wav(const std::string& bytes, const std::string& what) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -28,9 +32,17 @@ std::shared_ptr<SoundData> decode_wav(const std::string& bytes, const std::strin
     log_line("audio: cannot read WAV " + what + ": " + SDL_GetError());
     return nullptr;
   }
+  // Stereo floats out: frames * 2 samples.
+  const size_t in_frame =
+      size_t(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * std::max<int>(1, wav_format.channels);
+  if (in_frame == 0 || len / in_frame * 2 > kMaxSamples) {
+    log_line("audio: WAV " + what + " is too long");
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS, 2, wav_format.freq) <
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_F32SYS,
+                        2, wav_format.freq) < 0) {
     log_line("audio: unsupported WAV format in " + what + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
     return nullptr;
@@ -66,7 +78,7 @@ size_t mem_read(void* ptr, size_t size, size_t n, void* src) {
 }
 int mem_seek(void* src, ogg_int64_t off, int whence) {
   auto* f = static_cast<MemFile*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0
+  ogg_int64_t base = whence == SEEK_SET   ? 0
                      : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
                                           : static_cast<ogg_int64_t>(f->bytes->size());
   ogg_int64_t p = base + off;
@@ -105,6 +117,11 @@ std::shared_ptr<SoundData> decode_ogg(const std::string& bytes, const std::strin
       return nullptr;
     }
     if (n == 0) break;
+    if (s->samples.size() + 2 * static_cast<size_t>(n) > kMaxSamples) {
+      log_line("audio: OGG " + what + " is too long");
+      ov_clear(&vf);
+      return nullptr;
+    }
     for (long i = 0; i < n; ++i) {
       float l = pcm[0][i], r = ch > 1 ? pcm[1][i] : l;
       s->samples.push_back(l);
@@ -144,19 +161,9 @@ std::shared_ptr<const SoundData> load_sound(const std::string& path) {
     auto it = cache().find(path);
     if (it != cache().end()) return it->second;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    log_line("audio: cannot open " + path);
-    return nullptr;
-  }
-  auto size = static_cast<size_t>(in.tellg());
-  if (size > kMaxFileBytes) {
-    log_line("audio: " + path + " is too large");
-    return nullptr;
-  }
-  std::string bytes(size, '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  // Regular files only, size-capped: a FIFO or device named as a sound must not block.
+  std::string bytes;
+  if (!read_file(path, bytes, kMaxFileBytes)) return nullptr;
   auto s = decode_sound(bytes, path);
   if (s) {
     std::lock_guard<std::mutex> lock(cache_mutex());

@@ -535,9 +535,9 @@ std::string ConfigFile::to_text() const {
   return out;
 }
 
-bool ConfigFile::load(const std::string& path) {
+bool ConfigFile::load(const std::string& path, size_t max_bytes) {
   std::string text;
-  if (!read_file(path, text, kMaxTextBytes)) {  // read_file logged why
+  if (!read_file(path, text, std::min(max_bytes, kMaxTextBytes))) {  // read_file logged why
     error_ = {0, "cannot read " + path};
     return false;
   }

@@ -30,6 +30,9 @@ class ConfigFile {
   static constexpr int kMaxDepth = 64;
   // Larger texts are refused before parsing.
   static constexpr size_t kMaxTextBytes = size_t{64} << 20;
+  // The cap for small files (settings, achievements, an object's settings): they hold a
+  // few keys, and a huge one must not cost seconds on every read.
+  static constexpr size_t kMaxSmallTextBytes = size_t{1} << 20;
 
   bool has_section(const std::string& section) const;
   bool has_section_key(const std::string& section, const std::string& key) const;
@@ -54,7 +57,8 @@ class ConfigFile {
   std::string to_text() const;
 
   // parse() of a file's text; a failure also logs one line with the path and line.
-  bool load(const std::string& path);
+  // A file larger than `max_bytes` is refused unread.
+  bool load(const std::string& path, size_t max_bytes = kMaxTextBytes);
   // Written atomically (temporary file, then rename).
   bool save(const std::string& path) const;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -326,6 +327,78 @@ bool replace_folder(const std::string& folder,
   std::error_code ec;
   fs::remove_all(aside, ec);
   return true;
+}
+
+namespace {
+
+// Splits a name made by sibling_name into the target's name and its tag ("tmp", "new",
+// "old"); false for any other name, so the player's own hidden files are left alone.
+bool parse_sibling(const std::string& entry, std::string& target, std::string& tag) {
+  if (entry.size() < 2 || entry[0] != '.') return false;
+  size_t dash = entry.rfind('-');
+  if (dash == std::string::npos || dash < 5 || entry[dash - 4] != '.') return false;
+  std::string t = entry.substr(dash - 3, 3);
+  if (t != "tmp" && t != "new" && t != "old") return false;
+  std::string digits = entry.substr(dash + 1);
+  if (digits.size() < 9 || digits.size() > 40) return false;
+  for (size_t i = 0; i < digits.size(); ++i)
+    if (!(i < 8 ? std::isxdigit(static_cast<unsigned char>(digits[i]))
+                : std::isdigit(static_cast<unsigned char>(digits[i]))))
+      return false;
+  target = entry.substr(1, dash - 5);
+  tag = t;
+  return !target.empty();
+}
+
+void sweep_one(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) return;  // a folder that was never made has nothing to sweep
+  std::vector<std::pair<std::string, std::string>> found;  // entry, target
+  std::vector<std::string> tags;
+  for (; it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string(), target, tag;
+    if (!parse_sibling(entry, target, tag)) continue;
+    found.push_back({entry, target});
+    tags.push_back(tag);
+  }
+  // Renames back first, so a copy set aside is never removed while its target is missing.
+  for (size_t i = 0; i < found.size(); ++i) {
+    // A name cut to fit may not be the target's own; such a copy is left for the player.
+    if (tags[i] != "old" || found[i].second.size() >= 200) {
+      if (tags[i] == "old") found[i].first.clear();
+      continue;
+    }
+    fs::path aside = folder / found[i].first, target = folder / found[i].second;
+    std::error_code sec;
+    if (fs::symlink_status(target, sec).type() != fs::file_type::not_found) continue;
+    if (::rename(aside.c_str(), target.c_str()) == 0) {
+      log_line("folders: " + target.string() +
+               " was cut off while being replaced; its old copy is back");
+      found[i].first.clear();
+    }
+  }
+  for (const auto& f : found) {
+    if (f.first.empty()) continue;
+    std::error_code rec;
+    fs::remove_all(folder / f.first, rec);
+    if (rec)
+      log_line("folders: cannot remove " + (folder / f.first).string() + ": " + rec.message());
+  }
+  if (!found.empty()) sync_folder(folder);
+}
+
+}  // namespace
+
+void sweep_interrupted_saves(const std::string& folder, bool and_subfolders) {
+  fs::path root = clean(folder);
+  sweep_one(root);
+  if (!and_subfolders) return;
+  for (const std::string& sub : list_folders(root.string())) {
+    std::error_code ec;
+    if (fs::is_symlink(root / sub, ec)) continue;  // only the folder's own
+    sweep_one(root / sub);
+  }
 }
 
 }  // namespace engine

@@ -45,4 +45,11 @@ bool write_file_atomic(const std::string& path, std::string_view bytes);
 // stays as it was and the sibling is removed.
 bool replace_folder(const std::string& folder, const std::function<bool(const std::string&)>& fill);
 
+// Clears what saves cut short (a killed game, a power cut) left in `folder`: the hidden
+// temporary files and folders of write_file_atomic and replace_folder, in `folder` and, with
+// `and_subfolders`, in its direct subfolders too. Where a folder swap was cut between its two
+// renames, so that the target is missing and only the old copy set aside remains, that copy
+// is renamed back rather than removed. Meant for start-up, before anything saves.
+void sweep_interrupted_saves(const std::string& folder, bool and_subfolders = false);
+
 }  // namespace engine

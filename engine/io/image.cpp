@@ -25,6 +25,17 @@ bool probe_png(const uint8_t* d, size_t n, int& w, int& h) {
   if (n < 24 || std::memcmp(d, sig, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
   uint32_t pw = be32(d + 16), ph = be32(d + 20);
   if (pw > 0x7FFFFFFF || ph > 0x7FFFFFFF) return false;
+  // Every chunk must lie wholly inside the buffer up to IEND: the decoder waits on a chunk
+  // that claims more bytes than there are for as long as it takes to read them all.
+  size_t pos = 8;
+  bool ended = false;
+  while (!ended) {
+    if (n - pos < 12) return false;
+    size_t len = be32(d + pos);
+    if (len > n - pos - 12) return false;
+    ended = std::memcmp(d + pos + 4, "IEND", 4) == 0;
+    pos += len + 12;
+  }
   w = static_cast<int>(pw);
   h = static_cast<int>(ph);
   return true;
@@ -40,7 +51,7 @@ bool probe_jpeg(const uint8_t* d, size_t n, int& w, int& h) {
     while (pos < n && d[pos] == 0xFF) ++pos;  // fill bytes
     if (pos >= n) return false;
     uint8_t m = d[pos++];
-    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a segment
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;    // markers without a segment
     if (m == 0xD8 || m == 0xD9 || m == 0xDA) return false;  // no frame before the scan
     if (pos + 2 > n) return false;
     size_t len = be16(d + pos);
@@ -52,6 +63,7 @@ bool probe_jpeg(const uint8_t* d, size_t n, int& w, int& h) {
       w = static_cast<int>(be16(d + pos + 5));
       return true;
     }
+    if (len > n - pos) return false;  // a segment reaching past the end of the buffer
     pos += len;
   }
   return false;
@@ -112,8 +124,7 @@ Image Image::create(int width, int height, Color fill) {
   return img;
 }
 
-bool Image::probe(const uint8_t* data, size_t size, ImageFormat& format, int& width,
-                  int& height) {
+bool Image::probe(const uint8_t* data, size_t size, ImageFormat& format, int& width, int& height) {
   format = ImageFormat::Unknown;
   if (!data) return false;
   if (probe_png(data, size, width, height)) {
@@ -175,9 +186,8 @@ bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixel
   std::vector<uint8_t> px(size_t(w) * h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < h; ++y)
-    std::memcpy(px.data() + size_t(y) * w * 4, static_cast<const uint8_t*>(rgba->pixels) +
-                                                   size_t(y) * rgba->pitch,
-                size_t(w) * 4);
+    std::memcpy(px.data() + size_t(y) * w * 4,
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   width_ = w;
@@ -191,9 +201,9 @@ bool Image::encode_png(std::vector<uint8_t>& out) const {
     log_line("image: cannot encode an empty image");
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                         width_ * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_RWops* rw = s ? SDL_AllocRW() : nullptr;
   if (!rw) {
     log_line(std::string("image: cannot encode: ") + SDL_GetError());
@@ -222,8 +232,8 @@ bool Image::encode_png(std::vector<uint8_t>& out) const {
 bool Image::save_png(const std::string& path) const {
   std::vector<uint8_t> bytes;
   if (!encode_png(bytes)) return false;
-  return write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                  bytes.size()));
+  return write_file_atomic(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 Color Image::get_pixel(int x, int y) const {
@@ -285,8 +295,8 @@ Image Image::resized(int w, int h) const {
   auto at = [this](int x, int y) { return &pixels_[(size_t(y) * width_ + x) * 4]; };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const uint8_t* q[4] = {at(tx[x].i0, ty[y].i0), at(tx[x].i1, ty[y].i0),
-                             at(tx[x].i0, ty[y].i1), at(tx[x].i1, ty[y].i1)};
+      const uint8_t* q[4] = {at(tx[x].i0, ty[y].i0), at(tx[x].i1, ty[y].i0), at(tx[x].i0, ty[y].i1),
+                             at(tx[x].i1, ty[y].i1)};
       double fx = tx[x].f, fy = ty[y].f;
       double wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
       double a = 0, rgb[3] = {0, 0, 0};

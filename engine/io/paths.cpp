@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -87,8 +88,8 @@ bool Paths::configure(const RootOptions& o) {
   if (user.empty()) {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
     std::string xdg = env("XDG_DATA_HOME");
-    fs::path base = !xdg.empty() && xdg[0] == '/' ? fs::path(xdg)
-                                                   : fs::path(home_dir()) / ".local" / "share";
+    fs::path base =
+        !xdg.empty() && xdg[0] == '/' ? fs::path(xdg) : fs::path(home_dir()) / ".local" / "share";
     user = (base / (o.app_folder.empty() ? "app" : o.app_folder)).string();
   }
   set_roots(data, user);
@@ -114,15 +115,45 @@ std::string Paths::data(std::initializer_list<std::string_view> parts) {
   return join_parts(roots().data, parts);
 }
 
-std::string Paths::data_file(const std::string& relative) {
-  if (!relative.empty() && relative[0] == '/') return relative;
-  std::vector<std::string> parts;
-  for (size_t a = 0, b; a <= relative.size(); a = b + 1) {
-    b = relative.find('/', a);
-    if (b == std::string::npos) b = relative.size();
-    parts.push_back(relative.substr(a, b - a));
+std::string Paths::data_file(const std::string& name) {
+  // Data names files relative to the data root. An absolute path is one our own code built
+  // under a root (a player's picture in the user root); anything else is refused.
+  const std::string* root = &roots().data;
+  std::string_view rest = name;
+  if (!name.empty() && name[0] == '/') {
+    auto under = [&](const std::string& r) {
+      return !r.empty() && name.size() > r.size() && name.compare(0, r.size(), r) == 0 &&
+             (name[r.size()] == '/' || r.back() == '/');
+    };
+    if (under(roots().data)) {
+      root = &roots().data;
+    } else if (under(roots().user)) {
+      root = &roots().user;
+    } else {
+      log_line("paths: refused " + name + ": outside the data and user folders");
+      return {};
+    }
+    rest.remove_prefix(root->size());
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
   }
-  return join_checked(roots().data, parts);
+  std::vector<std::string> parts;
+  for (size_t a = 0, b; a <= rest.size(); a = b + 1) {
+    b = rest.find('/', a);
+    if (b == std::string_view::npos) b = rest.size();
+    parts.emplace_back(rest.substr(a, b - a));
+  }
+  std::string full = join_checked(*root, parts);
+  if (full.empty() || root != &roots().user) return full;
+  // The user root holds folders players share: a link in one must not lead out of it. (The
+  // built-in data root is ours and links to the system's fonts.)
+  std::error_code ec, rec;
+  fs::path real = fs::weakly_canonical(full, ec), real_root = fs::weakly_canonical(*root, rec);
+  auto [r, f] = std::mismatch(real_root.begin(), real_root.end(), real.begin(), real.end());
+  if (ec || rec || r != real_root.end()) {
+    log_line("paths: refused " + name + ": it leads outside the user folder");
+    return {};
+  }
+  return full;
 }
 
 std::string Paths::user(std::initializer_list<std::string_view> parts) {

@@ -11,11 +11,11 @@ namespace engine {
 // variables, which win over the defaults: `data/` beside the executable, and
 // `$XDG_DATA_HOME/<app_folder>` or `~/.local/share/<app_folder>`.
 struct RootOptions {
-  std::string data_dir;        // empty: not given
-  std::string user_dir;        // empty: not given
-  std::string data_env;        // name of the variable that may hold the data folder
-  std::string user_env;        // name of the variable that may hold the user folder
-  std::string app_folder;      // folder name under the XDG data home
+  std::string data_dir;    // empty: not given
+  std::string user_dir;    // empty: not given
+  std::string data_env;    // name of the variable that may hold the data folder
+  std::string user_env;    // name of the variable that may hold the user folder
+  std::string app_folder;  // folder name under the XDG data home
 };
 
 // True when `name` is one plain path component: not empty, not `.` or `..`, no `/` and no
@@ -41,8 +41,10 @@ class Paths {
   static std::string data(std::initializer_list<std::string_view> parts);
   static std::string user(std::initializer_list<std::string_view> parts);
   // A file named the way game data names it ("audio/sfx/pop.wav"): each `/`-separated part
-  // is checked and joined under the data root. An absolute path is taken as it is (tests).
-  static std::string data_file(const std::string& relative);
+  // is checked and joined under the data root. An absolute path must lie under the data or
+  // the user root (checked the same way; under the user root no link may lead out of it);
+  // any other is refused. Empty (and logged) when refused.
+  static std::string data_file(const std::string& name);
 
   // The folder holding the running executable (empty when it cannot be found).
   static std::string executable_dir();

@@ -1,6 +1,9 @@
 #include "engine/os/game_services.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -64,19 +67,34 @@ void LocalGameServices::load() {
   steps_.clear();
   std::string path = file_path();
   if (path.empty() || !is_file(path)) return;
+  // An unreadable file is logged and left alone: the next save would replace it, so keep
+  // nothing in memory that could overwrite it with less.
   ConfigFile f;
-  // An unreadable file is logged by the reader and left alone: the next save would replace
-  // it, so keep nothing in memory that could overwrite it with less.
-  if (!f.load(path)) return;
+  if (!read_file_checked(path, f)) return;
   for (const std::string& k : f.section_keys("Unlocked")) unlocked_[k] = f.get_value("Unlocked", k).as_bool();
   for (const std::string& k : f.section_keys("Steps")) steps_[k] = f.get_value("Steps", k).as_int();
+}
+
+// The file parses and every value has the type this class writes. A value of another type
+// makes the whole file unreadable: coercing it and saving would rewrite the player's file.
+bool LocalGameServices::read_file_checked(const std::string& path, ConfigFile& f) {
+  if (!f.load(path, ConfigFile::kMaxSmallTextBytes)) return false;  // the reader logged why
+  for (const char* section : {"Unlocked", "Steps"})
+    for (const std::string& k : f.section_keys(section)) {
+      Value v = f.get_value(section, k);
+      if (section[0] == 'U' ? v.is_bool() : v.is_int() && v.as_int() >= 0) continue;
+      log_line("achievements: " + path + ": " + section + "/" + k +
+               " has the wrong type; the file is kept as it is");
+      return false;
+    }
+  return true;
 }
 
 bool LocalGameServices::save() {
   std::string path = file_path();
   if (path.empty()) return false;
   ConfigFile f;
-  if (is_file(path) && !f.load(path)) {
+  if (path_exists(path) && !read_file_checked(path, f)) {
     log_line("achievements: " + path + " cannot be read; not overwriting it");
     return false;
   }
@@ -130,7 +148,8 @@ void LocalGameServices::increment_achievement(const std::string& id, int step) {
     return;
   }
   if (!initialized_) initialize(false, false, false, "");
-  steps_[id] += step;
+  int64_t& n = steps_[id];
+  n = n > INT64_MAX - step ? INT64_MAX : n + step;  // saturates rather than wraps
   save();
 }
 
@@ -141,7 +160,7 @@ bool LocalGameServices::is_unlocked(const std::string& id) const {
 
 int LocalGameServices::steps(const std::string& id) const {
   auto it = steps_.find(id);
-  return it == steps_.end() ? 0 : static_cast<int>(it->second);
+  return it == steps_.end() ? 0 : static_cast<int>(std::min<int64_t>(it->second, INT_MAX));
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ConfigFile;
+
 class GameServices : public Node {
   ENGINE_CLASS(GameServices, Node)
  public:
@@ -52,6 +54,7 @@ class LocalGameServices : public GameServices {
  private:
   void load();
   bool save();
+  static bool read_file_checked(const std::string& path, ConfigFile& f);
 
   bool initialized_ = false, signed_in_ = false;
   std::map<std::string, bool> unlocked_;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -63,8 +65,9 @@ class CurlTransport : public HttpTransport {
     t.max_body = r.max_body;
     curl_slist* hdrs = nullptr;
     for (const auto& h : r.headers) hdrs = curl_slist_append(hdrs, h.c_str());
-    long timeout_ms = static_cast<long>(r.timeout * 1000);
-    if (timeout_ms < 1) timeout_ms = 1;
+    // Clamped before the cast: a huge or NaN timeout from data must not be undefined.
+    double ms = std::isnan(r.timeout) ? 1.0 : std::clamp(r.timeout * 1000, 1.0, 3.6e6);
+    long timeout_ms = static_cast<long>(ms);
     curl_easy_setopt(c, CURLOPT_URL, r.url.c_str());
     // Only web addresses, also across redirects: no file:// or other schemes.
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");

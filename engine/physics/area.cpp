@@ -36,16 +36,16 @@ void Area::bind(ClassInfo& c) {
 }
 
 void Area::set_gravity(double g) {
-  if (!std::isfinite(g)) {
-    log_line("Area " + name() + ": refused a gravity that is not finite");
+  if (!phys::within(g, phys::kMaxMagnitude)) {
+    log_line("Area " + name() + ": refused a gravity that is not finite or out of range");
     return;
   }
   gravity_ = g;
 }
 
 void Area::set_gravity_vector(Vec2 v) {
-  if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-    log_line("Area " + name() + ": refused a gravity vector that is not finite");
+  if (!phys::within(v, phys::kMaxMagnitude)) {
+    log_line("Area " + name() + ": refused a gravity vector that is not finite or out of range");
     return;
   }
   gravity_vector_ = v;

@@ -135,8 +135,8 @@ void PhysicsWorld::on_exit_tree() {
 }
 
 void PhysicsWorld::set_gravity(Vec2 g) {
-  if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
-    log_line("PhysicsWorld: refused a gravity that is not finite");
+  if (!phys::within(g, phys::kMaxMagnitude)) {
+    log_line("PhysicsWorld: refused a gravity that is not finite or out of range");
     return;
   }
   gravity_ = g;
@@ -324,8 +324,10 @@ void PhysicsWorld::write_back(Body* b) {
   if (p.x == b->synced_x_ && p.y == b->synced_y_ && a == b->synced_angle_) return;
   b->writing_back_ = true;
   // A driven component is already where the code put it; keep its exact value.
-  if (!(driven && b->drove_linear_))
-    b->Drawable::set_position(b->parent_inv_.xform(phys::from_b2(p)));
+  // A body that has flown beyond the placeable range keeps its last placed position rather
+  // than logging a refusal every frame.
+  Vec2 local = b->parent_inv_.xform(phys::from_b2(p));
+  if (!(driven && b->drove_linear_) && phys::offset_ok(local)) b->Drawable::set_position(local);
   if (!(driven && b->drove_angular_)) {
     double turn = static_cast<double>(a) - b->synced_angle_;
     b->Drawable::set_rotation(b->rotation() + (b->parent_.determinant() < 0 ? -turn : turn));

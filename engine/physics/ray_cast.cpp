@@ -31,8 +31,8 @@ RayCast::~RayCast() {
 }
 
 void RayCast::set_cast_to(Vec2 v) {
-  if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-    log_line("RayCast " + name() + ": refused a cast vector that is not finite");
+  if (!phys::offset_ok(v)) {
+    log_line("RayCast " + name() + ": refused a cast vector that is not finite or out of range");
     return;
   }
   cast_to_ = v;

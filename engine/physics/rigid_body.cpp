@@ -23,15 +23,16 @@ void set_inertia_about_centre(b2MassData& md, double ic) {
   md.I = ic > 1e-9 ? static_cast<float>(ic + md.mass * b2Dot(md.center, md.center)) : 0.f;
 }
 
-bool refuse_real(const RigidBody& b, const char* what, double v, bool ok) {
-  if (ok && std::isfinite(v)) return false;
+bool refuse_real(const RigidBody& b, const char* what, double v, bool ok,
+                 double limit = phys::kMaxMagnitude) {
+  if (ok && phys::within(v, limit)) return false;
   log_line("RigidBody " + b.name() + ": refused " + what + " " + std::to_string(v));
   return true;
 }
 
-bool refuse_vec(const RigidBody& b, const char* what, Vec2 v) {
-  if (finite(v)) return false;
-  log_line("RigidBody " + b.name() + ": refused a " + what + " that is not finite");
+bool refuse_vec(const RigidBody& b, const char* what, Vec2 v, double limit = phys::kMaxMagnitude) {
+  if (phys::within(v, limit)) return false;
+  log_line("RigidBody " + b.name() + ": refused a " + what + " that is not finite or out of range");
   return true;
 }
 }  // namespace
@@ -153,7 +154,7 @@ void RigidBody::apply_mass() {
 }
 
 void RigidBody::set_mass(double m) {
-  if (refuse_real(*this, "mass", m, m > 0)) return;
+  if (refuse_real(*this, "mass", m, phys::mass_ok(m))) return;
   mass_ = m;
   apply_mass();
 }
@@ -173,7 +174,7 @@ void RigidBody::set_fixed_rotation(bool f) {
 }
 
 void RigidBody::set_gravity_scale(double s) {
-  if (refuse_real(*this, "gravity scale", s, true)) return;
+  if (refuse_real(*this, "gravity scale", s, true, phys::kMaxScale)) return;
   gravity_scale_ = s;
   if (b2()) {
     b2()->SetGravityScale(static_cast<float>(s));
@@ -200,7 +201,7 @@ Vec2 RigidBody::linear_velocity() const {
 }
 
 void RigidBody::set_linear_velocity(Vec2 v) {
-  if (refuse_vec(*this, "velocity", v)) return;
+  if (refuse_vec(*this, "velocity", v, phys::kMaxSpeedPx)) return;
   linear_velocity_ = v;
   if (b2() && applied_mode_ != BodyMode::Static) b2()->SetLinearVelocity(phys::to_b2(v));
 }
@@ -210,7 +211,7 @@ double RigidBody::angular_velocity() const {
 }
 
 void RigidBody::set_angular_velocity(double w) {
-  if (refuse_real(*this, "angular velocity", w, true)) return;
+  if (refuse_real(*this, "angular velocity", w, true, phys::kMaxSpeedPx)) return;
   angular_velocity_ = w;
   if (b2() && applied_mode_ != BodyMode::Static) b2()->SetAngularVelocity(static_cast<float>(w));
 }

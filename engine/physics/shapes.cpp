@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/body.h"
 #include "engine/physics/convex_split.h"
+#include "engine/physics/units.h"
 
 namespace engine {
 
@@ -37,8 +38,8 @@ void CircleShape::bind(ClassInfo& c) {
 }
 
 void CircleShape::set_radius(double r) {
-  if (!std::isfinite(r) || r < 0) {
-    log_line("CircleShape: refused radius " + std::to_string(r));
+  if (!phys::size_ok(r)) {
+    log_line("CircleShape " + name() + ": refused radius " + std::to_string(r));
     return;
   }
   radius_ = r;
@@ -50,8 +51,8 @@ void RectangleShape::bind(ClassInfo& c) {
 }
 
 void RectangleShape::set_extents(Vec2 e) {
-  if (!std::isfinite(e.x) || !std::isfinite(e.y)) {
-    log_line("RectangleShape: refused extents that are not finite");
+  if (!phys::size_ok(std::fabs(e.x)) || !phys::size_ok(std::fabs(e.y))) {
+    log_line("RectangleShape " + name() + ": refused extents that are not finite or out of range");
     return;
   }
   extents_ = {std::fabs(e.x), std::fabs(e.y)};
@@ -88,15 +89,13 @@ void PolygonShape::bind(ClassInfo& c) {
 }
 
 void PolygonShape::set_points(const std::vector<Vec2>& pts) {
+  for (Vec2 v : pts)
+    if (!phys::offset_ok(v)) {
+      log_line("PolygonShape " + name() + ": refused points that are not finite or out of range");
+      return;  // the outline it had stays
+    }
   points_ = pts;
   pieces_.clear();
-  for (Vec2 v : pts)
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-      log_line("PolygonShape " + name() + ": refused points that are not finite");
-      points_.clear();
-      changed();
-      return;
-    }
   if (!pts.empty() && !phys::split_convex(pts, pieces_)) {
     // A crossing outline still collides as its hull rather than not at all.
     std::vector<Vec2> hull = phys::convex_hull(pts);

@@ -1,5 +1,6 @@
 #include "engine/render/drawable.h"
 
+#include "engine/core/limits.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -96,23 +97,41 @@ void Drawable::set_visible(bool v) {
   emit("visibility_changed");
 }
 
+namespace {
+// Placed things end up in the physics world: a value it cannot hold is refused here, once.
+bool refuse(const Drawable& d, bool ok, const char* what) {
+  if (ok) return false;
+  log_line(d.class_name() + " " + d.name() + ": refused a " + what +
+           " that is not finite or out of range");
+  return true;
+}
+}  // namespace
+
 void Drawable::set_position(Vec2 p) {
+  if (refuse(*this, limits::offset_ok(p), "position")) return;
   position_ = p;
   on_transform_changed();
 }
 void Drawable::set_rotation(double r) {
+  if (refuse(*this, limits::angle_ok(r), "rotation")) return;
   rotation_ = r;
   on_transform_changed();
 }
 void Drawable::set_scale(Vec2 s) {
+  if (refuse(*this, limits::scale_ok(s), "scale")) return;
   scale_ = s;
   on_transform_changed();
 }
 
 void Drawable::set_transform(const Transform2D& t) {
+  double r = t.rotation();
+  Vec2 s = t.scale();
+  if (refuse(*this, limits::offset_ok(t.origin) && limits::angle_ok(r) && limits::scale_ok(s),
+             "transform"))
+    return;
   position_ = t.origin;
-  rotation_ = t.rotation();
-  scale_ = t.scale();
+  rotation_ = r;
+  scale_ = s;
   on_transform_changed();
 }
 

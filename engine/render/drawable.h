@@ -29,7 +29,9 @@ class Drawable : public Node {
     return rotation_ == degrees_as_radians_ ? degrees_set_ : rad_to_deg(rotation_);
   }
   void set_rotation_degrees(double d) {
+    double before = rotation_;
     set_rotation(deg_to_rad(d));
+    if (rotation_ == before && deg_to_rad(d) != before) return;  // refused
     degrees_set_ = d;
     degrees_as_radians_ = rotation_;
   }

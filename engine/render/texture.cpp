@@ -83,8 +83,10 @@ Texture Texture::load(const std::string& path) {
   // The image reader checks the size in the header before decoding anything.
   // Saved scenes name pictures the way game data does ("textures/objects/1.png"), relative
   // to the data folder, like sounds and themes.
+  // Without roots (tools, tests) there is no untrusted data; with them every name must
+  // resolve inside one.
   std::string full = path;
-  if (!path.empty() && path[0] != '/' && !Paths::data_root().empty()) full = Paths::data_file(path);
+  if (!Paths::data_root().empty() || !Paths::user_root().empty()) full = Paths::data_file(path);
   Image img;
   Texture t;
   if (!full.empty() && img.load(full)) t = from_image(img);

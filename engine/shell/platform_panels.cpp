@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/node_tree.h"
+#include "engine/io/image.h"
 #include "engine/io/paths.h"
 #include "engine/os/game_services.h"
 #include "engine/os/image_picker.h"
@@ -45,7 +46,8 @@ Overlay make_overlay(Node* host, const std::string& title, std::function<void()>
   close->set_name("Close");
   close->set_text("Close");
   close->set_rect(Rect2(kScreen.x / 2 - 200, kScreen.y - 260, 400, 140));
-  close->connect("button_up", [fn = std::move(on_close)](const Args&) { fn(); }, 0, host->id());
+  close->connect(
+      "button_up", [fn = std::move(on_close)](const Args&) { fn(); }, 0, host->id());
   panel->add_child(close);
   host->add_child(layer);
   return {layer, t, close};
@@ -74,8 +76,9 @@ void LocalRewardedAds::refresh_overlay() {
   if (!layer) return;
   auto* title = dynamic_cast<Button*>(layer->child(0)->child(0));
   if (!title) return;
-  title->set_text(earned_ ? "Reward earned: " + std::to_string(reward_amount) + " " + reward_currency
-                          : "Reward in " + std::to_string(static_cast<int>(std::ceil(seconds_left_))) + " s");
+  title->set_text(
+      earned_ ? "Reward earned: " + std::to_string(reward_amount) + " " + reward_currency
+              : "Reward in " + std::to_string(static_cast<int>(std::ceil(seconds_left_))) + " s");
 }
 
 void LocalGameServices::show_achievements() {
@@ -100,9 +103,10 @@ void LocalGameServices::hide_panel() { free_overlay(panel_); }
 void LocalImagePicker::open_panel(const std::vector<std::string>& names, bool readable) {
   close_panel();
   ObjectId me = id();
-  Overlay o = make_overlay(this, readable ? "Pick a picture" : "Cannot read " + gallery_folder(), [me] {
-    if (auto* p = Object::get<LocalImagePicker>(me)) p->close();
-  });
+  Overlay o =
+      make_overlay(this, readable ? "Pick a picture" : "Cannot read " + gallery_folder(), [me] {
+        if (auto* p = Object::get<LocalImagePicker>(me)) p->close();
+      });
   auto* list = new ItemList();
   list->set_rect(Rect2(40, 240, kScreen.x - 80, kScreen.y - 560));
   list->set_max_columns(3);
@@ -110,7 +114,11 @@ void LocalImagePicker::open_panel(const std::vector<std::string>& names, bool re
   list->icon_mode = ItemList::IconMode::Top;
   std::string dir = gallery_folder();
   for (const std::string& n : names) {
-    int i = list->add_item(n, Texture::load(join_checked(dir, {n})));
+    // The gallery is the player's own folder outside our roots, so not a data name.
+    Image img;
+    std::string file = join_checked(dir, {n});
+    int i =
+        list->add_item(n, !file.empty() && img.load(file) ? Texture::from_image(img) : Texture());
     list->set_item_metadata(i, join_checked(dir, {n}));
   }
   if (names.empty()) list->add_item("Drop a picture on the window", {}, false);
@@ -118,7 +126,8 @@ void LocalImagePicker::open_panel(const std::vector<std::string>& names, bool re
       "item_selected",
       [me, list](const Args& a) {
         auto* p = Object::get<LocalImagePicker>(me);
-        if (p && !a.empty()) p->pick_file(list->item_metadata(static_cast<int>(a[0].as_int())).as_string());
+        if (p && !a.empty())
+          p->pick_file(list->item_metadata(static_cast<int>(a[0].as_int())).as_string());
       },
       0, me);
   o.layer->child(0)->add_child(list);

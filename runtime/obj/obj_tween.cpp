@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/physics/units.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/obj/props.h"
 #include "runtime/scene_root.h"
@@ -47,6 +48,16 @@ void ObjTween::run(bool backward) {
     engine::log_line("animation: unknown transition or ease code, using the defaults");
   const engine::Value& from = backward ? fin_val : ini_val;
   const engine::Value& to = backward ? ini_val : fin_val;
+  // Ends the target would refuse would be refused again on every frame of the run.
+  auto fits = [this](const engine::Value& v) {
+    return std::string_view(property()) == "scale"
+               ? v.is_vec2() && engine::phys::scale_ok(v.as_vec2())
+               : v.is_number() && engine::phys::angle_ok(engine::deg_to_rad(v.as_real()));
+  };
+  if (!fits(from) || !fits(to)) {
+    engine::log_line("animation: " + name() + " has an end value out of range, not run");
+    return;
+  }
   interpolate_property(obj, property(), from, to, duration, tr, ea, has_delay ? delay : 0);
   start();
 }

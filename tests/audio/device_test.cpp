@@ -11,6 +11,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/paths.h"
 #include "tests/audio/audio_helpers.h"
 
 using namespace engine;
@@ -21,13 +22,15 @@ std::vector<float> read_floats(const std::string& path, size_t skip_frames, size
   std::ifstream in(path, std::ios::binary);
   std::vector<float> v(frames * 2);
   in.seekg(static_cast<std::streamoff>(skip_frames * 2 * sizeof(float)));
-  in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(float)));
+  in.read(reinterpret_cast<char*>(v.data()),
+          static_cast<std::streamsize>(v.size() * sizeof(float)));
   v.resize(static_cast<size_t>(in.gcount()) / sizeof(float));
   return v;
 }
 
 TEST(AudioDevice, EffectAndCrossFadeReachTheDevice) {
-  auto file = std::filesystem::temp_directory_path() / ("audio_out_" + std::to_string(getpid()) + ".raw");
+  auto file =
+      std::filesystem::temp_directory_path() / ("audio_out_" + std::to_string(getpid()) + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as the mixer makes it
@@ -40,7 +43,8 @@ TEST(AudioDevice, EffectAndCrossFadeReachTheDevice) {
   auto* effect = new SoundPlayer();
   for (auto* p : {old_song, new_song, effect}) tree.root()->add_child(p);
   old_song->set_sound(decode_sound(audio_test::make_wav(44100, 1, 440), "a"), "a");
-  new_song->set_stream(std::string(TEST_FIXTURES) + "/audio/tone_880.ogg");
+  engine::Paths::set_roots(TEST_FIXTURES, "");
+  new_song->set_stream("audio/tone_880.ogg");
   effect->set_sound(decode_sound(audio_test::make_wav(22050, 1, 1320), "pop"), "pop");
   old_song->set_bus("Music");
   new_song->set_bus("Music");

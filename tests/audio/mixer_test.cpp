@@ -1,15 +1,19 @@
 // Buses, mixing and the clock-driven players, with no audio device.
-#include <gtest/gtest.h>
+#include "engine/audio/mixer.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "engine/audio/mixer.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
-#include "engine/io/paths.h"
 #include "engine/core/node_tree.h"
+#include "engine/io/paths.h"
 #include "tests/audio/audio_helpers.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 
@@ -21,7 +25,8 @@ class MixerTest : public ::testing::Test {
   void TearDown() override { mixer().reset_buses(); }
 
   // The first output frame's left sample of one voice playing `s` on `bus`.
-  float first_sample(std::shared_ptr<const SoundData> s, const std::string& bus, double vol_db = 0) {
+  float first_sample(std::shared_ptr<const SoundData> s, const std::string& bus,
+                     double vol_db = 0) {
     int v = mixer().create_voice();
     mixer().set_voice_sound(v, std::move(s));
     mixer().set_voice_params(v, vol_db, 1, mixer().bus_index(bus), false);
@@ -223,5 +228,32 @@ TEST(SoundPlayerFiles, RelativeStreamsComeFromTheDataFolderOnly) {
   set_log_sink(old);
   EXPECT_FALSE(lines.empty());
   delete p;
+}
+
+// A named stream outside the data folder, or one that is not a regular file, is refused at
+// once: a FIFO must not block the load.
+TEST(SoundPlayerFiles, StreamsOutsideTheDataFolderOrNotFilesAreRefused) {
+  testsupport::TempFolder data("data");
+  std::filesystem::create_directories(data / "audio");
+  std::filesystem::copy_file(std::string(TEST_FIXTURES) + "/audio/tone_880.ogg",
+                             data / "audio/ok.ogg");
+  ASSERT_EQ(mkfifo((data / "audio/pipe.ogg").c_str(), 0600), 0);
+  std::filesystem::create_directories(data / "audio/folder.ogg");
+  engine::Paths::set_roots(data.path, "");
+  auto* p = new SoundPlayer();
+  for (std::string bad :
+       {std::string("/etc/passwd"), std::string(TEST_FIXTURES) + "/audio/tone_880.ogg",
+        std::string("audio/pipe.ogg"), std::string("audio/folder.ogg"), std::string("/dev/zero")}) {
+    p->set_stream("audio/ok.ogg");
+    ASSERT_TRUE(p->has_stream());
+    std::vector<std::string> lines;
+    auto old = set_log_sink([&](const std::string& l) { lines.push_back(l); });
+    p->set_stream(bad);
+    set_log_sink(old);
+    EXPECT_FALSE(p->has_stream()) << bad;
+    EXPECT_EQ(lines.size(), 1u) << bad;
+  }
+  delete p;
+  engine::Paths::set_roots("", "");
 }
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -67,6 +69,45 @@ TEST(Smoke, RefusesToStartWithoutADisplayOrItsData) {
       EXPECT_NE(text.find("--data"), std::string::npos) << text;
     }
   }
+}
+
+// A frame count beyond the int range is refused at once, not cut to a smaller number.
+TEST(Smoke, FrameCountsBeyondTheIntRangeAreRefused) {
+  maptest::TempFolder tmp;
+  for (const char* n : {"2147483648", "4294967386", "99999999999999999999", "-1", ""}) {
+    std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames '" + n +
+                      "' --data " + TEST_DATA + " --user-dir " + (tmp / "user") +
+                      " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << n;
+    EXPECT_EQ(WEXITSTATUS(rc), 2) << n;
+  }
+}
+
+// Start-up clears what saves cut short by a kill left in the player's folders, and the
+// player's own files stay.
+TEST(Smoke, StartUpSweepsTheTemporariesOfInterruptedSaves) {
+  namespace fs = std::filesystem;
+  maptest::TempFolder tmp;
+  const std::string user = tmp / "user";
+  const std::string track = user + "/tracks/custom/1";
+  fs::create_directories(track);
+  fs::create_directories(user + "/marbles/custom/.2.new-0123abcd5");
+  fs::create_directories(user + "/objects/custom/.3.old-0123abcd6");  // its target is missing
+  for (const std::string f :
+       {user + "/.achievements.cfg.tmp-89abcdef1", track + "/.obj_1.cfg.tmp-00ff00ff2",
+        track + "/map.cfg", track + "/.notes"})
+    std::ofstream(f) << "x";
+  std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --frames 1 --data " +
+                    TEST_DATA + " --user-dir " + user + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_FALSE(fs::exists(user + "/.achievements.cfg.tmp-89abcdef1"));
+  EXPECT_FALSE(fs::exists(track + "/.obj_1.cfg.tmp-00ff00ff2"));
+  EXPECT_FALSE(fs::exists(user + "/marbles/custom/.2.new-0123abcd5"));
+  EXPECT_FALSE(fs::exists(user + "/objects/custom/.3.old-0123abcd6"));
+  EXPECT_TRUE(fs::is_directory(user + "/objects/custom/3"));
+  EXPECT_TRUE(fs::exists(track + "/map.cfg"));
+  EXPECT_TRUE(fs::exists(track + "/.notes"));
 }
 
 }  // namespace

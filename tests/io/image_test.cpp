@@ -76,10 +76,18 @@ TEST(Image, HugeOrForeignInputIsRefusedBeforeDecoding) {
   auto huge_png = png;
   huge_png[16] = huge_png[20] = 0x00;
   huge_png[17] = huge_png[21] = 0x01;  // 65536 x 65536
-  std::vector<uint8_t> huge_jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,
-                                    0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::vector<uint8_t> huge_jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF,
+                                    0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF};
   std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
   std::vector<uint8_t> cut = {png.begin(), png.begin() + 20};
+  // A chunk after the header that claims 16 MB the file does not have: the decoder would
+  // wait for those bytes for minutes.
+  auto long_chunk = png;
+  const uint8_t claim[] = {0x01, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'a', 'b'};
+  long_chunk.insert(long_chunk.begin() + 33, std::begin(claim), std::end(claim));
+  std::vector<uint8_t> no_end = {png.begin(), png.end() - 12};
+  std::vector<uint8_t> long_segment = {0xFF, 0xD8, 0xFF, 0xE1, 0x40, 0x00, 0x00, 0x00, 0xFF,
+                                       0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x10};
 
   struct Case {
     const char* name;
@@ -92,6 +100,9 @@ TEST(Image, HugeOrForeignInputIsRefusedBeforeDecoding) {
       {"valid png over a lower limit", png, 15, "refused"},
       {"gif", gif, Image::kMaxPixels, "not a PNG or JPEG"},
       {"cut header", cut, Image::kMaxPixels, "not a PNG or JPEG"},
+      {"png chunk past the end", long_chunk, Image::kMaxPixels, "not a PNG or JPEG"},
+      {"png without IEND", no_end, Image::kMaxPixels, "not a PNG or JPEG"},
+      {"jpeg segment past the end", long_segment, Image::kMaxPixels, "not a PNG or JPEG"},
   };
   for (const auto& c : cases) {
     Image img = pattern(2, 2);

@@ -16,9 +16,9 @@ TEST(Paths, SafeNames) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"map.cfg", true}, {"obj_12", true},  {".hidden", true}, {"a b", true},
-      {"..", false},     {".", false},      {"", false},       {"a/b", false},
-      {"/etc", false},   {"../x", false},   {"x/", false},
+      {"map.cfg", true}, {"obj_12", true}, {".hidden", true}, {"a b", true},
+      {"..", false},     {".", false},     {"", false},       {"a/b", false},
+      {"/etc", false},   {"../x", false},  {"x/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::is_safe_name(c.name), c.safe) << c.name;
   EXPECT_FALSE(engine::is_safe_name(std::string_view("a\0b", 3)));
@@ -73,6 +73,38 @@ TEST(Paths, RootPrecedence) {
   EXPECT_EQ(Paths::user_root(), tmp / ".local/share/game");
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", old_home.c_str(), 1);
+}
+
+// Names from data resolve only inside the roots: relative to the data root, or absolute
+// under either root; a link in the user root may not lead out of it.
+TEST(Paths, DataFilesStayInsideTheRoots) {
+  TempFolder data("data"), user("user"), outside("outside");
+  std::filesystem::create_directories(user / "marbles");
+  std::filesystem::create_symlink(outside.path, user / "marbles/out");
+  std::filesystem::create_symlink(data.path, user / "marbles/to_data");
+  Paths::set_roots(data.path, user.path);
+  struct Case {
+    std::string name, want;  // want empty: refused with one log line
+  } cases[] = {
+      {"textures/a.png", data / "textures/a.png"},
+      {data / "audio/x.wav", data / "audio/x.wav"},
+      {user / "marbles/3/icon.png", user / "marbles/3/icon.png"},
+      {"/etc/passwd", ""},
+      {"/some/where/secret.png", ""},
+      {"textures/../../secret.png", ""},
+      {"../secret.png", ""},
+      {data / "../secret.png", ""},
+      {data.path + "x/a.png", ""},  // a sibling folder sharing the root's prefix
+      {user / "marbles/out/secret.png", ""},
+      {user / "marbles/to_data/a.png", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(Paths::data_file(c.name), c.want) << c.name;
+    EXPECT_EQ(log.lines.size(), c.want.empty() ? 1u : 0u) << c.name;
+  }
+  Paths::set_roots("", "");
 }
 
 }  // namespace

@@ -127,6 +127,15 @@ TEST(MapConfig, ReaderRefusesDamagedKeys) {
   EXPECT_TRUE(log.has("cam_zoom"));
   EXPECT_TRUE(log.has("'test'"));
   EXPECT_TRUE(log.has("'obj_id_count'"));
+
+  // A place beyond the world's range is refused by name, before it reaches physics.
+  write_text(s.user / "map.cfg", "[Settings]\nstart_pos = Vector2(1e+308, -1e+308)\n");
+  log.lines.clear();
+  game::read_map_config(*s.root, s.user.path);
+  EXPECT_EQ(s.root->start_pos, Vec2(10, 20));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("map.cfg"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("'start_pos' is out of range"), std::string::npos) << log.lines[0];
 }
 
 TEST(CounterTimerFiles, OmissionTable) {

@@ -2,6 +2,9 @@
 // delays, the pass-through at the end of a run, and the root's start and reset.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "../support/log_capture.h"
 #include "fixture.h"
 #include "runtime/obj/obj_tween.h"
 #include "runtime/obj/path_object.h"
@@ -175,6 +178,32 @@ TEST(TweenRun, ModeThreeRotationStartsAtTheEndAndTurnsBack) {
   EXPECT_NEAR(o->rotation_degrees(), 0, 1e-6);
   s.frames(2);
   EXPECT_GT(o->rotation_degrees(), 80);  // the next run starts at 90 again
+}
+
+// An end the object would refuse on every frame stops the tween before it runs.
+TEST(TweenRun, EndsOutOfRangeAreNotRun) {
+  const double nan = std::nan("");
+  struct Case {
+    bool scale;
+    engine::Value ini, fin;
+  } cases[] = {{false, 0.0, 1e300},
+               {false, nan, 90.0},
+               {true, engine::Vec2(1, 1), engine::Vec2(1e4, 1)},
+               {true, engine::Vec2(1, 1), 2.0}};
+  for (const Case& c : cases) {
+    Scene s;
+    PlacedObject* o = spinner(s);
+    if (c.scale)
+      add_tween<TweenScale>(o, c.ini, c.fin, 1);
+    else
+      add_tween<TweenRot>(o, c.ini, c.fin, 1);
+    testsupport::LogCapture log;
+    s.root->start_animations();
+    s.frames(30);
+    EXPECT_EQ(log.lines.size(), 1u) << c.fin.to_string();
+    EXPECT_EQ(o->rotation(), 0);
+    EXPECT_EQ(o->scale(), engine::Vec2(1, 1));
+  }
 }
 
 TEST(TweenRun, ScaleToZeroClearsMasksUntilTheNextRunMoves) {

@@ -122,6 +122,7 @@ TEST(HttpGet, ResultCodesAgainstALoopbackServer) {
     int result, status;
   } cases[] = {
       {server.url("/ok"), 10, kHttpSuccess, 200},
+      {server.url("/ok"), 1e300, kHttpSuccess, 200},  // clamped, not cast out of range
       {server.url("/missing"), 10, kHttpSuccess, 404},
       {"http://127.0.0.1:" + std::to_string(refused_port()) + "/", 10, kHttpCantConnect, 0},
       {server.url("/slow"), 0.3, kHttpTimeout, 0},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -166,6 +167,62 @@ TEST(LocalGameServices, AnUnreadableFileIsLeftAlone) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, "[Unlocked\nbroken");
   EXPECT_FALSE(lines.empty());
+}
+
+// A file of the wrong types or beyond the small-file cap is unreadable: it is neither coerced
+// in memory nor rewritten, and the unlock is not saved over it.
+TEST(LocalGameServices, AnUnusableFileIsKeptByteForByte) {
+  struct Case {
+    const char* what;
+    std::string fixture;  // copied in; empty: `text` is written
+    std::string text;
+    const char* logged;
+  } cases[] = {
+      {"wrong types", std::string(TEST_FIXTURES) + "/achievements/wrong_types.cfg", "",
+       "wrong type"},
+      {"oversized", "",
+       "[Unlocked]\na_kvn = true\n;" + std::string(ConfigFile::kMaxSmallTextBytes, 'x') + "\n",
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string file = (dir.path / "achievements.cfg").string();
+    if (!c.fixture.empty())
+      fs::copy_file(c.fixture, file);
+    else
+      std::ofstream(file, std::ios::binary) << c.text;
+    auto bytes = [&] {
+      std::ifstream in(file, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = bytes();
+    std::vector<std::string> lines;
+    auto old = set_log_sink([&](const std::string& l) { lines.push_back(l); });
+    LocalGameServices g;
+    g.path_override = file;
+    g.initialize(false, false, false, "");
+    EXPECT_FALSE(g.is_unlocked("a_kvn")) << c.what;
+    g.unlock_achievement("a_new");
+    g.increment_achievement("a_race_m", 1);
+    set_log_sink(old);
+    EXPECT_EQ(bytes(), before) << c.what;
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+  }
+}
+
+TEST(LocalGameServices, CountersSaturate) {
+  TempDir dir;
+  std::string file = (dir.path / "achievements.cfg").string();
+  std::ofstream(file) << "[Steps]\na_race_m = 9223372036854775806\n";
+  LocalGameServices g;
+  g.path_override = file;
+  g.increment_achievement("a_race_m", 5);
+  g.increment_achievement("a_race_m", 5);
+  ConfigFile f;
+  ASSERT_TRUE(f.load(file));
+  EXPECT_EQ(f.get_value("Steps", "a_race_m"), Value(INT64_MAX));
+  EXPECT_EQ(g.steps("a_race_m"), INT_MAX);
 }
 
 std::string write_picture(const fs::path& p, int w, int h, bool jpeg = false) {

@@ -1,10 +1,12 @@
+#include "engine/ui/button.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/ui/button.h"
+#include "engine/io/paths.h"
 #include "tests/ui/ui_helpers.h"
 
 using namespace engine;
@@ -18,12 +20,16 @@ TEST(ImageButton, ToggleFlipsPressedBeforeButtonUpRuns) {
   auto* b = ui.add(new ImageButton(), {100, 100}, {80, 80});
   b->set_toggle_mode(true);
   std::vector<std::string> seen;
-  b->connect("button_down", [&](const Args&) { seen.push_back(std::string("down:") + (b->pressed() ? "1" : "0")); });
+  b->connect("button_down", [&](const Args&) {
+    seen.push_back(std::string("down:") + (b->pressed() ? "1" : "0"));
+  });
   b->connect("toggled", [&](const Args& a) { seen.push_back("toggled:" + a[0].to_string()); });
-  b->connect("button_up", [&](const Args&) { seen.push_back(std::string("up:") + (b->pressed() ? "1" : "0")); });
+  b->connect("button_up",
+             [&](const Args&) { seen.push_back(std::string("up:") + (b->pressed() ? "1" : "0")); });
   ui.click({120, 120});
   ui.click({120, 120});
-  std::vector<std::string> want = {"down:0", "toggled:true", "up:1", "down:1", "toggled:false", "up:0"};
+  std::vector<std::string> want = {"down:0", "toggled:true",  "up:1",
+                                   "down:1", "toggled:false", "up:0"};
   EXPECT_EQ(seen, want);
 }
 
@@ -58,7 +64,8 @@ TEST(ImageButton, ImagesReadBackByPathAndFollowTheState) {
   EXPECT_EQ(b.shown_texture(), on);
   b.set_disabled(true);
   EXPECT_EQ(b.shown_texture(), dis);
-  // The path of a loaded image is what the game compares.
+  // The path of a loaded image is what the game compares; images load from inside a root.
+  engine::Paths::set_roots(std::filesystem::temp_directory_path().string(), "");
   std::string file = (std::filesystem::temp_directory_path() / "switch_off_test.png").string();
   SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32);
   IMG_SavePNG(px, file.c_str());
