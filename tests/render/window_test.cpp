@@ -10,7 +10,7 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/io/image.h"
-#include "engine/platform/main_loop.h"
+#include "engine/shell/main_loop.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
