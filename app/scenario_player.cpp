@@ -127,6 +127,13 @@ class ScenarioPlayer : public engine::Node {
 
   void on_process(double) override {
     if (done_) return;
+    // The game quitting on its own (the back button twice) must not pass the lines left.
+    if (tree() && tree()->quit_requested()) {
+      if (pc_ < script.commands.size()) fail(script.commands[pc_], "the game quit before this line ran: got exit " +
+                                                                 std::to_string(tree()->exit_code()));
+      finish();
+      return;
+    }
     while (pc_ < script.commands.size()) {
       const Command& c = script.commands[pc_];
       if (c.at_frame > frame_) break;
@@ -151,7 +158,7 @@ class ScenarioPlayer : public engine::Node {
 
   void finish() {
     done_ = true;
-    if (tree()) tree()->quit(failures_ ? 1 : 0);
+    if (tree()) tree()->quit(failures_ ? 1 : tree()->exit_code());
   }
 
   // ---- targets -------------------------------------------------------------------------

@@ -13,6 +13,7 @@ std::unique_ptr<Random>& replay_source() {
 }  // namespace
 
 void Random::seed_randomize(uint64_t seed) {
+  global_random();  // made first, so its own start draws nothing from the new source
   replay_source() = std::make_unique<Random>(seed);
   global_random().randomize();
 }
