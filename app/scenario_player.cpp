@@ -129,8 +129,9 @@ class ScenarioPlayer : public engine::Node {
     if (done_) return;
     // The game quitting on its own (the back button twice) must not pass the lines left.
     if (tree() && tree()->quit_requested()) {
-      if (pc_ < script.commands.size()) fail(script.commands[pc_], "the game quit before this line ran: got exit " +
-                                                                 std::to_string(tree()->exit_code()));
+      if (pc_ < script.commands.size())
+        fail(script.commands[pc_], "the game quit here, before the scenario's end: got exit " +
+                                       std::to_string(tree()->exit_code()));
       finish();
       return;
     }
@@ -174,7 +175,8 @@ class ScenarioPlayer : public engine::Node {
       case Target::Kind::MenuId:
         n = r->hud ? r->hud->find_child(t.text) : nullptr;
         if (!n && r->objects) n = r->objects->find_child(t.text);
-        if (auto* p = dynamic_cast<PathObject*>(n); p && p->rider()) n = static_cast<engine::Node*>(p->rider());
+        if (auto* p = dynamic_cast<PathObject*>(n); p && p->rider())
+          n = static_cast<engine::Node*>(p->rider());
         break;
       case Target::Kind::Path:
         n = r->get_node(t.text);
@@ -311,7 +313,8 @@ class ScenarioPlayer : public engine::Node {
         return true;
       }
       case Cond::Kind::Counter: {
-        auto* k = r->counters ? dynamic_cast<TrackCounter*>(r->counters->find_child(c.arg)) : nullptr;
+        auto* k =
+            r->counters ? dynamic_cast<TrackCounter*>(r->counters->find_child(c.arg)) : nullptr;
         if (!k) {
           why = "no counter " + c.arg;
           return false;
@@ -364,14 +367,17 @@ class ScenarioPlayer : public engine::Node {
       why = shot_.empty() ? "no drawn frame" : "a point outside the view";
       return false;
     }
-    int x = static_cast<int>(p.x * shot_.width() / s.x), y = static_cast<int>(p.y * shot_.height() / s.y);
+    int x = static_cast<int>(p.x * shot_.width() / s.x),
+        y = static_cast<int>(p.y * shot_.height() / s.y);
     engine::Color c = shot_.get_pixel(x, y);
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
     out = Value(std::string(buf));
     return true;
   }
-  static int channel(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+  static int channel(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+  }
 
   static bool compare(const Cond& c, const Value& got) {
     if (c.kind == Cond::Kind::Pixel) {
@@ -379,26 +385,38 @@ class ScenarioPlayer : public engine::Node {
       const std::string& b = c.value.as_string();
       bool near = a.size() == 7 && b.size() == 7;
       for (int i = 0; near && i < 3; ++i) {
-        int x = std::stoi(a.substr(1 + 2 * i, 2), nullptr, 16), y = std::stoi(b.substr(1 + 2 * i, 2), nullptr, 16);
+        int x = std::stoi(a.substr(1 + 2 * i, 2), nullptr, 16),
+            y = std::stoi(b.substr(1 + 2 * i, 2), nullptr, 16);
         near = std::abs(x - y) <= c.tolerance;
       }
       return c.op == Op::Eq ? near : !near;
     }
-    auto number = [](const Value& v) { return v.type() == engine::Type::Int || v.type() == engine::Type::Real; };
+    auto number = [](const Value& v) {
+      return v.type() == engine::Type::Int || v.type() == engine::Type::Real;
+    };
     switch (c.op) {
-      case Op::Truthy: return got.truthy();
-      case Op::Eq: return got == c.value;
-      case Op::Ne: return got != c.value;
-      default: break;
+      case Op::Truthy:
+        return got.truthy();
+      case Op::Eq:
+        return got == c.value;
+      case Op::Ne:
+        return got != c.value;
+      default:
+        break;
     }
     if (!number(got) || !number(c.value)) return false;
     double a = got.as_real(), b = c.value.as_real();
     switch (c.op) {
-      case Op::Lt: return a < b;
-      case Op::Le: return a <= b;
-      case Op::Gt: return a > b;
-      case Op::Ge: return a >= b;
-      default: return false;
+      case Op::Lt:
+        return a < b;
+      case Op::Le:
+        return a <= b;
+      case Op::Gt:
+        return a > b;
+      case Op::Ge:
+        return a >= b;
+      default:
+        return false;
     }
   }
 
@@ -438,7 +456,9 @@ class ScenarioPlayer : public engine::Node {
         if (phase_ == 0) {
           std::string why;
           if (!aim(c.a, aim_at_, why)) {
-            fail(c, std::string(c.kind == K::Tap ? "tap " : c.kind == K::Press ? "press " : "release ") +
+            fail(c, std::string(c.kind == K::Tap     ? "tap "
+                                : c.kind == K::Press ? "press "
+                                                     : "release ") +
                         c.a.spelled + ": got " + why);
             return true;
           }
@@ -466,7 +486,8 @@ class ScenarioPlayer : public engine::Node {
           return false;
         }
         if (phase_ <= c.frames) {
-          Vec2 p = aim_at_ + (drag_to_ - aim_at_) * (static_cast<double>(phase_) / static_cast<double>(c.frames));
+          Vec2 p = aim_at_ + (drag_to_ - aim_at_) *
+                                 (static_cast<double>(phase_) / static_cast<double>(c.frames));
           engine::InputEvent m = engine::pointer_motion_event(p, p - last_);
           m.pressed = true;
           push(m);
@@ -528,7 +549,8 @@ class ScenarioPlayer : public engine::Node {
         engine::Renderer* r = engine::Renderer::active();
         engine::Image img = r ? r->capture_image() : engine::Image();
         std::string path = out_dir + "/" + c.name;
-        if (img.empty() || !img.save_png(path)) fail(c, "screenshot " + c.name + ": got no picture written");
+        if (img.empty() || !img.save_png(path))
+          fail(c, "screenshot " + c.name + ": got no picture written");
         return true;
       }
       case K::Dump: {
@@ -581,7 +603,8 @@ class ScenarioPlayer : public engine::Node {
       return false;
     }
     if (!f->set(c.name, c.value)) {
-      why = "a value of the wrong type: " + value_text(c.value) + " for " + value_text(f->get(c.name));
+      why = "a value of the wrong type: " + value_text(c.value) + " for " +
+            value_text(f->get(c.name));
       return false;
     }
     return true;
@@ -595,9 +618,9 @@ class ScenarioPlayer : public engine::Node {
     const char* s = "State";
     f.set_value(s, "frame", Value(frame_));
     ControllerSurface* fn = r ? r->functions() : nullptr;
-    for (const char* k : {"current_menu", "race_mode", "current_leg", "in_menu", "race_loading", "mixing",
-                          "showing_reward", "race_results", "player_result", "podium_marbles_ids",
-                          "race_duration", "coins"}) {
+    for (const char* k : {"current_menu", "race_mode", "current_leg", "in_menu", "race_loading",
+                          "mixing", "showing_reward", "race_results", "player_result",
+                          "podium_marbles_ids", "race_duration", "coins"}) {
       Value v = fn && fn->has_property(k) ? fn->get(k) : Value();
       if (v.type() == engine::Type::Object) v = Value();
       f.set_value(s, k, v.deep_copy());
@@ -610,7 +633,8 @@ class ScenarioPlayer : public engine::Node {
     f.set_value(s, "panels", Value(panels));
     if (r && r->hud)
       for (engine::Node* n : r->hud->children())
-        if (auto* p = dynamic_cast<PathObject*>(n); p && p->rider() && settled_on_screen(static_cast<engine::Node*>(p->rider())))
+        if (auto* p = dynamic_cast<PathObject*>(n);
+            p && p->rider() && settled_on_screen(static_cast<engine::Node*>(p->rider())))
           shown.push_back(Value(n->name()));
     f.set_value(s, "on_screen", Value(shown));
     engine::Array sizes;
@@ -628,7 +652,8 @@ class ScenarioPlayer : public engine::Node {
           size_t at = 0;
           while (at < text.size()) {
             size_t nl = text.find('\n', at);
-            std::string row = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+            std::string row =
+                text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
             if (!row.empty()) rows.push_back(Value(row));
             at = nl == std::string::npos ? text.size() : nl + 1;
           }
@@ -651,7 +676,9 @@ class ScenarioPlayer : public engine::Node {
   int64_t shot_frame_ = -1;
 };
 
-bool read_whole(const std::string& path, std::string& out) { return engine::read_file(path, out, 4u << 20); }
+bool read_whole(const std::string& path, std::string& out) {
+  return engine::read_file(path, out, 4u << 20);
+}
 
 }  // namespace
 
@@ -711,19 +738,21 @@ int start_scenario(engine::NodeTree& tree, engine::LoopOptions& loop) {
 
   std::string out = args.out_dir.empty() ? std::string(".") : args.out_dir;
   if (!engine::make_folders(out)) {
-    std::fprintf(stdout, "%s:0: cannot make the output folder %s\n", args.file.c_str(), out.c_str());
+    std::fprintf(stdout, "%s:0: cannot make the output folder %s\n", args.file.c_str(),
+                 out.c_str());
     return 2;
   }
   // The user files a scenario starts from, before the game reads any of them.
   for (const Command& c : script.commands) {
     if (c.kind != Command::Kind::UserFile) continue;
     std::string from = folder_of(args.file) + "/" + c.fixture, bytes;
-    std::string to = engine::Paths::user_root().empty() ? std::string() : engine::Paths::user_root() + "/" + c.name;
+    std::string to = engine::Paths::user_root().empty() ? std::string()
+                                                        : engine::Paths::user_root() + "/" + c.name;
     size_t slash = to.rfind('/');
-    if (!engine::read_file(from, bytes) || to.empty() || !engine::make_folders(to.substr(0, slash)) ||
-        !engine::write_file_atomic(to, bytes)) {
-      std::fprintf(stdout, "%s:%d: user-file %s: cannot copy %s\n", args.file.c_str(), c.line, c.name.c_str(),
-                   from.c_str());
+    if (!engine::read_file(from, bytes) || to.empty() ||
+        !engine::make_folders(to.substr(0, slash)) || !engine::write_file_atomic(to, bytes)) {
+      std::fprintf(stdout, "%s:%d: user-file %s: cannot copy %s\n", args.file.c_str(), c.line,
+                   c.name.c_str(), from.c_str());
       return 2;
     }
   }

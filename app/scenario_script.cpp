@@ -73,7 +73,8 @@ bool safe_relative(const std::string& s) {
   size_t start = 0;
   while (start <= s.size()) {
     size_t slash = s.find('/', start);
-    std::string part = s.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        s.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!engine::is_safe_name(part)) return false;
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -88,10 +89,6 @@ bool parse_colour(const std::string& s, engine::Value& out) {
   out = engine::Value(s);
   return true;
 }
-
-struct Fail {
-  std::string reason;
-};
 
 bool parse_cond(const std::string& text, Cond& c, std::string& why) {
   std::vector<std::string> w = words(text);
@@ -214,8 +211,10 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
     }
     std::vector<std::string> pv = words(value);
     std::string tol;
-    if (pv.size() == 2 && pv[1].rfind("\xC2\xB1", 0) == 0) tol = pv[1].substr(2);
-    else if (pv.size() == 2 && pv[1].rfind("+-", 0) == 0) tol = pv[1].substr(2);
+    if (pv.size() == 2 && pv[1].rfind("\xC2\xB1", 0) == 0)
+      tol = pv[1].substr(2);
+    else if (pv.size() == 2 && pv[1].rfind("+-", 0) == 0)
+      tol = pv[1].substr(2);
     int64_t t = 0;
     if (pv.empty() || !parse_colour(pv[0], c.value) || pv.size() > 2 ||
         (pv.size() == 2 && (!parse_int(tol, t) || t < 0 || t > 255))) {
@@ -233,7 +232,7 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
 }
 
 // One command line (without its `@N`).
-bool parse_command(const std::string& line, Command& cmd, Script& script, std::string& why) {
+bool parse_command(const std::string& line, Command& cmd, std::string& why) {
   auto [verb, rest] = split_word(line);
   std::vector<std::string> args = words(rest);
   auto need = [&](size_t n, const char* usage) {
@@ -253,7 +252,8 @@ bool parse_command(const std::string& line, Command& cmd, Script& script, std::s
   }
   if (verb == "drag") {
     cmd.kind = K::Drag;
-    if (!need(3, "drag FROM TO FRAMES") || !target(args[0], cmd.a) || !target(args[1], cmd.b)) return false;
+    if (!need(3, "drag FROM TO FRAMES") || !target(args[0], cmd.a) || !target(args[1], cmd.b))
+      return false;
     if (!parse_int(args[2], cmd.frames) || cmd.frames < 1) {
       why = "drag needs a number of frames of at least 1";
       return false;
@@ -263,9 +263,12 @@ bool parse_command(const std::string& line, Command& cmd, Script& script, std::s
   if (verb == "key") {
     cmd.kind = K::Key;
     if (!need(1, "key back|escape|CODE")) return false;
-    if (args[0] == "back") cmd.key = Command::KeyKind::Back;
-    else if (args[0] == "escape") cmd.key = Command::KeyKind::Escape;
-    else if (parse_int(args[0], cmd.key_code) && cmd.key_code >= 0) cmd.key = Command::KeyKind::Code;
+    if (args[0] == "back")
+      cmd.key = Command::KeyKind::Back;
+    else if (args[0] == "escape")
+      cmd.key = Command::KeyKind::Escape;
+    else if (parse_int(args[0], cmd.key_code) && cmd.key_code >= 0)
+      cmd.key = Command::KeyKind::Code;
     else {
       why = "'" + args[0] + "' is no key (back, escape or a key code)";
       return false;
@@ -385,9 +388,12 @@ bool parse_header(const std::string& comment, Script& s, bool before_commands, s
       return false;
     }
     if (h[0] == 'r') {
-      if (v == "headless") s.run = RunMode::Headless;
-      else if (v == "window") s.run = RunMode::Window;
-      else if (v == "both") s.run = RunMode::Both;
+      if (v == "headless")
+        s.run = RunMode::Headless;
+      else if (v == "window")
+        s.run = RunMode::Window;
+      else if (v == "both")
+        s.run = RunMode::Both;
       else {
         why = "'# run:' takes headless, window or both, got '" + v + "'";
         return false;
@@ -449,13 +455,20 @@ bool parse_value(const std::string& text, engine::Value& out) {
 
 const char* op_text(Op op) {
   switch (op) {
-    case Op::Eq: return "==";
-    case Op::Ne: return "!=";
-    case Op::Lt: return "<";
-    case Op::Le: return "<=";
-    case Op::Gt: return ">";
-    case Op::Ge: return ">=";
-    case Op::Truthy: break;
+    case Op::Eq:
+      return "==";
+    case Op::Ne:
+      return "!=";
+    case Op::Lt:
+      return "<";
+    case Op::Le:
+      return "<=";
+    case Op::Gt:
+      return ">";
+    case Op::Ge:
+      return ">=";
+    case Op::Truthy:
+      break;
   }
   return "";
 }
@@ -473,7 +486,8 @@ bool parse_script(std::string_view text, Script& out, ParseError& err) {
   };
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    std::string_view raw =
+        text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     ++line_no;
     std::string line = trim(raw);
@@ -503,16 +517,18 @@ bool parse_script(std::string_view text, Script& out, ParseError& err) {
       if (any_command) return fail("seed must be the first command");
       int64_t n = 0;
       std::vector<std::string> a = words(rest);
-      if (a.size() != 1 || !parse_int(a[0], n) || n < 0) return fail("usage: seed N (a whole number)");
+      if (a.size() != 1 || !parse_int(a[0], n) || n < 0)
+        return fail("usage: seed N (a whole number)");
       if (cmd.at_frame >= 0) return fail("seed takes no frame");
       s.seed = static_cast<uint64_t>(n);
       any_command = true;
       continue;
     }
     std::string why;
-    if (!parse_command(line, cmd, s, why)) return fail(why);
+    if (!parse_command(line, cmd, why)) return fail(why);
     if (cmd.kind == Command::Kind::UserFile) {
-      if (frames_started || cmd.at_frame >= 0) return fail("user-file must come before frame 0 (before every other command)");
+      if (frames_started || cmd.at_frame >= 0)
+        return fail("user-file must come before frame 0 (before every other command)");
     } else {
       frames_started = true;
     }

@@ -29,7 +29,7 @@ struct Target {
   };
   Kind kind = Kind::Point;
   engine::Vec2 point;
-  std::string text;  // id, path or name
+  std::string text;     // id, path or name
   std::string spelled;  // as written, for messages
 };
 
@@ -51,8 +51,8 @@ struct Cond {
     Pixel,     // pixel:X,Y against #RRGGBB within a tolerance
   };
   Kind kind = Kind::Property;
-  std::string key;  // as written
-  std::string arg;  // property, id, file name, ...
+  std::string key;                // as written
+  std::string arg;                // property, id, file name, ...
   std::string section, file_key;  // for File
   Target target;                  // for Visible and Text
   int64_t slot = 0;
@@ -66,11 +66,17 @@ struct Cond {
 struct Command {
   enum class Kind {
     AtFrame,  // a bare `@N`
-    Tap, Press, Release, Drag,
+    Tap,
+    Press,
+    Release,
+    Drag,
     Key,
-    Wait, WaitUntil, Speed,
+    Wait,
+    WaitUntil,
+    Speed,
     Expect,
-    Screenshot, Dump,
+    Screenshot,
+    Dump,
     UserFile,
     Set,
   };
@@ -83,9 +89,9 @@ struct Command {
   int64_t key_code = 0;
   double speed = 1;
   Cond cond;
-  std::string name;        // screenshot / dump / user-file name, set key
-  std::string fixture;     // user-file fixture, relative to the scenario's folder
-  engine::Value value;     // set value (for `set slot:N`, the names or ids as texts)
+  std::string name;     // screenshot / dump / user-file name, set key
+  std::string fixture;  // user-file fixture, relative to the scenario's folder
+  engine::Value value;  // set value (for `set slot:N`, the names or ids as texts)
 };
 
 enum class RunMode { Headless, Window, Both };

@@ -1,10 +1,10 @@
 #include "runtime/settings_store.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <fcntl.h>
 
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
@@ -58,7 +58,9 @@ engine::Value SettingsStore::get(const std::string& key, const engine::Value& fa
   return file_.get_value(kSection, key, fallback);
 }
 
-bool SettingsStore::has(const std::string& key) const { return file_.has_section_key(kSection, key); }
+bool SettingsStore::has(const std::string& key) const {
+  return file_.has_section_key(kSection, key);
+}
 
 int64_t SettingsStore::get_int(const std::string& key, int64_t fallback) const {
   engine::Value v = get(key);

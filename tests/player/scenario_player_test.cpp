@@ -2,7 +2,6 @@
 // the built game playing a scenario exits 2 for such a file (nothing runs), 1 with a line per
 // failed check, and 0 with the same dump for two runs of one seed.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -60,16 +59,18 @@ TEST(ScenarioParser, MalformedLinesAreRefusedWithTheirLineAndReason) {
 TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   Script s;
   ParseError err;
-  ASSERT_TRUE(parse_script("# a comment\n# run: both\n# user-folder: shared\n"
-                           "seed 7\nuser-file settings.cfg fixtures/coins.cfg\n"
-                           "wait-until on_screen:214 max 90\n"
-                           "@120 tap HUD2/StartRaceOptions/Options/B_SingleRace\n"
-                           "tap #B_Individual\ndrag 10,20 30.5,40 6\nkey back\n"
-                           "expect file:settings.cfg:Settings/infection == 0\n"
-                           "expect pixel:240,930 == #2ECC71 \xC2\xB1" "12\n"
-                           "expect len:rem_marbles_ids >= 2\n"
-                           "set slot:10 1 2\nset rounds 12\n",
-                           s, err))
+  ASSERT_TRUE(
+      parse_script("# a comment\n# run: both\n# user-folder: shared\n"
+                   "seed 7\nuser-file settings.cfg fixtures/coins.cfg\n"
+                   "wait-until on_screen:214 max 90\n"
+                   "@120 tap HUD2/StartRaceOptions/Options/B_SingleRace\n"
+                   "tap #B_Individual\ndrag 10,20 30.5,40 6\nkey back\n"
+                   "expect file:settings.cfg:Settings/infection == 0\n"
+                   "expect pixel:240,930 == #2ECC71 \xC2\xB1"
+                   "12\n"
+                   "expect len:rem_marbles_ids >= 2\n"
+                   "set slot:10 1 2\nset rounds 12\n",
+                   s, err))
       << err.line << ": " << err.reason;
   EXPECT_EQ(s.run, RunMode::Both);
   EXPECT_EQ(s.user_folder, "shared");
@@ -95,7 +96,8 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(file.value, engine::Value(int64_t{0}));
   EXPECT_EQ(s.commands[7].cond.tolerance, 12);
   EXPECT_EQ(s.commands[8].cond.kind, Cond::Kind::Len);
-  EXPECT_EQ(s.commands[9].value, engine::Value(engine::Array{engine::Value("1"), engine::Value("2")}));
+  EXPECT_EQ(s.commands[9].value,
+            engine::Value(engine::Array{engine::Value("1"), engine::Value("2")}));
   EXPECT_EQ(s.commands[10].value, engine::Value(int64_t{12}));
 }
 
@@ -128,8 +130,8 @@ Played play(const testsupport::TempFolder& tmp, const std::string& name, const s
   std::string file = tmp / (name + ".play");
   EXPECT_TRUE(engine::write_file_atomic(file, text));
   std::string cmd = std::string(TEST_DATA) + "/../marbles --headless --play " + file + " --data " +
-                    TEST_DATA + " --user-dir " + (tmp / (name + "-user")) + " --out " + (tmp / (name + "-out")) +
-                    " " + extra + " 2>/dev/null";
+                    TEST_DATA + " --user-dir " + (tmp / (name + "-user")) + " --out " +
+                    (tmp / (name + "-out")) + " " + extra + " 2>/dev/null";
   Played p;
   FILE* f = popen(cmd.c_str(), "r");
   if (!f) return p;
@@ -154,20 +156,34 @@ TEST(ScenarioPlayer, AFalseExpectExitsOneWithALineEachAndTheRunGoesOn) {
                   "seed 1\nwait-until on_screen:214 max 600\nexpect on_screen:387\n"
                   "expect no_such_member == 3\nexpect frame < 0\ndump after.cfg\n");
   EXPECT_EQ(p.code, 1);
-  EXPECT_NE(p.out.find("false.play:3: expect on_screen:387: got false"), std::string::npos) << p.out;
-  EXPECT_NE(p.out.find("false.play:4: expect no_such_member == 3: got no"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("false.play:3: expect on_screen:387: got false"), std::string::npos)
+      << p.out;
+  EXPECT_NE(p.out.find("false.play:4: expect no_such_member == 3: got no"), std::string::npos)
+      << p.out;
   EXPECT_NE(p.out.find("false.play:5: expect frame < 0: got "), std::string::npos) << p.out;
   EXPECT_TRUE(engine::path_exists(tmp / "false-out/after.cfg"));
 
-  Played t = play(tmp, "timeout", "wait-until on_screen:214 max 600\nwait-until visible:HUD2/NoSuchPanel max 3\n");
+  Played t = play(tmp, "timeout",
+                  "wait-until on_screen:214 max 600\nwait-until visible:HUD2/NoSuchPanel max 3\n");
   EXPECT_EQ(t.code, 1);
-  EXPECT_NE(t.out.find("timeout.play:2: wait-until visible:HUD2/NoSuchPanel timed out after 3 frames: got no node"),
+  EXPECT_NE(t.out.find("timeout.play:2: wait-until visible:HUD2/NoSuchPanel timed out after 3 "
+                       "frames: got no node"),
             std::string::npos)
       << t.out;
 
+  // Two back requests quit the game: the lines it never reached fail the run.
+  Played quit =
+      play(tmp, "quit",
+           "wait-until on_screen:214 max 600\nkey back\nkey back\nwait 5\nexpect frame > 0\n");
+  EXPECT_EQ(quit.code, 1);
+  EXPECT_NE(quit.out.find("quit.play:3: the game quit here, before the scenario's end: got exit 0"),
+            std::string::npos)
+      << quit.out;
+
   Played hidden = play(tmp, "hidden", "wait-until on_screen:214 max 600\ntap 387\n");
   EXPECT_EQ(hidden.code, 1);
-  EXPECT_NE(hidden.out.find("hidden.play:2: tap 387: got 387 is off screen"), std::string::npos) << hidden.out;
+  EXPECT_NE(hidden.out.find("hidden.play:2: tap 387: got 387 is off screen"), std::string::npos)
+      << hidden.out;
 }
 
 TEST(ScenarioPlayer, TwoRunsOfOneSeedDumpAlike) {

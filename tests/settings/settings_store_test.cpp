@@ -1,5 +1,7 @@
 // The settings store: what it saves reads back with the types it was written with, a file it
 // could not read is never replaced, and set-aside backups never overwrite each other.
+#include "runtime/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "../support/log_capture.h"
 #include "../support/temp_folder.h"
 #include "engine/io/folders.h"
-#include "runtime/settings_store.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ TEST(SettingsStore, SaveKeepsEveryKeyWithItsTypeAndTheOtherWritersKeys) {
   const std::string path = tmp / "settings.cfg";
   // Another writer's keys, as a player's file holds them.
   ASSERT_TRUE(engine::write_file_atomic(
-      path, "[Settings]\nversion = 57\ncoins = 250\npts_multiplier = 1.0\n"
-            "unlocked_trails = [\"trail_0\", \"trail_3\"]\nsel_outline = \"1039\"\n"));
+      path,
+      "[Settings]\nversion = 57\ncoins = 250\npts_multiplier = 1.0\n"
+      "unlocked_trails = [\"trail_0\", \"trail_3\"]\nsel_outline = \"1039\"\n"));
   SettingsStore s(path);
   ASSERT_TRUE(s.load());
   EXPECT_EQ(s.state(), SettingsStore::State::Loaded);
