@@ -106,6 +106,18 @@ engine::Node* find_named(engine::Node* under, const std::string& name) {
   return nullptr;
 }
 
+// A value a dump can hold: nodes by their names (a freed one as null), lists element-wise.
+Value storable(const Value& v) {
+  if (v.type() == engine::Type::Object) {
+    auto* n = dynamic_cast<engine::Node*>(v.as_object());
+    return n ? Value(n->name()) : Value();
+  }
+  if (!v.is_array()) return v;
+  engine::Array out;
+  for (const Value& e : *v.as_array()) out.push_back(storable(e));
+  return Value(out);
+}
+
 std::string value_text(const Value& v) {
   if (v.is_nil()) return "null";
   if (v.type() == engine::Type::String) return "\"" + v.as_string() + "\"";
@@ -622,8 +634,7 @@ class ScenarioPlayer : public engine::Node {
                           "mixing", "showing_reward", "race_results", "player_result",
                           "podium_marbles_ids", "race_duration", "coins"}) {
       Value v = fn && fn->has_property(k) ? fn->get(k) : Value();
-      if (v.type() == engine::Type::Object) v = Value();
-      f.set_value(s, k, v.deep_copy());
+      f.set_value(s, k, storable(v));
     }
     engine::Array panels, shown;
     if (r && r->hud2)
