@@ -124,20 +124,31 @@ std::string value_text(const Value& v) {
   return v.to_string();
 }
 
-class ScenarioPlayer : public engine::Node {
+// Acts once at the very end of every frame, after input, physics, processing and deferred
+// calls: what it checks is the frame's final state, and what it sends arrives with the next
+// frame's input. As a frame hook it also runs while the game is paused.
+class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   ENGINE_CLASS(ScenarioPlayer, engine::Node)
  public:
   static void bind(engine::ClassInfo&) {}
   Script script;
   std::string out_dir;
 
-  ScenarioPlayer() {
-    set_name("ScenarioPlayer");
-    set_pause_mode(engine::PauseMode::Process);
-    set_processing(true);
+  ScenarioPlayer() { set_name("ScenarioPlayer"); }
+  ~ScenarioPlayer() override {
+    if (hooked_) hooked_->remove_hook(this);
   }
 
-  void on_process(double) override {
+  void on_enter_tree() override {
+    hooked_ = tree();
+    if (hooked_) hooked_->add_hook(this);
+  }
+  void on_exit_tree() override {
+    if (hooked_) hooked_->remove_hook(this);
+    hooked_ = nullptr;
+  }
+
+  void draw() override {
     if (done_) return;
     // The game quitting on its own (the back button twice) must not pass the lines left.
     if (tree() && tree()->quit_requested()) {
@@ -677,6 +688,7 @@ class ScenarioPlayer : public engine::Node {
     return true;
   }
 
+  engine::NodeTree* hooked_ = nullptr;
   bool done_ = false;
   size_t pc_ = 0;
   int phase_ = 0;
