@@ -78,11 +78,6 @@ double layer_of(const Node* n) {
   return b ? b->layer_idx.as_real() : 0;
 }
 
-std::vector<engine::PinJoint*> pin_joints(const Node& n) {
-  auto* b = dynamic_cast<const PlacedBase*>(&n);
-  return b ? b->pin_joints() : std::vector<engine::PinJoint*>{};
-}
-
 void point_joint(Node& joint, Node* a, Node* b) {
   auto* j = dynamic_cast<engine::PinJoint*>(&joint);
   if (!j) return;
@@ -334,113 +329,128 @@ Node* MapLoader::custom_marble(const std::string& entry) {
 void MapLoader::reconnect_objects() {
   std::vector<Node*> sel = selection();
   for (Node* obj : sel) {
-    // 1. Label sources.
-    if (auto* label = dynamic_cast<ObjLabel*>(obj->find_child("Label"))) {
-      std::string src = label->label_objval_id.as_string();
-      Node* from = nullptr;
-      size_t at;
-      if ((at = src.find("counter_")) != std::string::npos && root_.counters)
-        from = root_.counters->find_child(src.substr(at + 8));
-      else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
-        from = root_.timers->find_child(src.substr(at + 6));
-      // Counters and timers are named by their saved ids; check it all the same.
-      if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
-      if (from) label->label_objval = from->id();
-    }
-    // 2. Teleports.
-    if (Node* tp_node = obj->find_child("Teleport")) {
-      auto* tp = dynamic_cast<Teleport*>(tp_node);
-      if (tp)
-        link_stored_names(*tp, tp->target_nodes,
-                          [this](const std::string& id) { return selected_by_saved_id(id); });
-      if (!(tp && tp->is_target) && !obj->is_connected(kCollisionSignal, tp_node->id(), kTeleportHandler))
-        obj->connect(kCollisionSignal, tp_node->id(), kTeleportHandler, engine::kConnectPersistent);
-    }
-    // 3. Axles.
-    if (auto* axle = dynamic_cast<Axle*>(obj)) {
-      std::vector<std::string> wanted;
-      for (const Value& v : axle->pjoint_ids.items()) wanted.push_back(v.as_string());
-      for (Node* j : pin_joints(*obj))
-        if (std::find(wanted.begin(), wanted.end(), j->name()) == wanted.end()) {
-          obj->remove_child(j);
-          j->free_now();
-        }
-      Array now;
-      for (const std::string& id : wanted) {
-        Node* joint = obj->find_child(id);
-        if (!joint) {
-          engine::Object* o = engine::ClassRegistry::create("PinJoint");
-          joint = dynamic_cast<Node*>(o);
-          if (!joint) {
-            delete o;
-            now.push_back(id);
-            continue;
-          }
-          joint->set_name(id);
-          obj->add_child(joint);
-          joint->set_owner(obj);
-        }
-        Node* partner = selected_by_saved_id(id);
-        if (partner) {
-          joint->set_name(partner->name());
-          point_joint(*joint, obj, partner);
-          if (auto* hung = dynamic_cast<PlacedObject*>(partner))
-            append_item(hung->axle_nodes, Value(obj));
-          else if (auto* driven = dynamic_cast<Axle*>(partner))
-            driven->axle_id = obj->name();
-        }
-        now.push_back(joint->name());
-      }
-      axle->pjoint_ids = Value(now);
-    }
-    // 4. Pinned objects.
-    if (auto* pinned = dynamic_cast<PlacedBase*>(obj); pinned && pinned->is_pinned)
-      for (Node* j : pinned->pin_joints())
-        if (Node* partner = selected_by_saved_id(j->name())) {
-          j->set_name(partner->name());
-          point_joint(*j, obj, partner);
-        }
-    // 5. Paths.
-    if (PathObject* path = rider_path(obj)) {
-      // One slot per point; the count comes from the file, so it is bounded like the settings.
-      int64_t n = std::min<int64_t>(path->points_size, kMaxPathPoints);
-      for (int64_t i = 0; i < n; ++i) append_item(path->points, Value());
-      std::string parent_id = path->path_parent_id.as_string();
-      if (parent_id.empty()) {
-        curve_owners().array_ref().push_back(Value(path));
-      } else if (root_.objects) {
-        PathObject* parent = nullptr;
-        std::string track = track_of(path->get_meta(kLoadedFromMeta).as_string());
-        for (Node* k : root_.objects->children()) {
-          auto* p = dynamic_cast<PathObject*>(k);
-          if (!p || p == path || saved_id_of(p) != parent_id) continue;
-          if (!policy_.editor && track_of(k->get_meta(kLoadedFromMeta).as_string()) != track) continue;
-          parent = p;
-        }
-        if (parent) {
-          append_item(parent->path_children, Value(path));
-          path->path_parent = parent->id();
-          path->set_curve(parent->curve());
-        }
-      }
-    }
+    if (auto* label = dynamic_cast<ObjLabel*>(obj->find_child("Label"))) link_label_source(*label);
+    if (Node* tp = obj->find_child("Teleport")) link_teleport(*obj, *tp);
+    if (auto* axle = dynamic_cast<Axle*>(obj)) link_axle_joints(*axle);
+    if (auto* pinned = dynamic_cast<PlacedBase*>(obj); pinned && pinned->is_pinned) link_pinned(*pinned);
+    if (PathObject* path = rider_path(obj)) link_path(*path);
   }
-  // 6. Path points, once every path has its slots.
-  for (Node* n : sel) {
-    auto* pt = dynamic_cast<PlacedObject*>(n);
-    if (!pt || !pt->find_child("LeftTan")) continue;
-    std::string pid = pt->path_id.as_string();
-    PathObject* path = nullptr;
-    for (Node* r : sel)
-      if (PathObject* p = rider_path(r))
-        if (saved_id_of(p) == pid) path = p;
-    if (!path) continue;
-    pt->path_id = path->name();
-    Value& points = path->points;
-    int64_t idx = pt->path_point_idx.as_int(-1);
-    if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
-      (*points.as_array())[static_cast<size_t>(idx)] = Value(pt);
+  // Path points, once every path has its slots.
+  for (Node* n : sel)
+    if (auto* pt = dynamic_cast<PlacedObject*>(n); pt && pt->find_child("LeftTan"))
+      link_path_point(*pt, sel);
+}
+
+// The counter or timer whose value the label shows.
+void MapLoader::link_label_source(ObjLabel& label) {
+  std::string src = label.label_objval_id.as_string();
+  Node* from = nullptr;
+  size_t at;
+  if ((at = src.find("counter_")) != std::string::npos && root_.counters)
+    from = root_.counters->find_child(src.substr(at + 8));
+  else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
+    from = root_.timers->find_child(src.substr(at + 6));
+  // Counters and timers are named by their saved ids; check it all the same.
+  if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
+  if (from) label.label_objval = from->id();
+}
+
+// The teleport's targets, and its object's collisions sent to it unless it is only a target.
+void MapLoader::link_teleport(Node& obj, Node& tp_node) {
+  auto* tp = dynamic_cast<Teleport*>(&tp_node);
+  if (tp)
+    link_stored_names(*tp, tp->target_nodes,
+                      [this](const std::string& id) { return selected_by_saved_id(id); });
+  if (!(tp && tp->is_target) && !obj.is_connected(kCollisionSignal, tp_node.id(), kTeleportHandler))
+    obj.connect(kCollisionSignal, tp_node.id(), kTeleportHandler, engine::kConnectPersistent);
+}
+
+// One pin joint per body the axle lists, pointed at that body, which learns its axle.
+void MapLoader::link_axle_joints(Axle& axle) {
+  std::vector<std::string> wanted;
+  for (const Value& v : axle.pjoint_ids.items()) wanted.push_back(v.as_string());
+  for (Node* j : axle.pin_joints())
+    if (std::find(wanted.begin(), wanted.end(), j->name()) == wanted.end()) {
+      axle.remove_child(j);
+      j->free_now();
+    }
+  Array now;
+  for (const std::string& id : wanted) {
+    Node* joint = axle.find_child(id);
+    if (!joint) {
+      engine::Object* o = engine::ClassRegistry::create("PinJoint");
+      joint = dynamic_cast<Node*>(o);
+      if (!joint) {
+        delete o;
+        now.push_back(id);
+        continue;
+      }
+      joint->set_name(id);
+      axle.add_child(joint);
+      joint->set_owner(&axle);
+    }
+    Node* partner = selected_by_saved_id(id);
+    if (partner) {
+      joint->set_name(partner->name());
+      point_joint(*joint, &axle, partner);
+      if (auto* hung = dynamic_cast<PlacedObject*>(partner))
+        append_item(hung->axle_nodes, Value(&axle));
+      else if (auto* driven = dynamic_cast<Axle*>(partner))
+        driven->axle_id = axle.name();
+    }
+    now.push_back(joint->name());
   }
+  axle.pjoint_ids = Value(now);
+}
+
+// The joints of a pinned object, renamed after and pointed at their partners.
+void MapLoader::link_pinned(PlacedBase& obj) {
+  for (Node* j : obj.pin_joints())
+    if (Node* partner = selected_by_saved_id(j->name())) {
+      j->set_name(partner->name());
+      point_joint(*j, &obj, partner);
+    }
+}
+
+// The path's point slots, and the curve it shares with its parent path (or owns).
+void MapLoader::link_path(PathObject& path) {
+  // One slot per point; the count comes from the file, so it is bounded like the settings.
+  int64_t n = std::min<int64_t>(path.points_size, kMaxPathPoints);
+  for (int64_t i = 0; i < n; ++i) append_item(path.points, Value());
+  std::string parent_id = path.path_parent_id.as_string();
+  if (parent_id.empty()) {
+    curve_owners().array_ref().push_back(Value(&path));
+    return;
+  }
+  if (!root_.objects) return;
+  PathObject* parent = nullptr;
+  std::string track = track_of(path.get_meta(kLoadedFromMeta).as_string());
+  for (Node* k : root_.objects->children()) {
+    auto* p = dynamic_cast<PathObject*>(k);
+    if (!p || p == &path || saved_id_of(p) != parent_id) continue;
+    if (!policy_.editor && track_of(k->get_meta(kLoadedFromMeta).as_string()) != track) continue;
+    parent = p;
+  }
+  if (parent) {
+    append_item(parent->path_children, Value(&path));
+    path.path_parent = parent->id();
+    path.set_curve(parent->curve());
+  }
+}
+
+// A path point takes its slot on the path of the batch it names.
+void MapLoader::link_path_point(PlacedObject& pt, const std::vector<Node*>& sel) {
+  std::string pid = pt.path_id.as_string();
+  PathObject* path = nullptr;
+  for (Node* r : sel)
+    if (PathObject* p = rider_path(r))
+      if (saved_id_of(p) == pid) path = p;
+  if (!path) return;
+  pt.path_id = path->name();
+  Value& points = path->points;
+  int64_t idx = pt.path_point_idx.as_int(-1);
+  if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
+    (*points.as_array())[static_cast<size_t>(idx)] = Value(&pt);
 }
 
 void MapLoader::finish_obj_connections() {
