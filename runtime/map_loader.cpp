@@ -211,7 +211,8 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
     if (Node* shape = body->child(0))
       for (Node* k : shape->children())
         if (k->name() != "S_Item" && k->name() != "S_Locked") {
-          if (auto* d = dynamic_cast<engine::Drawable*>(k)) d->set_modulate(engine::Color(0, 0, 0, 1));
+          if (auto* d = dynamic_cast<engine::Drawable*>(k))
+            d->set_modulate(engine::Color(0, 0, 0, 1));
           break;
         }
 
@@ -332,7 +333,8 @@ void MapLoader::reconnect_objects() {
     if (auto* label = dynamic_cast<ObjLabel*>(obj->find_child("Label"))) link_label_source(*label);
     if (Node* tp = obj->find_child("Teleport")) link_teleport(*obj, *tp);
     if (auto* axle = dynamic_cast<Axle*>(obj)) link_axle_joints(*axle);
-    if (auto* pinned = dynamic_cast<PlacedBase*>(obj); pinned && pinned->is_pinned) link_pinned(*pinned);
+    if (auto* pinned = dynamic_cast<PlacedBase*>(obj); pinned && pinned->is_pinned)
+      link_pinned(*pinned);
     if (PathObject* path = rider_path(obj)) link_path(*path);
   }
   // Path points, once every path has its slots.
@@ -526,7 +528,8 @@ void MapLoader::reconnect_pinjoints(bool on_test) {
       for (const Value& id : axle->pjoint_ids.items())
         if (Node* j = obj->find_child(id.as_string()))
           point_joint(*j, obj, settings_node(root_.objects->find_child(id.as_string())));
-    if (auto* hung = dynamic_cast<PlacedObject*>(obj); hung && hung->axle && hung->axle_nodes.size() > 0)
+    if (auto* hung = dynamic_cast<PlacedObject*>(obj);
+        hung && hung->axle && hung->axle_nodes.size() > 0)
       if (auto* axle = dynamic_cast<Node*>(hung->axle_nodes[0].as_object()))
         if (Node* j = axle->find_child(obj->name())) point_joint(*j, axle, obj);
   }

@@ -23,12 +23,13 @@ using engine::Vec2;
 
 namespace {
 
-const char* kP = "PSettings";
-const char* kS = "Settings";
-const char* kT = "TSettings";
-const char* kL = "LSettings";
-const char* kTP = "TPSettings";
-const char* kI = "ISettings";
+// Sections of an object's settings file, one per part of the object.
+const char* kPath = "PSettings";       // the path object of a rider
+const char* kBody = "Settings";        // the body itself
+const char* kTrail = "TSettings";      // its `Trail`
+const char* kLabel = "LSettings";      // its `Label`
+const char* kTeleport = "TPSettings";  // its `Teleport`
+const char* kItem = "ISettings";       // the price tag of a shop item
 
 struct KeyDefault {
   const char* key;
@@ -70,9 +71,9 @@ std::vector<Node*> tween_children(const Node& body) {
 }
 
 void write_path(ConfigFile& f, const Node& path) {
-  set_val_section_key(f, kP, "saved_id", path.name());
-  set_val_section_key(f, kP, "points_size", static_cast<int64_t>(path.get("points").size()));
-  write_keys(f, kP, path,
+  set_val_section_key(f, kPath, "saved_id", path.name());
+  set_val_section_key(f, kPath, "points_size", static_cast<int64_t>(path.get("points").size()));
+  write_keys(f, kPath, path,
              {{"trans_type", 0},      {"ease_type", 2},       {"duration", 3.0},
               {"delay", 0.0},         {"delay_once", true},   {"prev_dur", 3.0},
               {"is_uoffset", false},  {"uoffset", 0.0},       {"repeat", true},
@@ -81,23 +82,23 @@ void write_path(ConfigFile& f, const Node& path) {
   // The shared curve's owner by its current name, or the link as it was read.
   Value parent = name_of(path.get("path_parent"));
   if (!parent.is_string()) parent = path.get("path_parent_id");
-  set_val_section_key(f, kP, "path_parent_id", parent);
+  set_val_section_key(f, kPath, "path_parent_id", parent);
 }
 
 void write_rider_nodes(ConfigFile& f, const Node& rider) {
   Node* shape = shape_of(rider);
   engine::Drawable* sprite = sprite_of(rider);
-  if (sprite) set_val_section_key(f, kS, "modulate", sprite->modulate());
-  if (shape) set_val_section_key(f, kS, "scale", shape->get("scale"));
-  if (is_circle(shape)) set_val_section_key(f, kS, "radius", shape->get("radius"));
-  if (is_rect(shape)) set_val_section_key(f, kS, "extents", shape->get("extents"));
+  if (sprite) set_val_section_key(f, kBody, "modulate", sprite->modulate());
+  if (shape) set_val_section_key(f, kBody, "scale", shape->get("scale"));
+  if (is_circle(shape)) set_val_section_key(f, kBody, "radius", shape->get("radius"));
+  if (is_rect(shape)) set_val_section_key(f, kBody, "extents", shape->get("extents"));
   if ((is_circle(shape) || is_rect(shape)) && sprite)
-    set_val_section_key(f, kS, "sprite_scale", sprite->scale());
+    set_val_section_key(f, kBody, "sprite_scale", sprite->scale());
 }
 
 void write_body(ConfigFile& f, const Node& b) {
-  set_val_section_key(f, kS, "saved_id", b.name());
-  write_keys(f, kS, b,
+  set_val_section_key(f, kBody, "saved_id", b.name());
+  write_keys(f, kBody, b,
              {{"group_id", 0},        {"obj_name", ""},         {"edit_layer", {}},
               {"obj_bounce", 0.25},   {"pjoint_id", 0},         {"reflective", false},
               {"terminator", false},  {"immortal", false},      {"trail", false},
@@ -107,59 +108,59 @@ void write_body(ConfigFile& f, const Node& b) {
               {"grav_strength", 1.0}, {"in_hud", false},        {"categories", Array{}},
               {"anim_astart", false}, {"follow_path", false},   {"anim_rot", {}},
               {"anim_scale", {}},     {"is_pinned", false}});
-  if (b.has_property("update_atbs")) write_update_record(f, kS, b, Value::array({0, 0, 0}));
-  write_keys(f, kS, b, {{"body_mode", 1}, {"timetolive", 61.0}});
+  if (b.has_property("update_atbs")) write_update_record(f, kBody, b, Value::array({0, 0, 0}));
+  write_keys(f, kBody, b, {{"body_mode", 1}, {"timetolive", 61.0}});
   if (b.has_property("motor")) {
     Value axle_id = name_of(b.get("axle_node"));
     if (!axle_id.is_string()) axle_id = b.get("axle_id");
-    set_val_section_key(f, kS, "axle_id", axle_id, "");
-    write_keys(f, kS, b,
+    set_val_section_key(f, kBody, "axle_id", axle_id, "");
+    write_keys(f, kBody, b,
                {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
                 {"pjoint_count", 0}});
-    set_val_section_key(f, kS, "pjoint_ids", names_in(b.get("pjoint_ids")), Array{});
+    set_val_section_key(f, kBody, "pjoint_ids", names_in(b.get("pjoint_ids")), Array{});
   }
 
   if (Node* trail = b.find_child("Trail")) {
-    set_val_section_key(f, kT, "length", trail->get("length"));
-    set_val_section_key(f, kT, "colors", trail->get("colors"), Array{});
+    set_val_section_key(f, kTrail, "length", trail->get("length"));
+    set_val_section_key(f, kTrail, "colors", trail->get("colors"), Array{});
   }
   if (Node* label = b.find_child("Label")) {
-    set_val_section_key(f, kS, "label", b.get("label"));
-    write_keys(f, kL, *label,
+    set_val_section_key(f, kBody, "label", b.get("label"));
+    write_keys(f, kLabel, *label,
                {{"label_text", "Text"},
                 {"label_font", "Montserrat-ExtraBold"},
                 {"label_fsize", 64},
                 {"label_align", 0}});
-    set_val_section_key(f, kL, "label_color", label->get("modulate"));
+    set_val_section_key(f, kLabel, "label_color", label->get("modulate"));
     if (label->get("label_dispval").as_bool()) {
-      set_val_section_key(f, kL, "label_dispval", true);
+      set_val_section_key(f, kLabel, "label_dispval", true);
       Value src = label->get("label_objval_id");
       if (auto* s = dynamic_cast<Node*>(label->get("label_objval").as_object())) {
         SceneRoot* r = scene_root_of(s);
         bool counter = r ? s->parent() == r->counters : s->is_class("TrackCounter");
         src = std::string(counter ? "counter_" : "timer_") + s->name();
       }
-      set_val_section_key(f, kL, "label_objval_id", src);
-      set_val_section_key(f, kL, "label_value", label->get("label_value"));
+      set_val_section_key(f, kLabel, "label_objval_id", src);
+      set_val_section_key(f, kLabel, "label_value", label->get("label_value"));
     }
-    set_val_section_key(f, kL, "label_rotate", label->get("label_rotate"), false);
+    set_val_section_key(f, kLabel, "label_rotate", label->get("label_rotate"), false);
     // The outline is the editor's too; keep it with the object rather than lose it.
-    write_keys(f, kL, *label,
+    write_keys(f, kLabel, *label,
                {{"outline", false},
                 {"outline_color", engine::Color(0, 0, 0, 1)},
                 {"outline_size", 3}});
   }
   if (Node* tp = b.find_child("Teleport")) {
-    set_val_section_key(f, kTP, "is_target", tp->get("is_target"), false);
-    set_val_section_key(f, kTP, "target_nodes", stored_names(*tp, tp->get("target_nodes")),
+    set_val_section_key(f, kTeleport, "is_target", tp->get("is_target"), false);
+    set_val_section_key(f, kTeleport, "target_nodes", stored_names(*tp, tp->get("target_nodes")),
                         Array{});
-    set_val_section_key(f, kTP, "tp_mode", tp->get("tp_mode"), "alternate");
-    set_val_section_key(f, kTP, "tp_count", tp->get("tp_count"), -1);
+    set_val_section_key(f, kTeleport, "tp_mode", tp->get("tp_mode"), "alternate");
+    set_val_section_key(f, kTeleport, "tp_count", tp->get("tp_count"), -1);
   }
-  write_keys(f, kS, b, {{"path_id", {}}, {"path_point_idx", {}}});
+  write_keys(f, kBody, b, {{"path_id", {}}, {"path_point_idx", {}}});
   if (Node* tag = price_tag_of(b))
     for (const char* k : {"price", "category", "subcategory"})
-      set_val_section_key(f, kI, k, tag->get(k));
+      set_val_section_key(f, kItem, k, tag->get(k));
   for (Node* t : tween_children(b))
     write_keys(f, t->name().c_str(), *t,
                {{"repeat_anim", true},
@@ -329,15 +330,15 @@ Node* make_teleport(Node& body, Node& owner) {
 void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const MapPolicy& policy,
                       const std::string& where) {
   Node* body = &obj;
-  std::set<std::string> known = {kP, kS, kT, kL, kTP, kI};
+  std::set<std::string> known = {kPath, kBody, kTrail, kLabel, kTeleport, kItem};
   if (PlacedBase* rider = path_rider(&obj)) {
-    apply_section(obj, KeySet::Path, cfg, kP, where);
+    apply_section(obj, KeySet::Path, cfg, kPath, where);
     body = rider;
   }
   bool is_rider = body != &obj;
 
-  for (const std::string& key : cfg.section_keys(kS)) {
-    Value v = cfg.get_value(kS, key);
+  for (const std::string& key : cfg.section_keys(kBody)) {
+    Value v = cfg.get_value(kBody, key);
     if (is_rider && apply_rider_node_key(*body, key, v, where)) continue;
     if (!assign_key(*body, KeySet::Object, where, key, v)) continue;
     if (key == "group_id" && v.as_int() > 0)
@@ -352,10 +353,10 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
     root.save_del_objs.array_ref().push_back(Value(&obj));
 
   Node* tp = body->find_child("Teleport");
-  if (!tp && policy.editor && cfg.has_section(kTP)) tp = make_teleport(*body, obj);
+  if (!tp && policy.editor && cfg.has_section(kTeleport)) tp = make_teleport(*body, obj);
   if (tp) {
-    for (const std::string& key : cfg.section_keys(kTP)) {
-      Value v = cfg.get_value(kTP, key);
+    for (const std::string& key : cfg.section_keys(kTeleport)) {
+      Value v = cfg.get_value(kTeleport, key);
       if (key == "target_nodes") {
         // Names stay aside until the batch is linked; the list only ever holds objects.
         if (key_allowed(KeySet::Teleport, key, v, nullptr)) {
@@ -372,8 +373,8 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
   }
 
   if (Node* label = body->find_child("Label"))
-    for (const std::string& key : cfg.section_keys(kL)) {
-      Value v = cfg.get_value(kL, key);
+    for (const std::string& key : cfg.section_keys(kLabel)) {
+      Value v = cfg.get_value(kLabel, key);
       if (key == "label_color") {
         if (!v.is_color() || !all_finite(v) || !label->set("modulate", v))
           engine::log_line(where + ": key 'label_color' is not a colour, ignored");
@@ -381,8 +382,9 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
       }
       assign_key(*label, KeySet::Label, where, key, v);
     }
-  if (Node* trail = body->find_child("Trail")) apply_section(*trail, KeySet::Trail, cfg, kT, where);
-  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kI, where);
+  if (Node* trail = body->find_child("Trail"))
+    apply_section(*trail, KeySet::Trail, cfg, kTrail, where);
+  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kItem, where);
   for (Node* t : tween_children(*body)) {
     known.insert(t->name());
     apply_section(*t, KeySet::Tween, cfg, t->name().c_str(), where);
