@@ -239,7 +239,7 @@ void MapEditor::play_map() {
     }
   unselect_all();
   start_animations();
-  test = true;
+  set_playing(true);
   if (ControllerSurface* ctrl = functions())
     for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
       if (ctrl->has_method(m)) ctrl->call(m);
@@ -248,7 +248,7 @@ void MapEditor::play_map() {
 void MapEditor::set_obj_for_test(engine::Node* o) {
   if (!o) return;
   auto* path = dynamic_cast<PathObject*>(o);
-  if (test) {
+  if (playing()) {
     if (PathObject* p = path ? path : path_of_rider(o)) start_animations(true, p);
     auto* b = dynamic_cast<PlacedBase*>(as_rider(o));
     if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});

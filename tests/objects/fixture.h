@@ -54,7 +54,7 @@ class TestRoot : public game::SceneRoot {
 
   game::ControllerSurface* functions() override { return ctrl; }
   void check_update_on_event(int e, engine::Node* owner, engine::Node* body) override {
-    if (!test) return;  // events are dropped while not playing
+    if (!playing()) return;  // events are dropped while not playing
     events.push_back({e, owner ? owner->id() : engine::ObjectId{},
                       body ? body->id() : engine::ObjectId{}});
     if (on_event) on_event(e, owner, body);
@@ -93,7 +93,7 @@ struct Scene {
     }
     tree.root()->add_child(root);
   }
-  void play() { root->test = true; }
+  void play() { root->set_playing(true); }
   void frames(int n) { tree.step(n); }
 };
 
