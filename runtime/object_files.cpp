@@ -10,7 +10,13 @@
 #include "runtime/map_config.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
+#include "engine/physics/body.h"
+#include "engine/physics/shapes.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
+#include "runtime/obj/teleport.h"
 #include "runtime/scene_root.h"
 
 namespace game {
@@ -70,9 +76,9 @@ std::vector<Node*> tween_children(const Node& body) {
   return out;
 }
 
-void write_path(ConfigFile& f, const Node& path) {
+void write_path(ConfigFile& f, const PathObject& path) {
   set_val_section_key(f, kPath, "saved_id", path.name());
-  set_val_section_key(f, kPath, "points_size", static_cast<int64_t>(path.get("points").size()));
+  set_val_section_key(f, kPath, "points_size", static_cast<int64_t>(path.points.size()));
   write_keys(f, kPath, path,
              {{"trans_type", 0},      {"ease_type", 2},       {"duration", 3.0},
               {"delay", 0.0},         {"delay_once", true},   {"prev_dur", 3.0},
@@ -80,8 +86,8 @@ void write_path(ConfigFile& f, const Node& path) {
               {"path_mode", 1},       {"path_start", 0.0},    {"path_end", 1.0},
               {"rotate", true},       {"closed", false}});
   // The shared curve's owner by its current name, or the link as it was read.
-  Value parent = name_of(path.get("path_parent"));
-  if (!parent.is_string()) parent = path.get("path_parent_id");
+  Value parent = name_of(Value(path.path_parent));
+  if (!parent.is_string()) parent = path.path_parent_id;
   set_val_section_key(f, kPath, "path_parent_id", parent);
 }
 
@@ -89,9 +95,12 @@ void write_rider_nodes(ConfigFile& f, const Node& rider) {
   Node* shape = shape_of(rider);
   engine::Drawable* sprite = sprite_of(rider);
   if (sprite) set_val_section_key(f, kBody, "modulate", sprite->modulate());
-  if (shape) set_val_section_key(f, kBody, "scale", shape->get("scale"));
-  if (is_circle(shape)) set_val_section_key(f, kBody, "radius", shape->get("radius"));
-  if (is_rect(shape)) set_val_section_key(f, kBody, "extents", shape->get("extents"));
+  if (auto* d = dynamic_cast<const engine::Drawable*>(shape))
+    set_val_section_key(f, kBody, "scale", d->scale());
+  if (auto* c = dynamic_cast<const engine::CircleShape*>(shape))
+    set_val_section_key(f, kBody, "radius", c->radius());
+  if (auto* r = dynamic_cast<const engine::RectangleShape*>(shape))
+    set_val_section_key(f, kBody, "extents", r->extents());
   if ((is_circle(shape) || is_rect(shape)) && sprite)
     set_val_section_key(f, kBody, "sprite_scale", sprite->scale());
 }
@@ -110,14 +119,14 @@ void write_body(ConfigFile& f, const Node& b) {
               {"anim_scale", {}},     {"is_pinned", false}});
   if (b.has_property("update_atbs")) write_update_record(f, kBody, b, Value::array({0, 0, 0}));
   write_keys(f, kBody, b, {{"body_mode", 1}, {"timetolive", 61.0}});
-  if (b.has_property("motor")) {
-    Value axle_id = name_of(b.get("axle_node"));
-    if (!axle_id.is_string()) axle_id = b.get("axle_id");
+  if (auto* axle = dynamic_cast<const Axle*>(&b)) {
+    Value axle_id = name_of(Value(axle->axle_node));
+    if (!axle_id.is_string()) axle_id = axle->axle_id;
     set_val_section_key(f, kBody, "axle_id", axle_id, "");
     write_keys(f, kBody, b,
                {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
                 {"pjoint_count", 0}});
-    set_val_section_key(f, kBody, "pjoint_ids", names_in(b.get("pjoint_ids")), Array{});
+    set_val_section_key(f, kBody, "pjoint_ids", names_in(axle->pjoint_ids), Array{});
   }
 
   if (Node* trail = b.find_child("Trail")) {
@@ -132,16 +141,16 @@ void write_body(ConfigFile& f, const Node& b) {
                 {"label_fsize", 64},
                 {"label_align", 0}});
     set_val_section_key(f, kLabel, "label_color", label->get("modulate"));
-    if (label->get("label_dispval").as_bool()) {
+    if (auto* shown = dynamic_cast<const ObjLabel*>(label); shown && shown->label_dispval) {
       set_val_section_key(f, kLabel, "label_dispval", true);
-      Value src = label->get("label_objval_id");
-      if (auto* s = dynamic_cast<Node*>(label->get("label_objval").as_object())) {
+      Value src = shown->label_objval_id;
+      if (auto* s = engine::Object::get<Node>(shown->label_objval)) {
         SceneRoot* r = scene_root_of(s);
         bool counter = r ? s->parent() == r->counters : s->is_class("TrackCounter");
         src = std::string(counter ? "counter_" : "timer_") + s->name();
       }
       set_val_section_key(f, kLabel, "label_objval_id", src);
-      set_val_section_key(f, kLabel, "label_value", label->get("label_value"));
+      set_val_section_key(f, kLabel, "label_value", shown->label_value);
     }
     set_val_section_key(f, kLabel, "label_rotate", label->get("label_rotate"), false);
     // The outline is the editor's too; keep it with the object rather than lose it.
@@ -228,7 +237,7 @@ ConfigFile get_obj_config_file(const Node& obj) {
   ConfigFile f;
   const Node* body = &obj;
   if (PlacedBase* rider = path_rider(&obj)) {
-    write_path(f, obj);
+    write_path(f, static_cast<const PathObject&>(obj));  // path_rider found a path object
     body = rider;
     write_rider_nodes(f, *body);
   }
@@ -336,6 +345,7 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
     body = rider;
   }
   bool is_rider = body != &obj;
+  auto* placed = dynamic_cast<PlacedBase*>(body);
 
   for (const std::string& key : cfg.section_keys(kBody)) {
     Value v = cfg.get_value(kBody, key);
@@ -344,12 +354,12 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
     if (key == "group_id" && v.as_int() > 0)
       body->add_to_group("objs_group_" + std::to_string(v.as_int()));
     if (key == "edit_layer" && policy.editor) {
-      if (is_rider) obj.set("edit_layer", v);
+      if (is_rider) static_cast<PathObject&>(obj).edit_layer = placed->edit_layer;
       body->add_to_group("edit_layer_" + std::to_string(v.as_int()));
     }
   }
 
-  if (body->get("save_on_del").as_bool() && !body->get("in_tree").as_bool(true))
+  if (placed && placed->save_on_del && !placed->in_tree)
     root.save_del_objs.array_ref().push_back(Value(&obj));
 
   Node* tp = body->find_child("Teleport");
@@ -361,7 +371,7 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
         // Names stay aside until the batch is linked; the list only ever holds objects.
         if (key_allowed(KeySet::Teleport, key, v, nullptr)) {
           keep_stored_names(*tp, v);
-          tp->set("target_nodes", Array{});
+          if (auto* t = dynamic_cast<Teleport*>(tp)) t->target_nodes = Array{};
         } else {
           engine::log_line(where + ": key 'target_nodes' is not a list of texts, ignored");
         }
@@ -369,7 +379,8 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
       }
       assign_key(*tp, KeySet::Teleport, where, key, v);
     }
-    if (policy.editor && tp->get("is_target").as_bool()) body->set("collision_mask", 0);
+    if (auto* t = dynamic_cast<Teleport*>(tp); policy.editor && t && t->is_target)
+      if (auto* b = dynamic_cast<engine::Body*>(body)) b->set_collision_mask(0);
   }
 
   if (Node* label = body->find_child("Label"))
