@@ -16,6 +16,7 @@
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
+#include "runtime/obj/placed_object.h"
 #include "runtime/obj/teleport.h"
 #include "runtime/scene_root.h"
 
@@ -248,7 +249,8 @@ ConfigFile get_obj_config_file(const Node& obj) {
 bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
                          const std::vector<Node*>& objs) {
   std::vector<Node*> selection = nodes_in(root.current_sel_objs);
-  for (Node* n : selection) n->call("selection_visible", {false});
+  for (Node* n : selection)
+    if (auto* p = dynamic_cast<PlacedObject*>(n)) p->selection_visible(false);
   root.current_sel_objs = Array{};
 
   bool ok = true;
@@ -276,7 +278,7 @@ bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
   Array sel;
   for (Node* n : selection) {
     sel.push_back(Value(n));
-    n->call("selection_visible", {true});
+    if (auto* p = dynamic_cast<PlacedObject*>(n)) p->selection_visible(true);
   }
   root.current_sel_objs = Value(sel);
   return ok;
