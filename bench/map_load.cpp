@@ -25,6 +25,7 @@
 #include "runtime/obj/teleport.h"
 #include "runtime/obj/trail.h"
 #include "runtime/scene_root.h"
+#include "runtime/scene_skeleton.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ constexpr int kObjects = 500;
 
 game::SceneRoot* make_root() {
   auto* r = new game::SceneRoot();
-  for (const char* name : {"Objects", "HUD", "Counters", "Timers"}) {
-    auto* n = new engine::Drawable();
-    n->set_name(name);
-    r->add_child(n);
-  }
-  r->objects = r->find_child("Objects");
-  r->hud = r->find_child("HUD");
-  r->counters = r->find_child("Counters");
-  r->timers = r->find_child("Timers");
+  game::build_scene_skeleton(*r);
   return r;
 }
 

@@ -14,12 +14,12 @@
 #include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen_layer.h"
 #include "runtime/map_config.h"
 #include "runtime/map_loader.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "runtime/scene_skeleton.h"
 #include "runtime/spawn_names.h"
 #include "runtime/track_timer.h"
 #include "runtime/update_body.h"
@@ -112,23 +112,11 @@ MapEditor::MapEditor() : interpreter(*this, UpdatePolicy::game_scene()) {
     spawn_objs_on_event(r.items, r.all_items, r.rand_order, r.fixed_pos, r.positions, r.start,
                         r.step, r.category);
   };
-  objects = add_node<engine::Drawable>(this, "Objects");
-  auto* hud_layer = add_node<engine::ScreenLayer>(this, "HUD");
-  hud_layer->set_layer(1);
-  hud = hud_layer;
-  auto* hud2_layer = add_node<engine::ScreenLayer>(this, "HUD2");
-  hud2_layer->set_layer(2);
-  hud2 = hud2_layer;
-  counters = add_node<engine::Node>(this, "Counters");
-  timers = add_node<engine::Node>(this, "Timers");
-  selected = add_node<engine::Drawable>(this, "Selected");
-  auto* main_cam = add_node<engine::Camera>(this, "Camera");
-  main_cam->set_position({540, 960});
-  main_cam->make_current();
-  cam = main_cam;
-  auto* follow = add_node<engine::Camera>(this, "CamFollow");
-  follow->set_position({540, 960});
-  camfollow = follow;
+  build_scene_skeleton(*this);
+  // The selection carrier keeps its place between the timers and the cameras.
+  selected = new engine::Drawable();
+  selected->set_name("Selected");
+  add_child_at(selected, static_cast<size_t>(cam->index()));
 
   // The drag body pushes marbles of the first layer only while the player drags.
   auto* drag = add_node<engine::RigidBody>(this, "DragMarble");
@@ -251,7 +239,7 @@ void MapEditor::play_map() {
     }
   unselect_all();
   start_animations();
-  test = true;
+  set_playing(true);
   if (ControllerSurface* ctrl = functions())
     for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
       if (ctrl->has_method(m)) ctrl->call(m);
@@ -260,7 +248,7 @@ void MapEditor::play_map() {
 void MapEditor::set_obj_for_test(engine::Node* o) {
   if (!o) return;
   auto* path = dynamic_cast<PathObject*>(o);
-  if (test) {
+  if (playing()) {
     if (PathObject* p = path ? path : path_of_rider(o)) start_animations(true, p);
     auto* b = dynamic_cast<PlacedBase*>(as_rider(o));
     if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
+#include "engine/render/camera.h"
 #include "engine/text/translation.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
@@ -68,7 +69,8 @@ bool read_owner_file(engine::Node& node, KeySet set, const std::string& path,
     }
     assign_key(node, set, where, key, v);
   }
-  Value id = node.get("saved_id");
+  const Value* saved = saved_id_field(&node);
+  Value id = saved ? *saved : Value();
   if (id.is_string() && engine::is_safe_name(id.as_string()))
     node.set_name(id.as_string());
   else if (!id.is_nil())
@@ -215,14 +217,15 @@ ConfigFile build_map_config(const SceneRoot& root, const std::string& folder_id,
   ConfigFile f;
   set_val_section_key(f, kSettings, "version", options.version);
   set_val_section_key(f, kSettings, "map_name", choose_map_name(folder_id, options.name_field));
-  if (root.cam) {
-    set_val_section_key(f, kSettings, "cam_pos", root.cam->get("position"));
-    set_val_section_key(f, kSettings, "cam_zoom", root.cam->get("zoom"));
+  if (auto* cam = dynamic_cast<const engine::Camera*>(root.cam)) {
+    set_val_section_key(f, kSettings, "cam_pos", cam->position());
+    set_val_section_key(f, kSettings, "cam_zoom", cam->zoom());
   }
-  if (root.camfollow) {
+  if (auto* follow = dynamic_cast<const engine::Camera*>(root.camfollow)) {
     Array lim;
-    for (const char* k : {"limit_left", "limit_right", "limit_top", "limit_bottom"})
-      lim.push_back(static_cast<int64_t>(std::llround(root.camfollow->get(k).as_real())));
+    for (double l :
+         {follow->limit_left, follow->limit_right, follow->limit_top, follow->limit_bottom})
+      lim.push_back(static_cast<int64_t>(std::llround(l)));
     set_val_section_key(f, kSettings, "camfol_limits", Value(lim));
   }
   set_val_section_key(f, kSettings, "start_pos", root.start_pos);
@@ -304,21 +307,22 @@ MapConfigRead read_map_config(SceneRoot& root, const std::string& folder) {
     if (key == "cam_pos") {
       if (!v.is_vec2() || !all_finite(v))
         engine::log_line(where + ": cam_pos is not a finite 2D vector, ignored");
-      else if (root.cam)
-        root.cam->set("position", v);
+      else if (auto* cam = dynamic_cast<engine::Camera*>(root.cam))
+        cam->set_position(v.as_vec2());
     } else if (key == "cam_zoom") {
       if (!v.is_vec2() || !all_finite(v) || !(v.as_vec2().x > 0) || !(v.as_vec2().y > 0))
         engine::log_line(where + ": cam_zoom is not a positive 2D vector, ignored");
-      else if (root.cam)
-        root.cam->set("zoom", v);
+      else if (auto* cam = dynamic_cast<engine::Camera*>(root.cam))
+        cam->set_zoom(v.as_vec2());
     } else if (key == "camfol_limits") {
       bool ok = v.is_array() && v.size() == 4 && all_finite(v);
       for (const Value& e : v.items()) ok = ok && e.is_number();
       if (!ok) {
         engine::log_line(where + ": camfol_limits is not a list of 4 numbers, ignored");
-      } else if (root.camfollow) {
-        const char* keys[] = {"limit_left", "limit_right", "limit_top", "limit_bottom"};
-        for (size_t i = 0; i < 4; ++i) root.camfollow->set(keys[i], v[i]);
+      } else if (auto* follow = dynamic_cast<engine::Camera*>(root.camfollow)) {
+        double* limits[] = {&follow->limit_left, &follow->limit_right, &follow->limit_top,
+                            &follow->limit_bottom};
+        for (size_t i = 0; i < 4; ++i) *limits[i] = v[i].as_real();
       }
     } else if (key == "sel_objs_ids") {
       out.sel_objs_ids = v;

@@ -10,11 +10,17 @@
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/body.h"
+#include "engine/physics/pin_joint.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/drawable.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
 #include "runtime/map_rules.h"
-#include "runtime/obj/placed_base.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/obj/teleport.h"
 #include "runtime/scene_root.h"
 #include "runtime/update_record.h"
 
@@ -34,14 +40,10 @@ const Vec2 kCopyOffset{128, 128};
 constexpr int64_t kMaxPathPoints = 100000;
 
 // Appends to a list member. Members filled from files may hold anything; one that is not a
-// list is made an empty list first, so the item is never written into a throwaway copy.
-void append_item(Node& n, const char* key, Value item) {
-  Value list = n.get(key);
-  if (!list.is_array()) {
-    if (!n.set(key, Array{})) return;
-    list = n.get(key);
-  }
-  if (list.is_array()) list.as_array()->push_back(std::move(item));
+// list is made an empty list first.
+void append_item(Value& list, Value item) {
+  if (!list.is_array()) list = Array{};
+  list.as_array()->push_back(std::move(item));
 }
 
 bool contains(const std::string& s, const std::string& part) {
@@ -67,16 +69,20 @@ bool is_decimal(const std::string& s) {
 
 engine::Path* as_path(Node* n) { return dynamic_cast<engine::Path*>(n); }
 
-void set_layer_idx(Node* top, const Value& v) { settings_node(top)->set("layer_idx", v); }
+void set_layer_idx(Node* top, int64_t layer) {
+  if (auto* b = dynamic_cast<PlacedBase*>(settings_node(top))) b->layer_idx = layer;
+}
 
-std::vector<engine::PinJoint*> pin_joints(const Node& n) {
-  auto* b = dynamic_cast<const PlacedBase*>(&n);
-  return b ? b->pin_joints() : std::vector<engine::PinJoint*>{};
+double layer_of(const Node* n) {
+  auto* b = dynamic_cast<const PlacedBase*>(n);
+  return b ? b->layer_idx.as_real() : 0;
 }
 
 void point_joint(Node& joint, Node* a, Node* b) {
-  if (a) joint.set("node_a", joint.path_to(a));
-  joint.set("node_b", b ? joint.path_to(b) : std::string());
+  auto* j = dynamic_cast<engine::PinJoint*>(&joint);
+  if (!j) return;
+  if (a) j->set_node_a(j->path_to(a));
+  j->set_node_b(b ? j->path_to(b) : std::string());
 }
 
 }  // namespace
@@ -198,13 +204,15 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
   }
   top->set_meta(kLoadedFromMeta, folder);
   Node* body = settings_node(top);
-  if (auto* placed = dynamic_cast<PlacedBase*>(body)) placed->made_from = folder_file(folder, entry);
+  auto* placed = dynamic_cast<PlacedBase*>(body);
+  if (placed) placed->made_from = folder_file(folder, entry);
 
   if (policy_.editor && (kind == "shapes" || kind == "spinners"))
     if (Node* shape = body->child(0))
       for (Node* k : shape->children())
         if (k->name() != "S_Item" && k->name() != "S_Locked") {
-          k->set("modulate", engine::Color(0, 0, 0, 1));
+          if (auto* d = dynamic_cast<engine::Drawable*>(k))
+            d->set_modulate(engine::Color(0, 0, 0, 1));
           break;
         }
 
@@ -212,7 +220,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
 
   if (add_to_tree && root_.objects) {
     root_.objects->add_child(top);
-    if (body->get("layer_idx").is_nil()) set_layer_idx(top, top->index());
+    if (placed && placed->layer_idx.is_nil()) set_layer_idx(top, top->index());
     if (policy_.editor) {
       auto* d = dynamic_cast<engine::Drawable*>(top);
       if (body != top)
@@ -234,7 +242,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
   select(top);
 
   if (!policy_.editor && contains(folder, "tracks")) {
-    body->set("part_of_track", true);
+    if (placed) placed->part_of_track = true;
     if (auto* b = dynamic_cast<engine::Body*>(body)) {
       if (root_.objects)
         if (auto* mixer = dynamic_cast<engine::Body*>(root_.objects->find_child("47")))
@@ -256,7 +264,7 @@ void MapLoader::collision_event_off(Node& body) {
       body.connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
     return;
   }
-  body.set("contact_monitor", false);
+  if (auto* rb = dynamic_cast<engine::RigidBody*>(&body)) rb->set_contact_monitor(false);
 }
 
 void MapLoader::name_object(Node& top, const std::string& folder) {
@@ -284,7 +292,7 @@ Node* MapLoader::custom_marble(const std::string& entry) {
   }
   Node* m = instance_data_scene(kMarbleTemplate);
   if (!m) return nullptr;
-  m->set("saved_id", entry);
+  if (Value* saved = saved_id_field(m)) *saved = entry;
   Node* body = settings_node(m);
   std::string icon = folder_file(folder, "icon.png");
   if (Node* shape = body->child(0))
@@ -298,13 +306,15 @@ Node* MapLoader::custom_marble(const std::string& entry) {
   if (engine::is_file(folder_file(folder, "map.cfg")) && map.load(folder_file(folder, "map.cfg")))
     name = map.get_value("Settings", "map_name", name).as_string();
   if (name.empty()) name = "New Marble";
-  body->set("obj_name", name);
-  if (Node* label = body->find_child("Label")) label->set("label_text", name);
-  body->set("trail", true);
-  body->set("self_col", true);
-  body->set("categories", Value::array({kMarblesCategory}));
-  body->set("body_mode", 2);
-  body->set("label", true);
+  if (auto* marble = dynamic_cast<PlacedObject*>(body)) {
+    marble->obj_name = name;
+    marble->trail = true;
+    marble->self_col = true;
+    marble->categories = Value::array({kMarblesCategory});
+    marble->body_mode = 2;
+    marble->label = true;
+  }
+  if (auto* label = dynamic_cast<ObjLabel*>(body->find_child("Label"))) label->label_text = name;
   engine::ConfigFile base;
   std::string base_path = folder_file(folder, "obj_0.cfg");
   if (engine::is_file(base_path) && base.load(base_path, engine::ConfigFile::kMaxSmallTextBytes)) {
@@ -320,114 +330,129 @@ Node* MapLoader::custom_marble(const std::string& entry) {
 void MapLoader::reconnect_objects() {
   std::vector<Node*> sel = selection();
   for (Node* obj : sel) {
-    // 1. Label sources.
-    if (Node* label = obj->find_child("Label")) {
-      std::string src = label->get("label_objval_id").as_string();
-      Node* from = nullptr;
-      size_t at;
-      if ((at = src.find("counter_")) != std::string::npos && root_.counters)
-        from = root_.counters->find_child(src.substr(at + 8));
-      else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
-        from = root_.timers->find_child(src.substr(at + 6));
-      // Counters and timers are named by their saved ids; check it all the same.
-      if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
-      if (from) label->set("label_objval", Value(from));
-    }
-    // 2. Teleports.
-    if (Node* tp = obj->find_child("Teleport")) {
-      link_stored_names(*tp, tp->get("target_nodes"),
-                        [this](const std::string& id) { return selected_by_saved_id(id); });
-      if (!tp->get("is_target").as_bool() && !obj->is_connected(kCollisionSignal, tp->id(), kTeleportHandler))
-        obj->connect(kCollisionSignal, tp->id(), kTeleportHandler, engine::kConnectPersistent);
-    }
-    // 3. Axles.
-    if (obj->has_property("pjoint_ids")) {
-      Value ids = obj->get("pjoint_ids");
-      std::vector<std::string> wanted;
-      for (const Value& v : ids.items()) wanted.push_back(v.as_string());
-      for (Node* j : pin_joints(*obj))
-        if (std::find(wanted.begin(), wanted.end(), j->name()) == wanted.end()) {
-          obj->remove_child(j);
-          j->free_now();
-        }
-      Array now;
-      for (const std::string& id : wanted) {
-        Node* joint = obj->find_child(id);
-        if (!joint) {
-          engine::Object* o = engine::ClassRegistry::create("PinJoint");
-          joint = dynamic_cast<Node*>(o);
-          if (!joint) {
-            delete o;
-            now.push_back(id);
-            continue;
-          }
-          joint->set_name(id);
-          obj->add_child(joint);
-          joint->set_owner(obj);
-        }
-        Node* partner = selected_by_saved_id(id);
-        if (partner) {
-          joint->set_name(partner->name());
-          point_joint(*joint, obj, partner);
-          if (partner->has_property("axle_nodes"))
-            append_item(*partner, "axle_nodes", Value(obj));
-          else
-            partner->set("axle_id", obj->name());
-        }
-        now.push_back(joint->name());
-      }
-      obj->set("pjoint_ids", Value(now));
-    }
-    // 4. Pinned objects.
-    if (obj->get("is_pinned").as_bool())
-      for (Node* j : pin_joints(*obj))
-        if (Node* partner = selected_by_saved_id(j->name())) {
-          j->set_name(partner->name());
-          point_joint(*j, obj, partner);
-        }
-    // 5. Paths.
-    if (Node* path = rider_path(obj)) {
-      // One slot per point; the count comes from the file, so it is bounded like the settings.
-      int64_t n = std::min<int64_t>(path->get("points_size").as_int(), kMaxPathPoints);
-      for (int64_t i = 0; i < n; ++i) append_item(*path, "points", Value());
-      std::string parent_id = path->get("path_parent_id").as_string();
-      if (parent_id.empty()) {
-        curve_owners().array_ref().push_back(Value(path));
-      } else if (root_.objects) {
-        Node* parent = nullptr;
-        std::string track = track_of(path->get_meta(kLoadedFromMeta).as_string());
-        for (Node* k : root_.objects->children()) {
-          if (k == path || saved_id_of(k) != parent_id || !as_path(k)) continue;
-          if (!policy_.editor && track_of(k->get_meta(kLoadedFromMeta).as_string()) != track) continue;
-          parent = k;
-        }
-        if (parent) {
-          append_item(*parent, "path_children", Value(path));
-          path->set("path_parent", Value(parent));
-          as_path(path)->set_curve(as_path(parent)->curve());
-        }
-      }
-    }
+    if (auto* label = dynamic_cast<ObjLabel*>(obj->find_child("Label"))) link_label_source(*label);
+    if (Node* tp = obj->find_child("Teleport")) link_teleport(*obj, *tp);
+    if (auto* axle = dynamic_cast<Axle*>(obj)) link_axle_joints(*axle);
+    if (auto* pinned = dynamic_cast<PlacedBase*>(obj); pinned && pinned->is_pinned)
+      link_pinned(*pinned);
+    if (PathObject* path = rider_path(obj)) link_path(*path);
   }
-  // 6. Path points, once every path has its slots.
-  for (Node* pt : sel) {
-    Node* left = pt->find_child("LeftTan");
-    if (!left) continue;
-    std::string pid = pt->get("path_id").as_string();
-    Node* path = nullptr;
-    for (Node* r : sel)
-      if (Node* p = rider_path(r))
-        if (saved_id_of(p) == pid) path = p;
-    if (!path) continue;
-    pt->set("path_id", path->name());
-    double layer = pt->get("layer_idx").as_real();
-    left->set("layer_idx", layer + 0.1);
-    if (Node* right = pt->find_child("RightTan")) right->set("layer_idx", layer + 0.2);
-    Value points = path->get("points");
-    int64_t idx = pt->get("path_point_idx").as_int(-1);
-    if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
-      (*points.as_array())[static_cast<size_t>(idx)] = Value(pt);
+  // Path points, once every path has its slots.
+  for (Node* n : sel)
+    if (auto* pt = dynamic_cast<PlacedObject*>(n); pt && pt->find_child("LeftTan"))
+      link_path_point(*pt, sel);
+}
+
+// The counter or timer whose value the label shows.
+void MapLoader::link_label_source(ObjLabel& label) {
+  std::string src = label.label_objval_id.as_string();
+  Node* from = nullptr;
+  size_t at;
+  if ((at = src.find("counter_")) != std::string::npos && root_.counters)
+    from = root_.counters->find_child(src.substr(at + 8));
+  else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
+    from = root_.timers->find_child(src.substr(at + 6));
+  // Counters and timers are named by their saved ids; check it all the same.
+  if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
+  if (from) label.label_objval = from->id();
+}
+
+// The teleport's targets, and its object's collisions sent to it unless it is only a target.
+void MapLoader::link_teleport(Node& obj, Node& tp_node) {
+  auto* tp = dynamic_cast<Teleport*>(&tp_node);
+  if (tp)
+    link_stored_names(*tp, tp->target_nodes,
+                      [this](const std::string& id) { return selected_by_saved_id(id); });
+  if (!(tp && tp->is_target) && !obj.is_connected(kCollisionSignal, tp_node.id(), kTeleportHandler))
+    obj.connect(kCollisionSignal, tp_node.id(), kTeleportHandler, engine::kConnectPersistent);
+}
+
+// One pin joint per body the axle lists, pointed at that body, which learns its axle.
+void MapLoader::link_axle_joints(Axle& axle) {
+  std::vector<std::string> wanted;
+  for (const Value& v : axle.pjoint_ids.items()) wanted.push_back(v.as_string());
+  for (Node* j : axle.pin_joints())
+    if (std::find(wanted.begin(), wanted.end(), j->name()) == wanted.end()) {
+      axle.remove_child(j);
+      j->free_now();
+    }
+  Array now;
+  for (const std::string& id : wanted) {
+    Node* joint = axle.find_child(id);
+    if (!joint) {
+      engine::Object* o = engine::ClassRegistry::create("PinJoint");
+      joint = dynamic_cast<Node*>(o);
+      if (!joint) {
+        delete o;
+        now.push_back(id);
+        continue;
+      }
+      joint->set_name(id);
+      axle.add_child(joint);
+      joint->set_owner(&axle);
+    }
+    Node* partner = selected_by_saved_id(id);
+    if (partner) {
+      joint->set_name(partner->name());
+      point_joint(*joint, &axle, partner);
+      if (auto* hung = dynamic_cast<PlacedObject*>(partner))
+        append_item(hung->axle_nodes, Value(&axle));
+      else if (auto* driven = dynamic_cast<Axle*>(partner))
+        driven->axle_id = axle.name();
+    }
+    now.push_back(joint->name());
   }
+  axle.pjoint_ids = Value(now);
+}
+
+// The joints of a pinned object, renamed after and pointed at their partners.
+void MapLoader::link_pinned(PlacedBase& obj) {
+  for (Node* j : obj.pin_joints())
+    if (Node* partner = selected_by_saved_id(j->name())) {
+      j->set_name(partner->name());
+      point_joint(*j, &obj, partner);
+    }
+}
+
+// The path's point slots, and the curve it shares with its parent path (or owns).
+void MapLoader::link_path(PathObject& path) {
+  // One slot per point; the count comes from the file, so it is bounded like the settings.
+  int64_t n = std::min<int64_t>(path.points_size, kMaxPathPoints);
+  for (int64_t i = 0; i < n; ++i) append_item(path.points, Value());
+  std::string parent_id = path.path_parent_id.as_string();
+  if (parent_id.empty()) {
+    curve_owners().array_ref().push_back(Value(&path));
+    return;
+  }
+  if (!root_.objects) return;
+  PathObject* parent = nullptr;
+  std::string track = track_of(path.get_meta(kLoadedFromMeta).as_string());
+  for (Node* k : root_.objects->children()) {
+    auto* p = dynamic_cast<PathObject*>(k);
+    if (!p || p == &path || saved_id_of(p) != parent_id) continue;
+    if (!policy_.editor && track_of(k->get_meta(kLoadedFromMeta).as_string()) != track) continue;
+    parent = p;
+  }
+  if (parent) {
+    append_item(parent->path_children, Value(&path));
+    path.path_parent = parent->id();
+    path.set_curve(parent->curve());
+  }
+}
+
+// A path point takes its slot on the path of the batch it names.
+void MapLoader::link_path_point(PlacedObject& pt, const std::vector<Node*>& sel) {
+  std::string pid = pt.path_id.as_string();
+  PathObject* path = nullptr;
+  for (Node* r : sel)
+    if (PathObject* p = rider_path(r))
+      if (saved_id_of(p) == pid) path = p;
+  if (!path) return;
+  pt.path_id = path->name();
+  Value& points = path->points;
+  int64_t idx = pt.path_point_idx.as_int(-1);
+  if (points.is_array() && idx >= 0 && static_cast<size_t>(idx) < points.size())
+    (*points.as_array())[static_cast<size_t>(idx)] = Value(&pt);
 }
 
 void MapLoader::finish_obj_connections() {
@@ -446,7 +471,7 @@ void MapLoader::finish_obj_connections() {
 
   std::vector<Node*> kept;
   for (Node* n : root_.objects->children())
-    if (!settings_node(n)->get("in_tree").as_bool(true)) kept.push_back(n);
+    if (auto* b = dynamic_cast<PlacedBase*>(settings_node(n)); b && !b->in_tree) kept.push_back(n);
   for (Node* n : kept) {
     Node* s = settings_node(n);
     Array& sel = root_.current_sel_objs.array_ref();
@@ -476,7 +501,7 @@ void MapLoader::finish_obj_connections() {
   // A path's rider carries the saved id of its settings too.
   for (Node* n : root_.objects->children())
     for (Node* k : {n, settings_node(n)})
-      if (!k->get("saved_id").is_nil()) k->set("saved_id", Value());
+      if (Value* saved = saved_id_field(k)) *saved = Value();
   root_.current_sel_objs = Array{};
 }
 
@@ -484,7 +509,7 @@ void MapLoader::move_objs_layers(bool front) {
   if (!root_.objects) return;
   std::vector<Node*> sel = selection();
   std::stable_sort(sel.begin(), sel.end(), [front](Node* a, Node* b) {
-    double la = a->get("layer_idx").as_real(), lb = b->get("layer_idx").as_real();
+    double la = layer_of(a), lb = layer_of(b);
     return front ? la < lb : la > lb;
   });
   for (Node* s : sel) {
@@ -499,17 +524,19 @@ void MapLoader::move_objs_layers(bool front) {
 void MapLoader::reconnect_pinjoints(bool on_test) {
   std::vector<Node*> sel = selection();
   for (Node* obj : sel) {
-    if (obj->has_property("pjoint_ids") && root_.objects)
-      for (const Value& id : obj->get("pjoint_ids").items())
+    if (auto* axle = dynamic_cast<Axle*>(obj); axle && root_.objects)
+      for (const Value& id : axle->pjoint_ids.items())
         if (Node* j = obj->find_child(id.as_string()))
           point_joint(*j, obj, settings_node(root_.objects->find_child(id.as_string())));
-    if (obj->get("axle").as_bool() && obj->get("axle_nodes").size() > 0)
-      if (auto* axle = dynamic_cast<Node*>(obj->get("axle_nodes")[0].as_object()))
+    if (auto* hung = dynamic_cast<PlacedObject*>(obj);
+        hung && hung->axle && hung->axle_nodes.size() > 0)
+      if (auto* axle = dynamic_cast<Node*>(hung->axle_nodes[0].as_object()))
         if (Node* j = axle->find_child(obj->name())) point_joint(*j, axle, obj);
   }
   for (Node* obj : sel) {
-    if (!obj->get("is_pinned").as_bool()) continue;
-    for (Node* j : pin_joints(*obj)) {
+    auto* pinned = dynamic_cast<PlacedBase*>(obj);
+    if (!pinned || !pinned->is_pinned) continue;
+    for (Node* j : pinned->pin_joints()) {
       Node* partner = root_.find_object(j->name());
       point_joint(*j, obj, partner ? settings_node(partner) : nullptr);
     }
@@ -530,7 +557,7 @@ Node* MapLoader::get_rigidbody_copy(Node* body) {
   copy->set_name(body->name());
   engine::SceneCodec::own_subtree(*copy);
   // The copy's class gives it its pointer and collision handlers afresh.
-  copy->set("input_pickable", true);
+  if (auto* b = dynamic_cast<engine::Body*>(copy)) b->set_input_pickable(true);
   body->free_now();
   return copy;
 }

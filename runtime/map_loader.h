@@ -17,6 +17,11 @@
 
 namespace game {
 
+class Axle;
+class ObjLabel;
+class PathObject;
+class PlacedBase;
+class PlacedObject;
 class SceneRoot;
 
 class MapLoader {
@@ -70,6 +75,13 @@ class MapLoader {
   engine::Node* custom_marble(const std::string& entry);
   void name_object(engine::Node& top, const std::string& folder);
   void collision_event_off(engine::Node& body);
+  // The steps of reconnect_objects, in its order; the path points wait for every path.
+  void link_label_source(ObjLabel& label);
+  void link_teleport(engine::Node& obj, engine::Node& tp);
+  void link_axle_joints(Axle& axle);
+  void link_pinned(PlacedBase& obj);
+  void link_path(PathObject& path);
+  void link_path_point(PlacedObject& pt, const std::vector<engine::Node*>& sel);
   void select(engine::Node* n);
   std::vector<engine::Node*> selection() const;
   engine::Node* selected_by_saved_id(const std::string& id) const;

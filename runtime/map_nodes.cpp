@@ -6,6 +6,8 @@
 #include "engine/io/scene_codec.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
+#include "runtime/track_counter.h"
+#include "runtime/track_timer.h"
 
 namespace game {
 
@@ -39,7 +41,7 @@ PlacedBase* path_rider(const engine::Node* n) {
   return p ? p->rider() : nullptr;
 }
 
-engine::Node* rider_path(const engine::Node* rider) {
+PathObject* rider_path(const engine::Node* rider) {
   engine::Node* f = rider ? rider->parent() : nullptr;
   if (!dynamic_cast<engine::PathFollower*>(f)) return nullptr;
   auto* p = dynamic_cast<PathObject*>(f->parent());
@@ -56,10 +58,17 @@ engine::Node* top_object(engine::Node* n) {
   return n;
 }
 
+engine::Value* saved_id_field(engine::Node* n) {
+  if (auto* b = dynamic_cast<PlacedBase*>(n)) return &b->saved_id;
+  if (auto* p = dynamic_cast<PathObject*>(n)) return &p->saved_id;
+  if (auto* c = dynamic_cast<TrackCounter*>(n)) return &c->saved_id;
+  if (auto* t = dynamic_cast<TrackTimer*>(n)) return &t->saved_id;
+  return nullptr;
+}
+
 std::string saved_id_of(const engine::Node* n) {
-  if (!n) return {};
-  engine::Value v = n->get("saved_id");
-  return v.is_string() ? v.as_string() : std::string();
+  const engine::Value* v = saved_id_field(const_cast<engine::Node*>(n));
+  return v && v->is_string() ? v->as_string() : std::string();
 }
 
 engine::Value name_of(const engine::Value& v) {

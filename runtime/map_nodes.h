@@ -8,6 +8,7 @@
 
 namespace game {
 
+class PathObject;
 class PlacedBase;
 
 // The saved scene of an object is `obj_<name>` plus this ending: our own text encoding of a
@@ -30,12 +31,15 @@ std::string settings_file_for(const std::string& scene_entry);
 // A path object's rider, or null for anything else.
 PlacedBase* path_rider(const engine::Node* n);
 // The path object that carries `rider`, or null when it rides none.
-engine::Node* rider_path(const engine::Node* rider);
+PathObject* rider_path(const engine::Node* rider);
 // The object the settings stand for: a path's rider, else the node itself.
 engine::Node* settings_node(engine::Node* n);
 // The node a selection entry stands for under `Objects`: a rider's path, else the node.
 engine::Node* top_object(engine::Node* n);
 
+// The `saved_id` member of a placed body, path object, counter or timer; null for any other
+// node. Unset until a file gives one; the loader clears it once the links are made.
+engine::Value* saved_id_field(engine::Node* n);
 // `saved_id` of a node as text ("" when it has none).
 std::string saved_id_of(const engine::Node* n);
 

@@ -10,7 +10,14 @@
 #include "runtime/map_config.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
+#include "engine/physics/body.h"
+#include "engine/physics/shapes.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/obj/teleport.h"
 #include "runtime/scene_root.h"
 
 namespace game {
@@ -23,12 +30,13 @@ using engine::Vec2;
 
 namespace {
 
-const char* kP = "PSettings";
-const char* kS = "Settings";
-const char* kT = "TSettings";
-const char* kL = "LSettings";
-const char* kTP = "TPSettings";
-const char* kI = "ISettings";
+// Sections of an object's settings file, one per part of the object.
+const char* kPath = "PSettings";       // the path object of a rider
+const char* kBody = "Settings";        // the body itself
+const char* kTrail = "TSettings";      // its `Trail`
+const char* kLabel = "LSettings";      // its `Label`
+const char* kTeleport = "TPSettings";  // its `Teleport`
+const char* kItem = "ISettings";       // the price tag of a shop item
 
 struct KeyDefault {
   const char* key;
@@ -69,35 +77,38 @@ std::vector<Node*> tween_children(const Node& body) {
   return out;
 }
 
-void write_path(ConfigFile& f, const Node& path) {
-  set_val_section_key(f, kP, "saved_id", path.name());
-  set_val_section_key(f, kP, "points_size", static_cast<int64_t>(path.get("points").size()));
-  write_keys(f, kP, path,
+void write_path(ConfigFile& f, const PathObject& path) {
+  set_val_section_key(f, kPath, "saved_id", path.name());
+  set_val_section_key(f, kPath, "points_size", static_cast<int64_t>(path.points.size()));
+  write_keys(f, kPath, path,
              {{"trans_type", 0},      {"ease_type", 2},       {"duration", 3.0},
               {"delay", 0.0},         {"delay_once", true},   {"prev_dur", 3.0},
               {"is_uoffset", false},  {"uoffset", 0.0},       {"repeat", true},
               {"path_mode", 1},       {"path_start", 0.0},    {"path_end", 1.0},
               {"rotate", true},       {"closed", false}});
   // The shared curve's owner by its current name, or the link as it was read.
-  Value parent = name_of(path.get("path_parent"));
-  if (!parent.is_string()) parent = path.get("path_parent_id");
-  set_val_section_key(f, kP, "path_parent_id", parent);
+  Value parent = name_of(Value(path.path_parent));
+  if (!parent.is_string()) parent = path.path_parent_id;
+  set_val_section_key(f, kPath, "path_parent_id", parent);
 }
 
 void write_rider_nodes(ConfigFile& f, const Node& rider) {
   Node* shape = shape_of(rider);
   engine::Drawable* sprite = sprite_of(rider);
-  if (sprite) set_val_section_key(f, kS, "modulate", sprite->modulate());
-  if (shape) set_val_section_key(f, kS, "scale", shape->get("scale"));
-  if (is_circle(shape)) set_val_section_key(f, kS, "radius", shape->get("radius"));
-  if (is_rect(shape)) set_val_section_key(f, kS, "extents", shape->get("extents"));
+  if (sprite) set_val_section_key(f, kBody, "modulate", sprite->modulate());
+  if (auto* d = dynamic_cast<const engine::Drawable*>(shape))
+    set_val_section_key(f, kBody, "scale", d->scale());
+  if (auto* c = dynamic_cast<const engine::CircleShape*>(shape))
+    set_val_section_key(f, kBody, "radius", c->radius());
+  if (auto* r = dynamic_cast<const engine::RectangleShape*>(shape))
+    set_val_section_key(f, kBody, "extents", r->extents());
   if ((is_circle(shape) || is_rect(shape)) && sprite)
-    set_val_section_key(f, kS, "sprite_scale", sprite->scale());
+    set_val_section_key(f, kBody, "sprite_scale", sprite->scale());
 }
 
 void write_body(ConfigFile& f, const Node& b) {
-  set_val_section_key(f, kS, "saved_id", b.name());
-  write_keys(f, kS, b,
+  set_val_section_key(f, kBody, "saved_id", b.name());
+  write_keys(f, kBody, b,
              {{"group_id", 0},        {"obj_name", ""},         {"edit_layer", {}},
               {"obj_bounce", 0.25},   {"pjoint_id", 0},         {"reflective", false},
               {"terminator", false},  {"immortal", false},      {"trail", false},
@@ -107,59 +118,59 @@ void write_body(ConfigFile& f, const Node& b) {
               {"grav_strength", 1.0}, {"in_hud", false},        {"categories", Array{}},
               {"anim_astart", false}, {"follow_path", false},   {"anim_rot", {}},
               {"anim_scale", {}},     {"is_pinned", false}});
-  if (b.has_property("update_atbs")) write_update_record(f, kS, b, Value::array({0, 0, 0}));
-  write_keys(f, kS, b, {{"body_mode", 1}, {"timetolive", 61.0}});
-  if (b.has_property("motor")) {
-    Value axle_id = name_of(b.get("axle_node"));
-    if (!axle_id.is_string()) axle_id = b.get("axle_id");
-    set_val_section_key(f, kS, "axle_id", axle_id, "");
-    write_keys(f, kS, b,
+  if (b.has_property("update_atbs")) write_update_record(f, kBody, b, Value::array({0, 0, 0}));
+  write_keys(f, kBody, b, {{"body_mode", 1}, {"timetolive", 61.0}});
+  if (auto* axle = dynamic_cast<const Axle*>(&b)) {
+    Value axle_id = name_of(Value(axle->axle_node));
+    if (!axle_id.is_string()) axle_id = axle->axle_id;
+    set_val_section_key(f, kBody, "axle_id", axle_id, "");
+    write_keys(f, kBody, b,
                {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
                 {"pjoint_count", 0}});
-    set_val_section_key(f, kS, "pjoint_ids", names_in(b.get("pjoint_ids")), Array{});
+    set_val_section_key(f, kBody, "pjoint_ids", names_in(axle->pjoint_ids), Array{});
   }
 
   if (Node* trail = b.find_child("Trail")) {
-    set_val_section_key(f, kT, "length", trail->get("length"));
-    set_val_section_key(f, kT, "colors", trail->get("colors"), Array{});
+    set_val_section_key(f, kTrail, "length", trail->get("length"));
+    set_val_section_key(f, kTrail, "colors", trail->get("colors"), Array{});
   }
   if (Node* label = b.find_child("Label")) {
-    set_val_section_key(f, kS, "label", b.get("label"));
-    write_keys(f, kL, *label,
+    set_val_section_key(f, kBody, "label", b.get("label"));
+    write_keys(f, kLabel, *label,
                {{"label_text", "Text"},
                 {"label_font", "Montserrat-ExtraBold"},
                 {"label_fsize", 64},
                 {"label_align", 0}});
-    set_val_section_key(f, kL, "label_color", label->get("modulate"));
-    if (label->get("label_dispval").as_bool()) {
-      set_val_section_key(f, kL, "label_dispval", true);
-      Value src = label->get("label_objval_id");
-      if (auto* s = dynamic_cast<Node*>(label->get("label_objval").as_object())) {
+    set_val_section_key(f, kLabel, "label_color", label->get("modulate"));
+    if (auto* shown = dynamic_cast<const ObjLabel*>(label); shown && shown->label_dispval) {
+      set_val_section_key(f, kLabel, "label_dispval", true);
+      Value src = shown->label_objval_id;
+      if (auto* s = engine::Object::get<Node>(shown->label_objval)) {
         SceneRoot* r = scene_root_of(s);
         bool counter = r ? s->parent() == r->counters : s->is_class("TrackCounter");
         src = std::string(counter ? "counter_" : "timer_") + s->name();
       }
-      set_val_section_key(f, kL, "label_objval_id", src);
-      set_val_section_key(f, kL, "label_value", label->get("label_value"));
+      set_val_section_key(f, kLabel, "label_objval_id", src);
+      set_val_section_key(f, kLabel, "label_value", shown->label_value);
     }
-    set_val_section_key(f, kL, "label_rotate", label->get("label_rotate"), false);
+    set_val_section_key(f, kLabel, "label_rotate", label->get("label_rotate"), false);
     // The outline is the editor's too; keep it with the object rather than lose it.
-    write_keys(f, kL, *label,
+    write_keys(f, kLabel, *label,
                {{"outline", false},
                 {"outline_color", engine::Color(0, 0, 0, 1)},
                 {"outline_size", 3}});
   }
   if (Node* tp = b.find_child("Teleport")) {
-    set_val_section_key(f, kTP, "is_target", tp->get("is_target"), false);
-    set_val_section_key(f, kTP, "target_nodes", stored_names(*tp, tp->get("target_nodes")),
+    set_val_section_key(f, kTeleport, "is_target", tp->get("is_target"), false);
+    set_val_section_key(f, kTeleport, "target_nodes", stored_names(*tp, tp->get("target_nodes")),
                         Array{});
-    set_val_section_key(f, kTP, "tp_mode", tp->get("tp_mode"), "alternate");
-    set_val_section_key(f, kTP, "tp_count", tp->get("tp_count"), -1);
+    set_val_section_key(f, kTeleport, "tp_mode", tp->get("tp_mode"), "alternate");
+    set_val_section_key(f, kTeleport, "tp_count", tp->get("tp_count"), -1);
   }
-  write_keys(f, kS, b, {{"path_id", {}}, {"path_point_idx", {}}});
+  write_keys(f, kBody, b, {{"path_id", {}}, {"path_point_idx", {}}});
   if (Node* tag = price_tag_of(b))
     for (const char* k : {"price", "category", "subcategory"})
-      set_val_section_key(f, kI, k, tag->get(k));
+      set_val_section_key(f, kItem, k, tag->get(k));
   for (Node* t : tween_children(b))
     write_keys(f, t->name().c_str(), *t,
                {{"repeat_anim", true},
@@ -227,7 +238,7 @@ ConfigFile get_obj_config_file(const Node& obj) {
   ConfigFile f;
   const Node* body = &obj;
   if (PlacedBase* rider = path_rider(&obj)) {
-    write_path(f, obj);
+    write_path(f, static_cast<const PathObject&>(obj));  // path_rider found a path object
     body = rider;
     write_rider_nodes(f, *body);
   }
@@ -238,7 +249,8 @@ ConfigFile get_obj_config_file(const Node& obj) {
 bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
                          const std::vector<Node*>& objs) {
   std::vector<Node*> selection = nodes_in(root.current_sel_objs);
-  for (Node* n : selection) n->call("selection_visible", {false});
+  for (Node* n : selection)
+    if (auto* p = dynamic_cast<PlacedObject*>(n)) p->selection_visible(false);
   root.current_sel_objs = Array{};
 
   bool ok = true;
@@ -266,7 +278,7 @@ bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
   Array sel;
   for (Node* n : selection) {
     sel.push_back(Value(n));
-    n->call("selection_visible", {true});
+    if (auto* p = dynamic_cast<PlacedObject*>(n)) p->selection_visible(true);
   }
   root.current_sel_objs = Value(sel);
   return ok;
@@ -329,38 +341,39 @@ Node* make_teleport(Node& body, Node& owner) {
 void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const MapPolicy& policy,
                       const std::string& where) {
   Node* body = &obj;
-  std::set<std::string> known = {kP, kS, kT, kL, kTP, kI};
+  std::set<std::string> known = {kPath, kBody, kTrail, kLabel, kTeleport, kItem};
   if (PlacedBase* rider = path_rider(&obj)) {
-    apply_section(obj, KeySet::Path, cfg, kP, where);
+    apply_section(obj, KeySet::Path, cfg, kPath, where);
     body = rider;
   }
   bool is_rider = body != &obj;
+  auto* placed = dynamic_cast<PlacedBase*>(body);
 
-  for (const std::string& key : cfg.section_keys(kS)) {
-    Value v = cfg.get_value(kS, key);
+  for (const std::string& key : cfg.section_keys(kBody)) {
+    Value v = cfg.get_value(kBody, key);
     if (is_rider && apply_rider_node_key(*body, key, v, where)) continue;
     if (!assign_key(*body, KeySet::Object, where, key, v)) continue;
     if (key == "group_id" && v.as_int() > 0)
       body->add_to_group("objs_group_" + std::to_string(v.as_int()));
     if (key == "edit_layer" && policy.editor) {
-      if (is_rider) obj.set("edit_layer", v);
+      if (is_rider) static_cast<PathObject&>(obj).edit_layer = placed->edit_layer;
       body->add_to_group("edit_layer_" + std::to_string(v.as_int()));
     }
   }
 
-  if (body->get("save_on_del").as_bool() && !body->get("in_tree").as_bool(true))
+  if (placed && placed->save_on_del && !placed->in_tree)
     root.save_del_objs.array_ref().push_back(Value(&obj));
 
   Node* tp = body->find_child("Teleport");
-  if (!tp && policy.editor && cfg.has_section(kTP)) tp = make_teleport(*body, obj);
+  if (!tp && policy.editor && cfg.has_section(kTeleport)) tp = make_teleport(*body, obj);
   if (tp) {
-    for (const std::string& key : cfg.section_keys(kTP)) {
-      Value v = cfg.get_value(kTP, key);
+    for (const std::string& key : cfg.section_keys(kTeleport)) {
+      Value v = cfg.get_value(kTeleport, key);
       if (key == "target_nodes") {
         // Names stay aside until the batch is linked; the list only ever holds objects.
         if (key_allowed(KeySet::Teleport, key, v, nullptr)) {
           keep_stored_names(*tp, v);
-          tp->set("target_nodes", Array{});
+          if (auto* t = dynamic_cast<Teleport*>(tp)) t->target_nodes = Array{};
         } else {
           engine::log_line(where + ": key 'target_nodes' is not a list of texts, ignored");
         }
@@ -368,12 +381,13 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
       }
       assign_key(*tp, KeySet::Teleport, where, key, v);
     }
-    if (policy.editor && tp->get("is_target").as_bool()) body->set("collision_mask", 0);
+    if (auto* t = dynamic_cast<Teleport*>(tp); policy.editor && t && t->is_target)
+      if (auto* b = dynamic_cast<engine::Body*>(body)) b->set_collision_mask(0);
   }
 
   if (Node* label = body->find_child("Label"))
-    for (const std::string& key : cfg.section_keys(kL)) {
-      Value v = cfg.get_value(kL, key);
+    for (const std::string& key : cfg.section_keys(kLabel)) {
+      Value v = cfg.get_value(kLabel, key);
       if (key == "label_color") {
         if (!v.is_color() || !all_finite(v) || !label->set("modulate", v))
           engine::log_line(where + ": key 'label_color' is not a colour, ignored");
@@ -381,8 +395,9 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
       }
       assign_key(*label, KeySet::Label, where, key, v);
     }
-  if (Node* trail = body->find_child("Trail")) apply_section(*trail, KeySet::Trail, cfg, kT, where);
-  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kI, where);
+  if (Node* trail = body->find_child("Trail"))
+    apply_section(*trail, KeySet::Trail, cfg, kTrail, where);
+  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kItem, where);
   for (Node* t : tween_children(*body)) {
     known.insert(t->name());
     apply_section(*t, KeySet::Tween, cfg, t->name().c_str(), where);

@@ -10,7 +10,7 @@
 namespace game {
 
 void SceneRoot::bind(engine::ClassInfo& c) {
-  c.prop("test", &SceneRoot::test);
+  c.prop("test", &SceneRoot::playing, &SceneRoot::set_playing);
   c.prop("num_layers", &SceneRoot::num_layers);
   c.prop("anim_type", &SceneRoot::anim_type);
   c.prop("categories", &SceneRoot::categories);

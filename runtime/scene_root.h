@@ -20,8 +20,11 @@ class SceneRoot : public engine::Node {
   ~SceneRoot() override;
   static void bind(engine::ClassInfo& c);
 
-  // Playing flag: events run, and created objects join `spawned_on_test`, only while set.
-  bool test = false;
+  // Whether the map is in play: events run, and created objects join `spawned_on_test`, only
+  // while it is (bound and stored as `test`).
+  bool playing() const { return playing_; }
+  void set_playing(bool p) { playing_ = p; }
+
   int64_t num_layers = 5;         // collision layer positions that layer tests walk
   std::string anim_type;          // the editors' animation-edit marker; empty in the game
   engine::Value categories = engine::Array{};        // [[id, name], items] records
@@ -102,6 +105,7 @@ class SceneRoot : public engine::Node {
   size_t held_removed_count() const { return removed_.size(); }
 
  private:
+  bool playing_ = false;
   std::unique_ptr<ControllerSurface> standin_;
   std::vector<engine::ObjectId> removed_;
 };

@@ -73,14 +73,14 @@ void TrackTimer::start_timer(double seconds) {
 void TrackTimer::timeout() {
   SceneRoot* r = scene_root_of(this);
   if (exe_rate[0].as_int() > 0 && r) r->check_update_on_event(0, this, nullptr);
-  if (r && !r->test) show_on_labels(update_labels, number_text(waittime));
+  if (r && !r->playing()) show_on_labels(update_labels, number_text(waittime));
   if (wait_time <= kNextFrame) one_shot = !restart_;
 }
 
 void TrackTimer::on_physics_process(double) {
   if (is_stopped() || update_labels.size() == 0) return;
   SceneRoot* r = scene_root_of(this);
-  if (!r || !r->test) return;
+  if (!r || !r->playing()) return;
   show_on_labels(update_labels, hundredths_text(time_left()));
 }
 

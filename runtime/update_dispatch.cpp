@@ -71,7 +71,7 @@ UpdateTarget UpdateInterpreter::resolve_target(const std::string& id, engine::No
 }
 
 void UpdateInterpreter::check_update_on_event(int event, engine::Node* owner, engine::Node* body) {
-  if (!root_.test || !owner || event < 0) return;
+  if (!root_.playing() || !owner || event < 0) return;
   Record r = record_of(owner);
   if (!r.objs) return;
   const size_t e = static_cast<size_t>(event);

@@ -39,7 +39,7 @@ Axle* Axle::driving_axle() {
 
 void Axle::integrate_forces(engine::BodyState& s) {
   SceneRoot* r = root();
-  if (!r || !r->test || !axle) return;
+  if (!r || !r->playing() || !axle) return;
   drive_by_axle(driving_axle(), s);
 }
 

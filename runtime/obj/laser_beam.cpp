@@ -92,7 +92,7 @@ void LaserBeam::on_enter_tree() {
 void LaserBeam::on_physics_process(double) {
   SceneRoot* r = scene_root_of(this);
   if (!r) return;
-  if (r->test) {
+  if (r->playing()) {
     if (active) intersect_raycast();
     if (intermittent && tween_completed) schedule_switch();
   } else if (!tween_completed) {

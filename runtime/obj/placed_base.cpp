@@ -77,7 +77,7 @@ void PlacedBase::on_ready() {
   set_contacts_reported(10);
   set_sleeping(true);
   set_input_processing(false);
-  if (root_ && root_->test) add_to_group("spawned_on_test");
+  if (root_ && root_->playing()) add_to_group("spawned_on_test");
 }
 
 void PlacedBase::apply_gravity(int64_t dir, double strength) {

@@ -112,7 +112,8 @@ void PlacedObject::bind(engine::ClassInfo& c) {
   c.method<P>("_on_Body_input_event", [](P& p, const engine::Args& a) {
     auto* ev = a.size() > 1 ? dynamic_cast<engine::InputEventRef*>(a[1].as_object()) : nullptr;
     SceneRoot* r = scene_root_of(&p);
-    if (ev && r && r->test && engine::event_is_action_pressed(ev->event(), engine::Action::Click))
+    if (ev && r && r->playing() &&
+        engine::event_is_action_pressed(ev->event(), engine::Action::Click))
       p.on_click_event();
     return engine::Value();
   });
@@ -148,7 +149,7 @@ void PlacedObject::body_entered(engine::Node* body) {
   // A body a terminator already took out in this step is gone for everyone else too.
   if (!r || !body || !body->is_inside_tree()) return;
   auto* placed = dynamic_cast<PlacedObject*>(body);
-  if (terminator && placed && !placed->immortal && r->functions() && r->test)
+  if (terminator && placed && !placed->immortal && r->functions() && r->playing())
     if (!terminator_step(*placed)) return;
   if (rate(1) > 0 && layer_matches(body)) r->check_update_on_event(1, this, body);
 }
@@ -204,7 +205,7 @@ Axle* PlacedObject::driving_axle() const {
 
 void PlacedObject::integrate_forces(engine::BodyState& s) {
   SceneRoot* r = root();
-  if (!r || !r->test) return;
+  if (!r || !r->playing()) return;
   if (rate(0) > 0) {
     engine::ObjectId self = id();
     r->check_update_on_event(0, this, nullptr);

@@ -48,7 +48,7 @@ void Teleport::body_entered(engine::Node* body) {
 
 void Teleport::draw(engine::Canvas& canvas) {
   SceneRoot* r = scene_root_of(this);
-  if (!r || r->test || r->taking_ss()) return;
+  if (!r || r->playing() || r->taking_ss()) return;
   engine::Drawable* first = nullptr;
   for (const engine::Value& v : target_nodes.items())
     if ((first = dynamic_cast<engine::Drawable*>(v.as_object()))) break;

@@ -79,7 +79,7 @@ void Trail::on_physics_process(double dt) {
     editor_step(*m, *r, dt);
     return;
   }
-  if (r->test) game_step(*m, *r, r->controller(), dt);
+  if (r->playing()) game_step(*m, *r, r->controller(), dt);
 }
 
 void Trail::game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, double dt) {
@@ -168,7 +168,7 @@ void Trail::cycle_colours(PlacedObject& m) {
 }
 
 void Trail::editor_step(PlacedObject& m, SceneRoot& r, double dt) {
-  if (r.test && m.global_position().y < 3000) {
+  if (r.playing() && m.global_position().y < 3000) {
     time_update += dt;
     if (time_update <= kEditorLapse) return;
     if (m.sleeping()) m.set_sleeping(false);

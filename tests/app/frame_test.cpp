@@ -84,7 +84,7 @@ TEST(Splash, TheGameScenePlaysTheDataFoldersMenuMap) {
   tree.step(32);
   auto* root = dynamic_cast<MapEditor*>(tree.current_scene());
   ASSERT_TRUE(root);
-  EXPECT_TRUE(root->test);
+  EXPECT_TRUE(root->playing());
   EXPECT_EQ(root->map_path, d.menu_map());
   auto* o = root->objects->find_child_of<PlacedObject>("7");
   ASSERT_TRUE(o);

@@ -33,7 +33,7 @@ TEST_P(TrackRace, EveryMarbleReachesTheBottom) {
   maptest::LogCapture log;
   tree.root()->add_child(root);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-  ASSERT_TRUE(root->test);
+  ASSERT_TRUE(root->playing());
 
   std::vector<game::PlacedObject*> marbles;
   for (int i = 0; i < kMarbles; ++i) {

@@ -243,7 +243,7 @@ TEST(HostileMapFolders, GoodObjectsLoadAndEachBadPartIsRefusedOnce) {
       LogCapture log;
       game::MapLoader(*s.root, {editor}).load_objs(folder);
       game::load_counters(*s.root, folder);
-      s.root->test = !editor;
+      s.root->set_playing(!editor);
       s.tree.step(120);
 
       EXPECT_TRUE(from_file(s, "obj_1.scn")) << "good object 1";

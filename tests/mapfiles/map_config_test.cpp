@@ -116,7 +116,7 @@ TEST(MapConfig, ReaderRefusesDamagedKeys) {
              "start_pos = Vector2(10.0, 20.0)\n");
   LogCapture log;
   game::read_map_config(*s.root, s.user.path);
-  EXPECT_FALSE(s.root->test);
+  EXPECT_FALSE(s.root->playing());
   EXPECT_EQ(s.root->cam->get("zoom"), Value(Vec2(1, 1)));
   EXPECT_EQ(static_cast<engine::Camera*>(s.root->camfollow)->limit_right, 1e7);
   EXPECT_EQ(s.root->obj_id_count, 0);

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "runtime/scene_root.h"
+#include "runtime/scene_skeleton.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
 #include "../support/log_capture.h"
@@ -59,24 +60,7 @@ struct MapScene {
 
   static game::SceneRoot* make_root() {
     auto* r = new game::SceneRoot();
-    auto add = [&](const char* name) {
-      auto* n = new engine::Drawable();
-      n->set_name(name);
-      r->add_child(n);
-      return n;
-    };
-    r->objects = add("Objects");
-    r->hud = add("HUD");
-    r->counters = add("Counters");
-    r->timers = add("Timers");
-    auto* cam = new engine::Camera();
-    cam->set_name("Camera");
-    r->add_child(cam);
-    r->cam = cam;
-    auto* fol = new engine::Camera();
-    fol->set_name("CamFollow");
-    r->add_child(fol);
-    r->camfollow = fol;
+    game::build_scene_skeleton(*r);
     return r;
   }
 

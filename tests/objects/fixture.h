@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "runtime/controller.h"
 #include "runtime/scene_root.h"
+#include "runtime/scene_skeleton.h"
 #include "../support/log_capture.h"
 
 namespace objtest {
@@ -53,7 +54,7 @@ class TestRoot : public game::SceneRoot {
 
   game::ControllerSurface* functions() override { return ctrl; }
   void check_update_on_event(int e, engine::Node* owner, engine::Node* body) override {
-    if (!test) return;  // events are dropped while not playing
+    if (!playing()) return;  // events are dropped while not playing
     events.push_back({e, owner ? owner->id() : engine::ObjectId{},
                       body ? body->id() : engine::ObjectId{}});
     if (on_event) on_event(e, owner, body);
@@ -83,17 +84,7 @@ struct Scene {
   explicit Scene(bool with_controller = false) {
     root = new TestRoot();
     root->rng.set_seed(1234);
-    auto add = [&](const char* name) {
-      auto* n = new engine::Drawable();
-      n->set_name(name);
-      root->add_child(n);
-      return n;
-    };
-    root->objects = add("Objects");
-    root->hud = add("HUD");
-    root->hud2 = add("HUD2");
-    root->counters = add("Counters");
-    root->timers = add("Timers");
+    game::build_scene_skeleton(*root);
     if (with_controller) {
       ctrl = new FakeController();
       ctrl->set_name("Functions");
@@ -102,7 +93,7 @@ struct Scene {
     }
     tree.root()->add_child(root);
   }
-  void play() { root->test = true; }
+  void play() { root->set_playing(true); }
   void frames(int n) { tree.step(n); }
 };
 

@@ -118,7 +118,7 @@ TEST(Laser, IntermittentBeamSwitchesWithItsTimesAndResetsOutOfPlay) {
   // Leaving play in the middle of a switch drops it and shows the saved state.
   b.s.frames(20);
   ASSERT_FALSE(b.laser->tween_completed);
-  b.s.root->test = false;
+  b.s.root->set_playing(false);
   b.laser->state_on = false;
   b.s.frames(1);
   EXPECT_TRUE(b.laser->tween_completed);

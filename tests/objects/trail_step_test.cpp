@@ -186,7 +186,7 @@ TEST(TrailStep, EditorTestMarblesGoWhenPlayStops) {
   root->add_child(marbles);
   root->marbles = marbles;
   tree.root()->add_child(root);
-  root->test = true;
+  root->set_playing(true);
   auto* m = make_body<PlacedObject>(marbles, "m", {540, 100}, 30);
   auto* t = new Trail();
   m->add_child(t);
@@ -195,7 +195,7 @@ TEST(TrailStep, EditorTestMarblesGoWhenPlayStops) {
   tree.step(6);
   EXPECT_EQ(t->points.size(), 1u);
   engine::ObjectId gone = m->id(), stays = kept->id();
-  root->test = false;
+  root->set_playing(false);
   tree.step(1);
   EXPECT_FALSE(engine::Object::is_valid(gone));
   EXPECT_TRUE(engine::Object::is_valid(stays));

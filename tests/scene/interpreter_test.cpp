@@ -75,7 +75,7 @@ TEST(Dispatch, RatesAndThePlayingFlag) {
   EXPECT_EQ(c->value, engine::Value(1));
   EXPECT_EQ(before.next_u32(), s.root->rng.next_u32()) << "rate 100 draws nothing";
 
-  s.root->test = false;
+  s.root->set_playing(false);
   s.root->check_update_on_event(0, owner, nullptr);
   EXPECT_EQ(c->value, engine::Value(1)) << "events are dropped while not playing";
 }

@@ -40,7 +40,7 @@ class RecordingController : public game::ControllerSurface {
     for (const char* m : {"update_gui_pos", "load_settings", "add_richtextlabels"})
       c.method<RecordingController>(m, [m](RecordingController& r, const engine::Args&) {
         game::SceneRoot* root = game::scene_root_of(&r);
-        r.startup.push_back(std::string(m) + (root && root->test ? " playing" : " loading"));
+        r.startup.push_back(std::string(m) + (root && root->playing() ? " playing" : " loading"));
         return engine::Value();
       });
   }

@@ -27,7 +27,7 @@ TEST(StartUp, MenuMapPlaysBeforeTheControllerStarts) {
   DataFolders d;
   write_menu_map(d);
   GameScene s(true, "");
-  EXPECT_TRUE(s.root->test);
+  EXPECT_TRUE(s.root->playing());
   EXPECT_EQ(s.root->map_path, d.menu_map());
   EXPECT_EQ(s.ctrl->startup,
             (std::vector<std::string>{"update_gui_pos playing", "load_settings playing",

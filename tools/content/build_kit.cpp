@@ -15,6 +15,7 @@
 #include "runtime/map_writer.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/map_nodes.h"
+#include "runtime/scene_skeleton.h"
 #include "tools/content/paint.h"
 
 namespace game::content {
@@ -207,28 +208,9 @@ PathObject* slide_path(const std::string& name, PlacedBase* rider, Vec2 from, Ve
 
 MapScene::MapScene() {
   root_ = new SceneRoot();
-  auto add = [&](const char* name) {
-    auto* n = new engine::Drawable();
-    n->set_name(name);
-    root_->add_child(n);
-    return n;
-  };
-  root_->objects = add("Objects");
-  root_->hud = add("HUD");
-  root_->counters = add("Counters");
-  root_->timers = add("Timers");
-  auto* cam = new engine::Camera();
-  cam->set_name("Camera");
-  cam->set_position({540, 960});  // the design area in view
-  root_->add_child(cam);
-  root_->cam = cam;
+  build_scene_skeleton(*root_);
   // The follow camera's limits are the map's: the design width across, open downwards.
-  auto* follow = new engine::Camera();
-  follow->set_name("CamFollow");
-  follow->set_position({540, 960});
-  follow->set_limits(0, 1080, -1e7, 1e7);
-  root_->add_child(follow);
-  root_->camfollow = follow;
+  static_cast<engine::Camera*>(root_->camfollow)->set_limits(0, 1080, -1e7, 1e7);
   tree_.root()->add_child(root_);
 }
 
