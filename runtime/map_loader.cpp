@@ -324,13 +324,13 @@ void MapLoader::reconnect_objects() {
     if (Node* label = obj->find_child("Label")) {
       std::string src = label->get("label_objval_id").as_string();
       Node* from = nullptr;
-      size_t at;
-      if ((at = src.find("counter_")) != std::string::npos && root_.counters)
-        from = root_.counters->find_child(src.substr(at + 8));
-      else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
-        from = root_.timers->find_child(src.substr(at + 6));
+      std::optional<std::string> id;
+      if ((id = name_after(src, "counter_")) && root_.counters)
+        from = root_.counters->find_child(*id);
+      else if ((id = name_after(src, "timer_")) && root_.timers)
+        from = root_.timers->find_child(*id);
       // Counters and timers are named by their saved ids; check it all the same.
-      if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
+      if (from && saved_id_of(from) != *id) from = nullptr;
       if (from) label->set("label_objval", Value(from));
     }
     // 2. Teleports.

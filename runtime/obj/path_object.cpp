@@ -81,6 +81,11 @@ PlacedBase* PathObject::rider() const {
   return f ? dynamic_cast<PlacedBase*>(f->child(1)) : nullptr;
 }
 
+engine::Node* stand_in(engine::Node* n) {
+  if (auto* p = dynamic_cast<PathObject*>(n)) return p->rider();
+  return n;
+}
+
 bool PathObject::is_running() const {
   engine::PathFollower* f = follower();
   auto* t = f ? dynamic_cast<engine::Tween*>(f->child(0)) : nullptr;
