@@ -12,10 +12,12 @@ namespace {
 // still that child under that name.
 engine::Node* child_named(engine::Node* container, const CompiledTarget& t) {
   if (!container) return nullptr;
-  if (auto* n = engine::Object::get<engine::Node>(t.found))
-    if (n->parent() == container && n->name() == t.name) return n;
+  if (engine::Object::is_valid(t.found))
+    if (engine::Node* n = t.found_node; n->parent() == container && n->name() == t.name)
+      return n;
   engine::Node* n = container->find_child(t.name);
   t.found = n ? n->id() : engine::ObjectId{};
+  t.found_node = n;
   return n;
 }
 
@@ -84,12 +86,11 @@ void UpdateInterpreter::check_update_on_event(Event event, engine::Node* owner,
   engine::ObjectId body_id = body ? body->id() : engine::ObjectId{};
   for (const CompiledEntry& entry : ev->entries) {
     // An earlier entry may have freed the owner or the body (a kill, a deletion).
-    engine::Node* o = engine::Object::get<engine::Node>(owner_id);
-    if (!o) return;
-    engine::Node* b = body ? engine::Object::get<engine::Node>(body_id) : nullptr;
-    UpdateTarget t = resolve(entry.target, o, b);
+    if (!engine::Object::is_valid(owner_id)) return;
+    engine::Node* b = body && engine::Object::is_valid(body_id) ? body : nullptr;
+    UpdateTarget t = resolve(entry.target, owner, b);
     if (t.kind == UpdateTarget::None) continue;
-    apply_entry(entry, t, o, b);
+    apply_entry(entry, t, owner, b);
   }
 }
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/track_counter.h"
+#include "runtime/track_timer.h"
 
 namespace game {
 
@@ -139,6 +142,13 @@ bool UpdateRecord::ok(std::string* why) const {
 }
 
 UpdateRecord* update_record_of(engine::Node* n) {
+  if (!n) return nullptr;
+  // By the class table first: a cross-cast on every firing costs more than the record's work.
+  for (const engine::ClassInfo* c = &n->get_class(); c; c = c->parent()) {
+    if (c == &PlacedObject::static_class()) return &static_cast<PlacedObject*>(n)->record;
+    if (c == &TrackCounter::static_class()) return &static_cast<TrackCounter*>(n)->record;
+    if (c == &TrackTimer::static_class()) return &static_cast<TrackTimer*>(n)->record;
+  }
   auto* o = dynamic_cast<UpdateOwner*>(n);
   return o ? &o->update_record() : nullptr;
 }

@@ -68,8 +68,10 @@ struct CompiledTarget {
   Kind kind = Nothing;
   std::string name;
   // The node the last resolution found under its container (a check of container and name
-  // stands for the search while it is still there).
+  // stands for the search while it is still there); the pointer counts only while the
+  // handle is valid.
   mutable engine::ObjectId found;
+  mutable engine::Node* found_node = nullptr;
 };
 CompiledTarget compile_target(const engine::Value& id);
 

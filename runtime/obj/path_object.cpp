@@ -82,7 +82,10 @@ PlacedBase* PathObject::rider() const {
 }
 
 engine::Node* stand_in(engine::Node* n) {
-  if (auto* p = dynamic_cast<PathObject*>(n)) return p->rider();
+  // By the class table, not a dynamic_cast: every fired entry asks this of its target.
+  if (n)
+    for (const engine::ClassInfo* c = &n->get_class(); c; c = c->parent())
+      if (c == &PathObject::static_class()) return static_cast<PathObject*>(n)->rider();
   return n;
 }
 

@@ -1,6 +1,8 @@
 // The event interpreter on the real game root: dispatch, node groups, map entries.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/path.h"
 #include "engine/render/camera.h"
 #include "runtime/categories.h"
@@ -33,6 +35,7 @@ TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
             {{"Collider", kHide, kHideVals},  // a click has no body: skipped
              {"counter_7", add, add_vals},
              {"counter_8", add, add_vals},  // no such counter: skipped
+             {"7counter_", add, add_vals},  // holds the prefix without starting with it: skipped
              {"20", kHide, kHideVals},
              {"21", kHide, kHideVals},
              {"30", kHide, kHideVals}});
@@ -43,6 +46,62 @@ TEST(Dispatch, TargetsResolveInOrderAndMissingOnesAreSkipped) {
   EXPECT_TRUE(image_visible(in_hud)) << "a name under Objects wins over HUD";
   EXPECT_FALSE(image_visible(hud_only));
   EXPECT_FALSE(image_visible(rider)) << "a path id acts on its rider";
+}
+
+// A record runs compiled; whichever way it changes after a firing, the next firing runs the
+// change.
+TEST(Dispatch, ARecordChangedAfterAFiringRunsTheChange) {
+  const engine::Array add{"counter_val", "counter_val_mode", "counter_new_val"};
+  struct Case {
+    const char* name;
+    std::function<void(PlacedObject*)> change;  // adds 10 instead of 1
+  };
+  const Case cases[] = {
+      {"set anew", [&](PlacedObject* o) { set_event(o, 2, {{"counter_7", add, {true, 0, 10}}}); }},
+      {"set by name",
+       [](PlacedObject* o) {
+         o->set("update_values",
+                engine::Value::array({engine::Array{}, engine::Array{},
+                                      engine::Value::array({engine::Value::array({true, 0, 10})})}));
+       }},
+      {"edited in place after a read by name",
+       [](PlacedObject* o) {
+         engine::Value v = o->get("update_values");
+         (*v.as_array())[2].array_ref()[0].array_ref()[2] = 10;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameScene s;
+    PlacedObject* owner = s.object("1");
+    TrackCounter* c7 = s.counter("7", 0, engine::Value());
+    set_event(owner, 2, {{"counter_7", add, {true, 0, 1}}});
+    s.root->check_update_on_event(game::Event::Click, owner, nullptr);
+    c.change(owner);
+    s.root->check_update_on_event(game::Event::Click, owner, nullptr);
+    EXPECT_EQ(c7->value, engine::Value(11));
+  }
+}
+
+// A target is found again at every firing: a node that took the name over is the target, a
+// node that gave its name up is not.
+TEST(Dispatch, TargetsFollowTheirNames) {
+  GameScene s;
+  PlacedObject* owner = s.object("1");
+  TrackCounter* first = s.counter("7", 0, engine::Value());
+  set_event(owner, 2, {{"counter_7", {"counter_val", "counter_val_mode", "counter_new_val"},
+                        {true, 0, 1}}});
+  s.root->check_update_on_event(game::Event::Click, owner, nullptr);
+  EXPECT_EQ(first->value, engine::Value(1));
+  first->set_name("8");
+  TrackCounter* second = s.counter("7", 0, engine::Value());
+  s.root->check_update_on_event(game::Event::Click, owner, nullptr);
+  EXPECT_EQ(first->value, engine::Value(1));
+  EXPECT_EQ(second->value, engine::Value(1));
+  second->free_now();
+  TrackCounter* third = s.counter("7", 0, engine::Value());
+  s.root->check_update_on_event(game::Event::Click, owner, nullptr);
+  EXPECT_EQ(third->value, engine::Value(1));
 }
 
 TEST(Dispatch, AnOwnerFreedByAnEntryEndsItsEvent) {
