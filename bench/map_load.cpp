@@ -74,10 +74,12 @@ game::PlacedObject* make_body(int i) {
   }
   b->record.set_rates(engine::Value::array({0, i % 2 ? 100 : 0, 0}));
   b->record.set_atbs(engine::Value::array(
-      {engine::Array{}, engine::Value::array({engine::Value::array({"visible"})}), engine::Array{}}));
+      {engine::Array{}, engine::Value::array({engine::Value::array({"visible"})}),
+       engine::Array{}}));
   b->record.set_values(engine::Value::array(
       {engine::Array{}, engine::Value::array({engine::Value::array({false})}), engine::Array{}}));
-  b->record.set_objs(engine::Value::array({engine::Array{}, engine::Value::array({"7"}), engine::Array{}}));
+  b->record.set_objs(
+      engine::Value::array({engine::Array{}, engine::Value::array({"7"}), engine::Array{}}));
   return b;
 }
 

@@ -13,8 +13,7 @@ namespace {
 engine::Node* child_named(engine::Node* container, const CompiledTarget& t) {
   if (!container) return nullptr;
   if (engine::Object::is_valid(t.found))
-    if (engine::Node* n = t.found_node; n->parent() == container && n->name() == t.name)
-      return n;
+    if (engine::Node* n = t.found_node; n->parent() == container && n->name() == t.name) return n;
   engine::Node* n = container->find_child(t.name);
   t.found = n ? n->id() : engine::ObjectId{};
   t.found_node = n;
@@ -94,8 +93,8 @@ void UpdateInterpreter::check_update_on_event(Event event, engine::Node* owner,
   }
 }
 
-void UpdateInterpreter::apply_entry(const Entry& e, const UpdateTarget& target,
-                                    engine::Node* owner, engine::Node* body) {
+void UpdateInterpreter::apply_entry(const Entry& e, const UpdateTarget& target, engine::Node* owner,
+                                    engine::Node* body) {
   switch (target.kind) {
     case UpdateTarget::NodeTarget:
       apply_node_groups(e, target.node, owner, body);

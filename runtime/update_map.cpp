@@ -36,14 +36,29 @@ engine::Vec2 spawn_point(SceneRoot& root, const engine::Value& v) {
 void UpdateInterpreter::apply_map_groups(const Entry& e, engine::Node* owner, engine::Node* body) {
   for (Attr group : e.groups) {
     switch (group) {
-      case Attr::run_func: run_func(e, owner, body); break;
-      case Attr::map_state: map_state(e); break;
-      case Attr::camera: camera(e, body); break;
-      case Attr::audio: audio(e); break;
-      case Attr::spawn_objs: spawn_objs(e); break;
-      case Attr::del_spawned_objs: del_spawned_objs(); break;
-      case Attr::edit_categories: edit_categories(e, owner, body); break;
-      default: break;  // the object groups
+      case Attr::run_func:
+        run_func(e, owner, body);
+        break;
+      case Attr::map_state:
+        map_state(e);
+        break;
+      case Attr::camera:
+        camera(e, body);
+        break;
+      case Attr::audio:
+        audio(e);
+        break;
+      case Attr::spawn_objs:
+        spawn_objs(e);
+        break;
+      case Attr::del_spawned_objs:
+        del_spawned_objs();
+        break;
+      case Attr::edit_categories:
+        edit_categories(e, owner, body);
+        break;
+      default:
+        break;  // the object groups
     }
   }
 }

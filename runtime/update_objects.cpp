@@ -51,21 +51,44 @@ void UpdateInterpreter::apply_node_groups(const Entry& e, engine::Node* t, engin
     // Each group may free the target (a click that kills it); stop when it is gone.
     engine::ObjectId tid = t->id();
     switch (group) {
-      case Attr::gravity: gravity(e, t); break;
-      case Attr::velocity: velocity(e, t); break;
-      case Attr::scale: scale(e, t); break;
-      case Attr::position: position(e, t); break;
-      case Attr::visibility: visibility(e, t); break;
-      case Attr::mode: mode(e, t); break;
-      case Attr::anim: anim(e, t); break;
-      case Attr::label: label(e, t, owner, body); break;
+      case Attr::gravity:
+        gravity(e, t);
+        break;
+      case Attr::velocity:
+        velocity(e, t);
+        break;
+      case Attr::scale:
+        scale(e, t);
+        break;
+      case Attr::position:
+        position(e, t);
+        break;
+      case Attr::visibility:
+        visibility(e, t);
+        break;
+      case Attr::mode:
+        mode(e, t);
+        break;
+      case Attr::anim:
+        anim(e, t);
+        break;
+      case Attr::label:
+        label(e, t, owner, body);
+        break;
       case Attr::runonclick:
         if (auto* o = dynamic_cast<PlacedObject*>(t)) o->on_click_event();
         break;
-      case Attr::counter_val: counter_val(e, t); break;
-      case Attr::timer_state: timer_state(e, t); break;
-      case Attr::timer_val: timer_val(e, t); break;
-      default: break;  // the map's groups
+      case Attr::counter_val:
+        counter_val(e, t);
+        break;
+      case Attr::timer_state:
+        timer_state(e, t);
+        break;
+      case Attr::timer_val:
+        timer_val(e, t);
+        break;
+      default:
+        break;  // the map's groups
     }
     if (!engine::Object::is_valid(tid)) return;
   }

@@ -112,8 +112,8 @@ void UpdateRecord::set_rate(Event e, int64_t rate) {
   rates_.array_ref()[static_cast<size_t>(e)] = rate;
 }
 
-void UpdateRecord::set_event(Event e, engine::Array objs, engine::Array atbs,
-                             engine::Array values, int64_t rate) {
+void UpdateRecord::set_event(Event e, engine::Array objs, engine::Array atbs, engine::Array values,
+                             int64_t rate) {
   const size_t i = static_cast<size_t>(e);
   objs_.array_ref()[i] = Value(std::move(objs));
   atbs_.array_ref()[i] = Value(std::move(atbs));

@@ -28,6 +28,7 @@ namespace game {
 enum class Event { Tick = 0, Collision = 1, Click = 2 };
 
 // Every attribute name the interpreter reads: the groups and their companions.
+// clang-format off
 #define GAME_UPDATE_ATTRS(X)                                                                   \
   X(gravity) X(velocity) X(scale) X(position) X(visibility) X(mode) X(anim) X(label)           \
   X(runonclick) X(counter_val) X(timer_state) X(timer_val) X(run_func) X(map_state) X(camera) \
@@ -43,6 +44,7 @@ enum class Event { Tick = 0, Collision = 1, Click = 2 };
   X(spawn_all_items) X(spawn_rand_order) X(spawn_fixed_pos) X(add_spawned_to_cat)              \
   X(add_spawned_sel_cat) X(edit_sel_cat) X(edit_sel_cat2) X(edit_cat_objs) X(edit_cat_clear)   \
   X(edit_cat_action) X(edit_cat_remove_added) X(upd_sel_category) X(upd_from_cat_mode)
+// clang-format on
 
 // Named as stored, so a line of the interpreter reads like the record it runs.
 enum class Attr : uint8_t {
@@ -80,7 +82,7 @@ CompiledTarget compile_target(const engine::Value& id);
 struct CompiledEntry {
   CompiledTarget target;
   std::vector<Attr> groups;
-  engine::Array values;  // the entry's values, parallel to its names
+  engine::Array values;                // the entry's values, parallel to its names
   std::array<int16_t, kAttrCount> at;  // index into `values` of each name, -1 when missing
 
   bool has(Attr a) const { return at[static_cast<size_t>(a)] >= 0; }

@@ -26,7 +26,7 @@ class PlacedBase : public engine::RigidBody {
   int64_t group_id = 0;     // object group (node group `objs_group_<id>`); 0 = none
   int64_t edit_layer = 1;   // editor layer 1 to 10
   engine::Value categories = engine::Array{};  // ids of the categories holding the object
-  int64_t body_mode = 1;    // a `PlacedMode`, stored by its number
+  int64_t body_mode = 1;                       // a `PlacedMode`, stored by its number
   engine::Vec2 vel;         // start velocity, hundreds of px/s, y up
   double angvel = 0;        // start angular velocity, rad/s
   int64_t grav_dir = 1;     // 1 down, -1 up, 2 left, 3 right, 0 none

@@ -57,12 +57,16 @@ TEST(Dispatch, ARecordChangedAfterAFiringRunsTheChange) {
     std::function<void(PlacedObject*)> change;  // adds 10 instead of 1
   };
   const Case cases[] = {
-      {"set anew", [&](PlacedObject* o) { set_event(o, 2, {{"counter_7", add, {true, 0, 10}}}); }},
+      {"set anew",
+       [&](PlacedObject* o) {
+         set_event(o, 2, {{"counter_7", add, {true, 0, 10}}});
+       }},
       {"set by name",
        [](PlacedObject* o) {
-         o->set("update_values",
-                engine::Value::array({engine::Array{}, engine::Array{},
-                                      engine::Value::array({engine::Value::array({true, 0, 10})})}));
+         o->set(
+             "update_values",
+             engine::Value::array({engine::Array{}, engine::Array{},
+                                   engine::Value::array({engine::Value::array({true, 0, 10})})}));
        }},
       {"edited in place after a read by name",
        [](PlacedObject* o) {
@@ -89,8 +93,8 @@ TEST(Dispatch, TargetsFollowTheirNames) {
   GameScene s;
   PlacedObject* owner = s.object("1");
   TrackCounter* first = s.counter("7", 0, engine::Value());
-  set_event(owner, 2, {{"counter_7", {"counter_val", "counter_val_mode", "counter_new_val"},
-                        {true, 0, 1}}});
+  set_event(owner, 2,
+            {{"counter_7", {"counter_val", "counter_val_mode", "counter_new_val"}, {true, 0, 1}}});
   s.root->check_update_on_event(game::Event::Click, owner, nullptr);
   EXPECT_EQ(first->value, engine::Value(1));
   first->set_name("8");
