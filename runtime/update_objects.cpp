@@ -172,7 +172,7 @@ void UpdateInterpreter::position(const Entry& e, engine::Node* t) {
   }
   o->new_pos = np;
   o->tp_pinmode = e.get(Attr::pos_pinmode);
-  o->pos_op = e.get(Attr::pos_op).as_int(0);
+  o->pos_op = e.get(Attr::pos_op).as_int(kPosSet);
   o->teleport_state = true;
   if (auto* body = dynamic_cast<engine::RigidBody*>(t)) body->set_sleeping(false);
 }
