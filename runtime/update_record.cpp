@@ -24,6 +24,14 @@ static_assert(std::size(kAttrNames) == kAttrCount);
 
 bool is_group(Attr a) { return a <= Attr::edit_categories; }
 
+// A copy of `list` with item `i` replaced (the list grows to hold it).
+Value with(const Value& list, size_t i, Value v) {
+  engine::Array a = list.items();
+  if (a.size() <= i) a.resize(i + 1);
+  a[i] = std::move(v);
+  return Value(std::move(a));
+}
+
 Value empty_lists(size_t events) {
   engine::Array a;
   for (size_t i = 0; i < events; ++i) a.push_back(Value(engine::Array{}));
@@ -109,15 +117,15 @@ void UpdateRecord::clear() {
 }
 
 void UpdateRecord::set_rate(Event e, int64_t rate) {
-  rates_.array_ref()[static_cast<size_t>(e)] = rate;
+  rates_ = with(rates_, static_cast<size_t>(e), rate);
 }
 
 void UpdateRecord::set_event(Event e, engine::Array objs, engine::Array atbs, engine::Array values,
                              int64_t rate) {
   const size_t i = static_cast<size_t>(e);
-  objs_.array_ref()[i] = Value(std::move(objs));
-  atbs_.array_ref()[i] = Value(std::move(atbs));
-  values_.array_ref()[i] = Value(std::move(values));
+  objs_ = with(objs_, i, Value(std::move(objs)));
+  atbs_ = with(atbs_, i, Value(std::move(atbs)));
+  values_ = with(values_, i, Value(std::move(values)));
   set_rate(e, rate);
   stale_ = true;
 }

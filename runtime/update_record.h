@@ -119,7 +119,8 @@ class UpdateRecord {
   void set_values(engine::Value v) { values_ = std::move(v), stale_ = true; }
   void set_rates(engine::Value v) { rates_ = std::move(v); }
   void set_rate(Event e, int64_t rate);
-  // One whole event: its targets, their name lists and value lists, and its rate.
+  // One whole event: its targets, their name lists and value lists, and its rate. The lists
+  // are new ones, so whoever shares the old lists keeps them as they were.
   void set_event(Event e, engine::Array objs, engine::Array atbs, engine::Array values,
                  int64_t rate);
   // After an edit of the stored lists in place (they are shared by reference): the compiled
@@ -152,9 +153,6 @@ class UpdateRecord {
 class UpdateOwner {
  public:
   virtual UpdateRecord& update_record() = 0;
-  const UpdateRecord& update_record() const {
-    return const_cast<UpdateOwner*>(this)->update_record();
-  }
 
  protected:
   ~UpdateOwner() = default;
