@@ -65,12 +65,14 @@ game::PlacedObject* make_body(int i) {
     tp->target_nodes = engine::Value::array({engine::Value(std::to_string(i + 1))});
     b->add_child(tp);
   }
-  b->exe_rate = engine::Value::array({0, i % 2 ? 100 : 0, 0});
-  b->update_atbs = engine::Value::array(
-      {engine::Array{}, engine::Value::array({engine::Value::array({"visible"})}), engine::Array{}});
-  b->update_values = engine::Value::array(
-      {engine::Array{}, engine::Value::array({engine::Value::array({false})}), engine::Array{}});
-  b->update_objs = engine::Value::array({engine::Array{}, engine::Value::array({"7"}), engine::Array{}});
+  b->record.set_rates(engine::Value::array({0, i % 2 ? 100 : 0, 0}));
+  b->record.set_atbs(engine::Value::array(
+      {engine::Array{}, engine::Value::array({engine::Value::array({"visible"})}),
+       engine::Array{}}));
+  b->record.set_values(engine::Value::array(
+      {engine::Array{}, engine::Value::array({engine::Value::array({false})}), engine::Array{}}));
+  b->record.set_objs(
+      engine::Value::array({engine::Array{}, engine::Value::array({"7"}), engine::Array{}}));
   return b;
 }
 

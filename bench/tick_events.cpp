@@ -31,10 +31,7 @@ void give_tick_record(game::PlacedObject* o, int counter) {
   Array atbs{Value::array({"counter_val", "counter_new_val", "counter_val_mode"}),
              Value::array({"velocity", "vel_vector", "randvel"})};
   Array vals{Value::array({true, 1, 0}), Value::array({true, engine::Vec2{0, 0}, false})};
-  o->update_objs.array_ref()[0] = Value(objs);
-  o->update_atbs.array_ref()[0] = Value(atbs);
-  o->update_values.array_ref()[0] = Value(vals);
-  o->exe_rate.array_ref()[0] = 100;
+  o->record.set_event(game::Event::Tick, objs, atbs, vals, 100);
 }
 
 // A game scene in play: the real root over no map folder, ten counters, and 500 weightless

@@ -51,14 +51,8 @@ T* add_node(engine::Node* parent, const char* name) {
   return n;
 }
 
-// A path object stands for its rider.
-engine::Node* as_rider(engine::Node* n) {
-  if (auto* p = dynamic_cast<PathObject*>(n)) return p->rider();
-  return n;
-}
-
 double layer_of(engine::Node* n) {
-  auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
+  auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
   return b ? b->layer_idx.as_real(0) : 0;
 }
 
@@ -97,9 +91,11 @@ void MapEditor::bind(engine::ClassInfo& c) {
     return engine::Value();
   });
   c.method<M>("check_update_on_event", [](M& m, const engine::Args& a) {
-    if (a.size() >= 2)
+    // Called by name with the event's stored number; other numbers name no event.
+    const int64_t e = a.empty() ? -1 : a[0].as_int(-1);
+    if (a.size() >= 2 && e >= 0 && e <= static_cast<int64_t>(Event::Click))
       m.check_update_on_event(
-          static_cast<int>(a[0].as_int()), dynamic_cast<engine::Node*>(a[1].as_object()),
+          static_cast<Event>(e), dynamic_cast<engine::Node*>(a[1].as_object()),
           a.size() > 2 ? dynamic_cast<engine::Node*>(a[2].as_object()) : nullptr);
     return engine::Value();
   });
@@ -225,11 +221,11 @@ void MapEditor::play_map() {
   // its partner, which now stands under `HUD`.
   if (hud)
     for (engine::Node* n : hud->children()) {
-      auto* b = dynamic_cast<PlacedBase*>(as_rider(n));
+      auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
       if (!b || !b->is_pinned) continue;
       for (engine::PinJoint* j : b->pin_joints()) {
         if (j->name() == "StaticPin") continue;
-        engine::Node* partner = as_rider(hud->find_child(j->name()));
+        engine::Node* partner = stand_in(hud->find_child(j->name()));
         if (!partner) continue;
         j->set_node_a("");
         j->set_node_b("");
@@ -250,7 +246,7 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
   auto* path = dynamic_cast<PathObject*>(o);
   if (playing()) {
     if (PathObject* p = path ? path : path_of_rider(o)) start_animations(true, p);
-    auto* b = dynamic_cast<PlacedBase*>(as_rider(o));
+    auto* b = dynamic_cast<PlacedBase*>(stand_in(o));
     if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});
   }
   auto* d = dynamic_cast<engine::Drawable*>(o);
@@ -274,11 +270,11 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
   b->apply_gravity(b->grav_dir, b->grav_strength);
   body->set_angular_velocity(b->angvel);
   body->set_linear_velocity({b->vel.x * 100, b->vel.y * -100});
-  if (b->body_mode == 3) {
+  if (b->placed_mode() == PlacedMode::Area) {
     enter_area_mode(settings);
     return;
   }
-  if (b->body_mode == 1) {
+  if (b->placed_mode() == PlacedMode::Static) {
     if (!b->is_pinned) {
       body->set_mode(engine::BodyMode::Kinematic);
     } else {
@@ -287,7 +283,7 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
     }
   } else if (path_of_rider(settings)) {
     auto* po = dynamic_cast<PlacedObject*>(settings);
-    if (po && po->rate(1) > 0) body->set_mode(engine::BodyMode::Kinematic);
+    if (po && po->record.rate(Event::Collision) > 0) body->set_mode(engine::BodyMode::Kinematic);
   } else {
     body->set_mode(engine::BodyMode::Rigid);
   }
@@ -302,12 +298,12 @@ void MapEditor::select_all() {
 }
 
 void MapEditor::select_obj(engine::Node* o) {
-  if (engine::Node* n = as_rider(o)) current_sel_objs.array_ref().push_back(engine::Value(n));
+  if (engine::Node* n = stand_in(o)) current_sel_objs.array_ref().push_back(engine::Value(n));
 }
 
 void MapEditor::unselect_obj(engine::Node* o) {
   auto& a = current_sel_objs.array_ref();
-  engine::Value v(as_rider(o));
+  engine::Value v(stand_in(o));
   a.erase(std::remove(a.begin(), a.end(), v), a.end());
 }
 

@@ -51,7 +51,7 @@ class MapEditor : public SceneRoot {
   UpdateInterpreter interpreter;
 
   ControllerSurface* functions() override;
-  void check_update_on_event(int event, engine::Node* owner, engine::Node* body) override {
+  void check_update_on_event(Event event, engine::Node* owner, engine::Node* body) override {
     interpreter.check_update_on_event(event, owner, body);
   }
   void update_anim_tween(engine::Tween* a, const std::string& command, bool backwards = false) {

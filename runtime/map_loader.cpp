@@ -347,13 +347,13 @@ void MapLoader::reconnect_objects() {
 void MapLoader::link_label_source(ObjLabel& label) {
   std::string src = label.label_objval_id.as_string();
   Node* from = nullptr;
-  size_t at;
-  if ((at = src.find("counter_")) != std::string::npos && root_.counters)
-    from = root_.counters->find_child(src.substr(at + 8));
-  else if ((at = src.find("timer_")) != std::string::npos && root_.timers)
-    from = root_.timers->find_child(src.substr(at + 6));
+  std::optional<std::string> id;
+  if ((id = name_after(src, "counter_")) && root_.counters)
+    from = root_.counters->find_child(*id);
+  else if ((id = name_after(src, "timer_")) && root_.timers)
+    from = root_.timers->find_child(*id);
   // Counters and timers are named by their saved ids; check it all the same.
-  if (from && saved_id_of(from) != src.substr(at + (src[at] == 'c' ? 8 : 6))) from = nullptr;
+  if (from && saved_id_of(from) != *id) from = nullptr;
   if (from) label.label_objval = from->id();
 }
 

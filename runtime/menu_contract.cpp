@@ -59,8 +59,7 @@ std::vector<std::string> check_menu_contract(const SceneRoot& root) {
   check_objects(menu::kHudObjects);
   check_objects(menu::kRaceObjects);
   for (const menu::KeyedLabel& k : menu::kKeyedLabels) {
-    const engine::Node* n = root.find_object(k.id);
-    if (const auto* path = dynamic_cast<const PathObject*>(n)) n = path->rider();
+    const engine::Node* n = stand_in(root.find_object(k.id));
     if (!n || !n->find_child("Label")) missing.push_back(std::string("label ") + k.id + " (" + k.key + ")");
   }
   if (!root.find_object(menu::kBossMarble) && !kept_object(root, menu::kBossMarble))

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/text/font.h"
 #include "runtime/controller.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
@@ -62,8 +63,8 @@ class SceneRoot : public engine::Node {
   std::vector<engine::FontFaceRef> fonts;
   bool has_fonts() const { return !fonts.empty(); }
 
-  // Entry point of every fired event (event index, owner, body or null).
-  virtual void check_update_on_event(int /*event*/, engine::Node* /*owner*/,
+  // Entry point of every fired event (owner, body or null).
+  virtual void check_update_on_event(Event /*event*/, engine::Node* /*owner*/,
                                      engine::Node* /*body*/) {}
   // Re-attaches the joints of `current_sel_objs` at their new places, then clears the list.
   virtual void reconnect_pinjoints(bool /*in_play*/) {}

@@ -97,22 +97,25 @@ std::vector<std::string> group_files(const engine::Value& group) {
   return out;
 }
 
-// Shifts the absolute positions (`pos_op` 0) written into the collision updates.
+// Shifts the absolute positions (`pos_op` set) written into the collision updates.
 void shift_collision_positions(PlacedObject& o, engine::Vec2 by) {
-  o.update_atbs = o.update_atbs.deep_copy();
-  o.update_values = o.update_values.deep_copy();
+  const engine::Value atbs = o.record.atbs().deep_copy();
+  engine::Value all_values = o.record.values().deep_copy();
+  o.record.set_atbs(atbs);
+  o.record.set_values(all_values);
   // The record was checked on load; still, only a collision event that is a list is edited.
-  if (!o.update_values[1].is_array()) return;
-  const engine::Array& names = o.update_atbs[1].items();
-  engine::Array& values = (*o.update_values.as_array())[1].array_ref();
+  const size_t collision = static_cast<size_t>(Event::Collision);
+  if (!all_values[collision].is_array()) return;
+  const engine::Array& names = atbs[collision].items();
+  engine::Array& values = all_values.array_ref()[collision].array_ref();
   for (size_t k = 0; k < names.size() && k < values.size(); ++k) {
     if (!values[k].is_array()) continue;
     const engine::Array& n = names[k].items();
     engine::Array& v = values[k].array_ref();
-    int64_t op = 0;
+    int64_t op = kPosSet;
     for (size_t j = 0; j < n.size() && j < v.size(); ++j)
-      if (n[j].as_string() == "pos_op") op = v[j].as_int(0);
-    if (op != 0) continue;
+      if (n[j].as_string() == "pos_op") op = v[j].as_int(kPosSet);
+    if (op != kPosSet) continue;
     for (size_t j = 0; j < n.size() && j < v.size(); ++j)
       if (contains(n[j].as_string(), "pos_vector") && v[j].is_vec2()) v[j] = v[j].as_vec2() + by;
   }
@@ -128,11 +131,12 @@ void rename_batch_targets(const std::vector<engine::Node*>& batch) {
   for (engine::Node* n : batch) {
     auto* o = dynamic_cast<PlacedObject*>(settings_node(n));
     if (!o) continue;
-    o->update_objs = o->update_objs.deep_copy();
-    for (engine::Value& ev : o->update_objs.array_ref())
+    engine::Value objs = o->record.objs().deep_copy();
+    for (engine::Value& ev : objs.array_ref())
       for (engine::Value& id : ev.array_ref())
         if (auto it = renamed.find(id.as_string()); id.is_string() && it != renamed.end())
           id = it->second;
+    o->record.set_objs(objs);
   }
 }
 
@@ -209,7 +213,7 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     if (!fixed_pos) target = target + step;
     if (!listed) {
       for (engine::Node* b : bodies)
-        if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->rate(1) == 100)
+        if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->record.rate(Event::Collision) == 100)
           shift_collision_positions(*o, by);
     }
     for (engine::Node* n : batch) objects->add_child(n);
@@ -279,7 +283,7 @@ void MapEditor::prepare_spawned(engine::Node* top) {
     o->immortal = true;
   }
   bool boss = o && saved_id_of(o) == kBossId;
-  if (o && o->rate(1) == 0 && !boss) {
+  if (o && o->record.rate(Event::Collision) == 0 && !boss) {
     o->disconnect("body_entered", o->id(), "_on_Body_body_entered");
     if (auto* rb = dynamic_cast<engine::RigidBody*>(o); rb && !o->find_child("Teleport"))
       rb->set_contact_monitor(false);

@@ -18,10 +18,7 @@ void TrackCounter::bind(engine::ClassInfo& c) {
   c.prop("value", &C::value);
   c.prop("on_value", &C::on_value);
   c.prop("saved_id", &C::saved_id, PropKind::Nullable, Type::String);
-  c.prop("update_objs", &C::update_objs);
-  c.prop("update_atbs", &C::update_atbs);
-  c.prop("update_values", &C::update_values);
-  c.prop("exe_rate", &C::exe_rate);
+  UpdateRecord::bind(c, &C::record);
   c.prop("update_labels", &C::update_labels);
   c.prop("update_backup", &C::update_backup);
   transient(c, "update_backup");
@@ -46,11 +43,11 @@ void show_on_labels(const engine::Value& labels, const std::string& text) {
 
 void TrackCounter::value_updated() {
   if (!on_value.is_nil() && value.is_number() && value == on_value &&
-      exe_rate[0].as_int() > 0) {
+      record.rate(Event::Tick) > 0) {
     // Its own event may write the target value again; the guard bounds that chain.
     EventDepthGuard guard("counter " + name());
     if (guard.ok())
-      if (SceneRoot* r = scene_root_of(this)) r->check_update_on_event(0, this, nullptr);
+      if (SceneRoot* r = scene_root_of(this)) r->check_update_on_event(Event::Tick, this, nullptr);
   }
   if (update_labels.size() > 0 && value.is_number() && value.as_real() >= 0)
     show_on_labels(update_labels, number_text(value));

@@ -1,15 +1,16 @@
 #pragma once
-// Track counters: a value that fires event 0 when it is set to its target value, and the
+// Track counters: a value that fires its event when it is set to its target value, and the
 // labels that show it.
 #include <string>
 
 #include "engine/core/node.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
 class SceneRoot;
 
-class TrackCounter : public engine::Node {
+class TrackCounter : public engine::Node, public UpdateOwner {
   ENGINE_CLASS(TrackCounter, engine::Node)
  public:
   static void bind(engine::ClassInfo& c);
@@ -18,13 +19,12 @@ class TrackCounter : public engine::Node {
   engine::Value value = 0;     // number
   engine::Value on_value;      // number, unset = never fires
   engine::Value saved_id;      // text, unset
-  engine::Value update_objs = engine::Array{engine::Value(engine::Array{})};
-  engine::Value update_atbs = engine::Array{engine::Value(engine::Array{})};
-  engine::Value update_values = engine::Array{engine::Value(engine::Array{})};
-  engine::Value exe_rate = engine::Array{0};
+  UpdateRecord record{1};      // its one event (`Event::Tick`)
   engine::Value update_labels = engine::Array{};  // placed objects with a `Label` (handles)
   engine::Value update_backup = engine::Array{};
   engine::Value self_backup = engine::Array{};
+
+  UpdateRecord& update_record() override { return record; }
 
   // Call right after writing `value`: fires at the target value and refreshes the labels.
   void value_updated();

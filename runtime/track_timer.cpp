@@ -25,10 +25,7 @@ void TrackTimer::bind(engine::ClassInfo& c) {
   c.prop("astart", &T::astart);
   c.prop("restart", &T::restart, &T::set_restart);
   c.prop("saved_id", &T::saved_id, PropKind::Nullable, Type::String);
-  c.prop("update_objs", &T::update_objs);
-  c.prop("update_atbs", &T::update_atbs);
-  c.prop("update_values", &T::update_values);
-  c.prop("exe_rate", &T::exe_rate);
+  UpdateRecord::bind(c, &T::record);
   c.prop("update_labels", &T::update_labels);
   c.prop("update_backup", &T::update_backup);
   transient(c, "update_backup");
@@ -72,7 +69,7 @@ void TrackTimer::start_timer(double seconds) {
 
 void TrackTimer::timeout() {
   SceneRoot* r = scene_root_of(this);
-  if (exe_rate[0].as_int() > 0 && r) r->check_update_on_event(0, this, nullptr);
+  if (record.rate(Event::Tick) > 0 && r) r->check_update_on_event(Event::Tick, this, nullptr);
   if (r && !r->playing()) show_on_labels(update_labels, number_text(waittime));
   if (wait_time <= kNextFrame) one_shot = !restart_;
 }

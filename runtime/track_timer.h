@@ -1,13 +1,14 @@
 #pragma once
-// Track timers: a countdown that fires event 0 on its timeout, optionally repeating, and the
+// Track timers: a countdown that fires its event on its timeout, optionally repeating, and the
 // labels that show the time left.
 #include <string>
 
 #include "engine/core/timer.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
-class TrackTimer : public engine::Timer {
+class TrackTimer : public engine::Timer, public UpdateOwner {
   ENGINE_CLASS(TrackTimer, engine::Timer)
  public:
   TrackTimer();
@@ -17,13 +18,12 @@ class TrackTimer : public engine::Timer {
   double waittime = 3;   // used by auto-start and by a reset
   bool astart = false;   // started with `waittime` when the map is put into play
   engine::Value saved_id;
-  engine::Value update_objs = engine::Array{engine::Value(engine::Array{})};
-  engine::Value update_atbs = engine::Array{engine::Value(engine::Array{})};
-  engine::Value update_values = engine::Array{engine::Value(engine::Array{})};
-  engine::Value exe_rate = engine::Array{0};
+  UpdateRecord record{1};  // its one event (`Event::Tick`)
   engine::Value update_labels = engine::Array{};
   engine::Value update_backup = engine::Array{};
   engine::Value self_backup = engine::Array{};
+
+  UpdateRecord& update_record() override { return record; }
 
   bool restart() const { return restart_; }
   void set_restart(bool r);

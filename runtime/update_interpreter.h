@@ -12,6 +12,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/core/node.h"
+#include "runtime/update_record.h"
 
 namespace game {
 
@@ -68,19 +69,20 @@ class UpdateInterpreter {
   std::function<void(SpawnRequest&)> spawner;
 
   // The single entry point for every fired event (body null for tick and click events).
-  void check_update_on_event(int event, engine::Node* owner, engine::Node* body);
+  void check_update_on_event(Event event, engine::Node* owner, engine::Node* body);
   // Resolves a target id as the dispatcher does (a path object as its rider).
   UpdateTarget resolve_target(const std::string& id, engine::Node* owner, engine::Node* body) const;
-  // Applies entry `k` of an event's name and value lists to one target.
-  void update_atbs_on_event(const engine::Value& atbs, const engine::Value& values, size_t k,
-                            const UpdateTarget& target, engine::Node* owner, engine::Node* body);
   // Resets ("reset"), pauses ("pause") or resumes (anything else) an animator; a path's
   // animator restarts its path, backwards when asked.
   void update_anim_tween(engine::Tween* animator, const std::string& command,
                          bool backwards = false);
 
  private:
-  struct Entry;
+  using Entry = CompiledEntry;
+  UpdateTarget resolve(const CompiledTarget& t, engine::Node* owner, engine::Node* body) const;
+  // Applies one entry to its resolved target.
+  void apply_entry(const Entry& e, const UpdateTarget& target, engine::Node* owner,
+                   engine::Node* body);
   void apply_node_groups(const Entry& e, engine::Node* target, engine::Node* owner,
                          engine::Node* body);
   void apply_map_groups(const Entry& e, engine::Node* owner, engine::Node* body);

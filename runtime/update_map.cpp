@@ -10,7 +10,7 @@
 #include "runtime/obj/placed_base.h"
 #include "runtime/scene_root.h"
 #include "runtime/spawn_names.h"
-#include "runtime/update_entry.h"
+#include "runtime/update_interpreter.h"
 
 namespace game {
 
@@ -34,31 +34,39 @@ engine::Vec2 spawn_point(SceneRoot& root, const engine::Value& v) {
 }  // namespace
 
 void UpdateInterpreter::apply_map_groups(const Entry& e, engine::Node* owner, engine::Node* body) {
-  const engine::Array& names = e.names.items();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!e.values[i].is_bool() || !e.values[i].as_bool()) continue;
-    const std::string& n = names[i].as_string();
-    if (n == "run_func")
-      run_func(e, owner, body);
-    else if (n == "map_state")
-      map_state(e);
-    else if (n == "camera")
-      camera(e, body);
-    else if (n == "audio")
-      audio(e);
-    else if (n == "spawn_objs")
-      spawn_objs(e);
-    else if (n == "del_spawned_objs")
-      del_spawned_objs();
-    else if (n == "edit_categories")
-      edit_categories(e, owner, body);
+  for (Attr group : e.groups) {
+    switch (group) {
+      case Attr::run_func:
+        run_func(e, owner, body);
+        break;
+      case Attr::map_state:
+        map_state(e);
+        break;
+      case Attr::camera:
+        camera(e, body);
+        break;
+      case Attr::audio:
+        audio(e);
+        break;
+      case Attr::spawn_objs:
+        spawn_objs(e);
+        break;
+      case Attr::del_spawned_objs:
+        del_spawned_objs();
+        break;
+      case Attr::edit_categories:
+        edit_categories(e, owner, body);
+        break;
+      default:
+        break;  // the object groups
+    }
   }
 }
 
 void UpdateInterpreter::run_func(const Entry& e, engine::Node* owner, engine::Node* body) {
   if (!policy_.run_functions) return;
   ControllerSurface* ctrl = root_.functions();
-  const std::string name = e.get("run_sel_func").as_string();
+  const std::string name = e.get(Attr::run_sel_func).as_string();
   if (name.empty()) return;
   if (!ctrl) {
     // A map whose functions no controller serves yet: say so once per name.
@@ -81,7 +89,7 @@ void UpdateInterpreter::run_func(const Entry& e, engine::Node* owner, engine::No
 void UpdateInterpreter::map_state(const Entry& e) {
   engine::NodeTree* tree = root_.tree();
   if (!tree) return;
-  const std::string m = e.get("map_state_mode").as_string();
+  const std::string m = e.get(Attr::map_state_mode).as_string();
   if (m == "pause")
     tree->set_paused(true);
   else if (m == "resume")
@@ -90,15 +98,15 @@ void UpdateInterpreter::map_state(const Entry& e) {
 
 void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
   auto* cam = dynamic_cast<engine::Camera*>(root_.camfollow);
-  if (!cam || !e.flag("cam_fol_obj")) return;
+  if (!cam || !e.flag(Attr::cam_fol_obj)) return;
   engine::Node* followed = cam->parent();
-  if (e.flag("if_col_followed") && (!body || followed != body)) return;
+  if (e.flag(Attr::if_col_followed) && (!body || followed != body)) return;
   engine::Node* chosen = nullptr;
-  if (e.flag("cam_fol_obj_from_cat")) {
+  if (e.flag(Attr::cam_fol_obj_from_cat)) {
     auto items =
-        root_.category_slot(category_position(root_, e.get("cam_fol_obj_sel_cat").as_int(-1)));
+        root_.category_slot(category_position(root_, e.get(Attr::cam_fol_obj_sel_cat).as_int(-1)));
     if (!items || items->empty()) return;
-    bool fw = e.flag("cam_fol_order_fw");
+    bool fw = e.flag(Attr::cam_fol_order_fw);
     const int n = static_cast<int>(items->size());
     int at = -1;
     for (int i = 0; i < n; ++i)
@@ -106,7 +114,7 @@ void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
     int next = at < 0 ? (fw ? 0 : n - 1) : (fw ? (at + 1) % n : (at - 1 + n) % n);
     chosen = first_of((*items)[static_cast<size_t>(next)]);
   } else {
-    const std::string name = e.get("cam_fol_sel_obj").as_string();
+    const std::string name = e.get(Attr::cam_fol_sel_obj).as_string();
     chosen = root_.objects && !name.empty() ? root_.objects->find_child(name) : nullptr;
   }
   if (!chosen) return;
@@ -123,7 +131,7 @@ void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
     if (!copy) return;
     chosen = copy;
   }
-  if (auto* p = dynamic_cast<PathObject*>(chosen)) chosen = p->rider();
+  chosen = stand_in(chosen);
   if (!chosen) return;
   if (cam->parent()) cam->parent()->remove_child(cam);
   chosen->add_child(cam);
@@ -132,8 +140,8 @@ void UpdateInterpreter::camera(const Entry& e, engine::Node* body) {
 }
 
 void UpdateInterpreter::audio(const Entry& e) {
-  if (!e.flag("audio_sfx")) return;
-  const std::string file = e.get("audio_sel_sound").as_string();
+  if (!e.flag(Attr::audio_sfx)) return;
+  const std::string file = e.get(Attr::audio_sel_sound).as_string();
   if (!safe_data_name(file)) {
     engine::log_line("map: sound name " + file + " is not a plain file name; not played");
     return;
@@ -148,25 +156,25 @@ void UpdateInterpreter::audio(const Entry& e) {
 void UpdateInterpreter::spawn_objs(const Entry& e) {
   if (!spawner) return;
   SpawnRequest r;
-  r.start = spawn_point(root_, e.get("spawn_pos_start"));
-  r.step = spawn_point(root_, e.get("spawn_pos_offset")) - r.start;
-  if (e.flag("from_category")) {
+  r.start = spawn_point(root_, e.get(Attr::spawn_pos_start));
+  r.step = spawn_point(root_, e.get(Attr::spawn_pos_offset)) - r.start;
+  if (e.flag(Attr::from_category)) {
     auto items =
-        root_.category_slot(category_position(root_, e.get("category_to_spawn").as_int(-1)));
+        root_.category_slot(category_position(root_, e.get(Attr::category_to_spawn).as_int(-1)));
     if (!items) return;
     r.items = engine::Value(items);
   } else {
-    r.items = e.get("objs_to_spawn");
+    r.items = e.get(Attr::objs_to_spawn);
     if (!r.items.is_array()) return;
     engine::Array pos;
-    for (const engine::Value& p : e.get("spawn_positions").items())
+    for (const engine::Value& p : e.get(Attr::spawn_positions).items())
       pos.push_back(spawn_point(root_, p));
     r.positions = engine::Value(std::move(pos));
   }
-  r.all_items = e.flag("spawn_all_items");
-  r.rand_order = e.flag("spawn_rand_order");
-  r.fixed_pos = e.flag("spawn_fixed_pos");
-  if (e.flag("add_spawned_to_cat")) r.category = e.get("add_spawned_sel_cat");
+  r.all_items = e.flag(Attr::spawn_all_items);
+  r.rand_order = e.flag(Attr::spawn_rand_order);
+  r.fixed_pos = e.flag(Attr::spawn_fixed_pos);
+  if (e.flag(Attr::add_spawned_to_cat)) r.category = e.get(Attr::add_spawned_sel_cat);
   spawner(r);
 }
 
@@ -201,9 +209,9 @@ void UpdateInterpreter::del_spawned_objs() {
 }
 
 void UpdateInterpreter::edit_categories(const Entry& e, engine::Node* owner, engine::Node* body) {
-  const int64_t id1 = e.get("edit_sel_cat").as_int(-1);
-  const int64_t id2 = e.get("edit_sel_cat2").as_int(-1);
-  const engine::Value what = e.get("edit_cat_objs");
+  const int64_t id1 = e.get(Attr::edit_sel_cat).as_int(-1);
+  const int64_t id2 = e.get(Attr::edit_sel_cat2).as_int(-1);
+  const engine::Value what = e.get(Attr::edit_cat_objs);
   const int pos1 = category_position(root_, id1);
   const int pos2 = category_position(root_, id2);
   // The selection is taken before the second category is cleared, and is a list of its own.
@@ -236,15 +244,15 @@ void UpdateInterpreter::edit_categories(const Entry& e, engine::Node* owner, eng
       }
     }
   }
-  if (pos2 >= 0 && e.flag("edit_cat_clear"))
+  if (pos2 >= 0 && e.flag(Attr::edit_cat_clear))
     if (auto items2 = root_.category_slot(pos2))
       update_category_remove_objs(root_, engine::Value(engine::Array(*items2)), pos2, true);
   if (pos1 < 0 || sel.empty() || pos2 < 0) return;
   const engine::Value selection(sel);
-  const std::string action = e.get("edit_cat_action").as_string();
+  const std::string action = e.get(Attr::edit_cat_action).as_string();
   if (action == "add" || action == "move") {
     if (action == "move") update_category_remove_objs(root_, selection, pos1, all);
-    update_category_add_objs(root_, selection, pos2, all, e.flag("edit_cat_remove_added"));
+    update_category_add_objs(root_, selection, pos2, all, e.flag(Attr::edit_cat_remove_added));
   } else {
     update_category_remove_objs(root_, selection, pos2, all);
   }
@@ -252,22 +260,20 @@ void UpdateInterpreter::edit_categories(const Entry& e, engine::Node* owner, eng
 
 void UpdateInterpreter::apply_category_entry(const Entry& e, engine::Node* owner,
                                              engine::Node* body) {
-  const engine::Value id = e.get("upd_sel_category");
+  const engine::Value id = e.get(Attr::upd_sel_category);
   if (!id.is_int()) return;
   auto items = root_.category_slot(category_position(root_, id.as_int()));
   if (!items || items->empty()) return;
   // A snapshot: the groups may change the category while they run.
   engine::Array targets;
-  if (e.get("upd_from_cat_mode").as_int(0) == 0) {
+  if (e.get(Attr::upd_from_cat_mode).as_int(0) == 0) {
     for (const engine::Value& item : *items)
       for (const engine::Value& o : item.items()) targets.push_back(o);
   } else {
     targets = (*items)[0].items();
   }
   for (const engine::Value& v : targets) {
-    engine::Node* n = node_of(v);
-    if (auto* p = dynamic_cast<PathObject*>(n)) n = p->rider();
-    if (n) apply_node_groups(e, n, owner, body);
+    if (engine::Node* n = stand_in(node_of(v))) apply_node_groups(e, n, owner, body);
   }
 }
 

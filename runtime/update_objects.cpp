@@ -17,7 +17,7 @@
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
 #include "runtime/update_body.h"
-#include "runtime/update_entry.h"
+#include "runtime/update_interpreter.h"
 
 namespace game {
 
@@ -35,9 +35,7 @@ engine::Vec2 global_pos(engine::Node* n) {
 // The object named by a position companion: `Objects`, then `HUD`, a path by its rider.
 engine::Node* named_object(SceneRoot& root, const engine::Value& name) {
   if (!name.is_string() || name.as_string().empty()) return nullptr;
-  engine::Node* n = root.find_object(name.as_string());
-  if (auto* p = dynamic_cast<PathObject*>(n)) return p->rider();
-  return n;
+  return stand_in(root.find_object(name.as_string()));
 }
 
 engine::Drawable* image_of(engine::Node* t) {
@@ -49,44 +47,57 @@ engine::Drawable* image_of(engine::Node* t) {
 
 void UpdateInterpreter::apply_node_groups(const Entry& e, engine::Node* t, engine::Node* owner,
                                           engine::Node* body) {
-  const engine::Array& names = e.names.items();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!e.values[i].is_bool() || !e.values[i].as_bool()) continue;
-    const std::string& n = names[i].as_string();
+  for (Attr group : e.groups) {
     // Each group may free the target (a click that kills it); stop when it is gone.
     engine::ObjectId tid = t->id();
-    if (n == "gravity")
-      gravity(e, t);
-    else if (n == "velocity")
-      velocity(e, t);
-    else if (n == "scale")
-      scale(e, t);
-    else if (n == "position")
-      position(e, t);
-    else if (n == "visibility")
-      visibility(e, t);
-    else if (n == "mode")
-      mode(e, t);
-    else if (n == "anim")
-      anim(e, t);
-    else if (n == "label")
-      label(e, t, owner, body);
-    else if (n == "runonclick") {
-      if (auto* o = dynamic_cast<PlacedObject*>(t)) o->on_click_event();
-    } else if (n == "counter_val")
-      counter_val(e, t);
-    else if (n == "timer_state")
-      timer_state(e, t);
-    else if (n == "timer_val")
-      timer_val(e, t);
+    switch (group) {
+      case Attr::gravity:
+        gravity(e, t);
+        break;
+      case Attr::velocity:
+        velocity(e, t);
+        break;
+      case Attr::scale:
+        scale(e, t);
+        break;
+      case Attr::position:
+        position(e, t);
+        break;
+      case Attr::visibility:
+        visibility(e, t);
+        break;
+      case Attr::mode:
+        mode(e, t);
+        break;
+      case Attr::anim:
+        anim(e, t);
+        break;
+      case Attr::label:
+        label(e, t, owner, body);
+        break;
+      case Attr::runonclick:
+        if (auto* o = dynamic_cast<PlacedObject*>(t)) o->on_click_event();
+        break;
+      case Attr::counter_val:
+        counter_val(e, t);
+        break;
+      case Attr::timer_state:
+        timer_state(e, t);
+        break;
+      case Attr::timer_val:
+        timer_val(e, t);
+        break;
+      default:
+        break;  // the map's groups
+    }
     if (!engine::Object::is_valid(tid)) return;
   }
 }
 
 void UpdateInterpreter::gravity(const Entry& e, engine::Node* t) {
-  if (!e.has_all({"grav_dir", "grav_strength"})) return;
-  int64_t d = e.get("grav_dir").as_int(1);
-  double s = e.get("grav_strength").as_real(1);
+  if (!e.has_all({Attr::grav_dir, Attr::grav_strength})) return;
+  int64_t d = e.get(Attr::grav_dir).as_int(1);
+  double s = e.get(Attr::grav_strength).as_real(1);
   if (d == 0) {
     static const int64_t kDirs[] = {-1, 1, 2, 3};
     d = kDirs[engine::global_random().randi_range(0, 3)];
@@ -97,11 +108,11 @@ void UpdateInterpreter::gravity(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::velocity(const Entry& e, engine::Node* t) {
   auto* body = dynamic_cast<engine::RigidBody*>(t);
-  if (!body || !e.has("vel_vector")) return;
-  engine::Vec2 a = e.get("vel_vector").as_vec2();
+  if (!body || !e.has(Attr::vel_vector)) return;
+  engine::Vec2 a = e.get(Attr::vel_vector).as_vec2();
   engine::Vec2 v{a.x * 100, a.y * -100};
-  if (e.flag("randvel")) {
-    engine::Vec2 b = e.get("vel_vector2").as_vec2(a);
+  if (e.flag(Attr::randvel)) {
+    engine::Vec2 b = e.get(Attr::vel_vector2).as_vec2(a);
     v = {uniform(root_.rng, a.x * 100, b.x * 100), uniform(root_.rng, a.y * -100, b.y * -100)};
   }
   if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
@@ -111,11 +122,11 @@ void UpdateInterpreter::velocity(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::scale(const Entry& e, engine::Node* t) {
   auto* o = dynamic_cast<PlacedObject*>(t);
-  if (!o || !e.has("scale_vector")) return;
-  engine::Vec2 s = e.get("scale_vector").as_vec2({1, 1});
-  bool random = e.flag("randscale");
+  if (!o || !e.has(Attr::scale_vector)) return;
+  engine::Vec2 s = e.get(Attr::scale_vector).as_vec2({1, 1});
+  bool random = e.flag(Attr::randscale);
   if (random) {
-    engine::Vec2 b = e.get("scale_vector2").as_vec2(s);
+    engine::Vec2 b = e.get(Attr::scale_vector2).as_vec2(s);
     s = {uniform(root_.rng, s.x, b.x), uniform(root_.rng, s.y, b.y)};
   }
   if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
@@ -149,19 +160,19 @@ void UpdateInterpreter::scale(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::position(const Entry& e, engine::Node* t) {
   auto* o = dynamic_cast<PlacedObject*>(t);
-  if (!o || !e.has("pos_vector")) return;
-  engine::Vec2 p = e.get("pos_vector").as_vec2();
-  engine::Node* first = named_object(root_, e.get("pos_obj"));
+  if (!o || !e.has(Attr::pos_vector)) return;
+  engine::Vec2 p = e.get(Attr::pos_vector).as_vec2();
+  engine::Node* first = named_object(root_, e.get(Attr::pos_obj));
   if (first) p = global_pos(first);
   engine::Vec2 np = p;
-  if (e.flag("randpos")) {
-    engine::Vec2 q = e.get("pos_vector2").as_vec2(p);
-    if (engine::Node* second = named_object(root_, e.get("pos_obj2"))) q = global_pos(second);
+  if (e.flag(Attr::randpos)) {
+    engine::Vec2 q = e.get(Attr::pos_vector2).as_vec2(p);
+    if (engine::Node* second = named_object(root_, e.get(Attr::pos_obj2))) q = global_pos(second);
     np = {uniform(root_.rng, p.x, q.x), uniform(root_.rng, p.y, q.y)};
   }
   o->new_pos = np;
-  o->tp_pinmode = e.get("pos_pinmode");
-  o->pos_op = e.get("pos_op").as_int(0);
+  o->tp_pinmode = e.get(Attr::pos_pinmode);
+  o->pos_op = e.get(Attr::pos_op).as_int(kPosSet);
   o->teleport_state = true;
   if (auto* body = dynamic_cast<engine::RigidBody*>(t)) body->set_sleeping(false);
 }
@@ -169,8 +180,8 @@ void UpdateInterpreter::position(const Entry& e, engine::Node* t) {
 void UpdateInterpreter::visibility(const Entry& e, engine::Node* t) {
   auto* o = dynamic_cast<PlacedObject*>(t);
   engine::Drawable* img = image_of(t);
-  if (!o || !img || !e.has("visibility_mode")) return;
-  int64_t m = e.get("visibility_mode").as_int(0);
+  if (!o || !img || !e.has(Attr::visibility_mode)) return;
+  int64_t m = e.get(Attr::visibility_mode).as_int(0);
   bool show = m == 1 ? true : m == 2 ? false : !img->visible();
   img->set_visible(show);
   if (!o->label) return;
@@ -191,15 +202,15 @@ void UpdateInterpreter::visibility(const Entry& e, engine::Node* t) {
 void UpdateInterpreter::mode(const Entry& e, engine::Node* t) {
   auto* o = dynamic_cast<PlacedBase*>(t);
   auto* body = dynamic_cast<engine::RigidBody*>(t);
-  if (!o || !body || !e.has("body_mode")) return;
-  int64_t m = e.get("body_mode").as_int(o->body_mode);
+  if (!o || !body || !e.has(Attr::body_mode)) return;
+  int64_t m = e.get(Attr::body_mode).as_int(o->body_mode);
   if (o->body_mode == m) return;
   o->body_mode = m;
-  if (m == 3) {
+  if (o->placed_mode() == PlacedMode::Area) {
     enter_area_mode(t);
     return;
   }
-  if (m == 1) {
+  if (o->placed_mode() == PlacedMode::Static) {
     if (!o->is_pinned) {
       if (body->mode() != engine::BodyMode::Kinematic) {
         body->set_mode(engine::BodyMode::Kinematic);
@@ -219,9 +230,9 @@ void UpdateInterpreter::mode(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::anim(const Entry& e, engine::Node* t) {
   auto* o = dynamic_cast<PlacedBase*>(t);
-  if (!o || !e.has("anim_tween")) return;
-  const std::string cmd = e.get("anim_tween").as_string();
-  bool bw = e.flag("anim_bw");
+  if (!o || !e.has(Attr::anim_tween)) return;
+  const std::string cmd = e.get(Attr::anim_tween).as_string();
+  bool bw = e.flag(Attr::anim_bw);
   if (o->follow_path)
     if (engine::Node* f = o->parent())
       if (auto* p = dynamic_cast<PathObject*>(f->parent()))
@@ -237,16 +248,16 @@ void UpdateInterpreter::label(const Entry& e, engine::Node* t, engine::Node* own
   ObjLabel* l = t->find_child_of<ObjLabel>("Label");
   if (!l) return;
   auto label_of = [](engine::Node* n) { return n ? n->find_child_of<ObjLabel>("Label") : nullptr; };
-  if (e.flag("label_dispvalue")) {
-    const std::string from = e.get("label_value").as_string();
+  if (e.flag(Attr::label_dispvalue)) {
+    const std::string from = e.get(Attr::label_value).as_string();
     ObjLabel* src = from == "collider" ? label_of(body)
                     : from == "self"   ? label_of(owner)
                                        : nullptr;
     if (src) l->label_value = src->label_text;
     l->update_text();
   }
-  if (e.flag("label_updcolor")) {
-    const std::string from = e.get("label_color").as_string();
+  if (e.flag(Attr::label_updcolor)) {
+    const std::string from = e.get(Attr::label_color).as_string();
     engine::Node* src = from == "collider" ? body : from == "self" ? owner : nullptr;
     if (engine::Drawable* img = image_of(src)) l->set_modulate(img->modulate());
   }
@@ -254,9 +265,9 @@ void UpdateInterpreter::label(const Entry& e, engine::Node* t, engine::Node* own
 
 void UpdateInterpreter::counter_val(const Entry& e, engine::Node* t) {
   auto* c = dynamic_cast<TrackCounter*>(t);
-  engine::Value v = e.get("counter_new_val");
+  engine::Value v = e.get(Attr::counter_new_val);
   if (!c || !v.is_number()) return;
-  if (e.get("counter_val_mode").as_int(0) == 1) {
+  if (e.get(Attr::counter_val_mode).as_int(0) == 1) {
     c->value = v;
   } else if (c->value.is_int() && v.is_int()) {
     c->value = c->value.as_int() + v.as_int();
@@ -268,8 +279,8 @@ void UpdateInterpreter::counter_val(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::timer_state(const Entry& e, engine::Node* t) {
   auto* tm = dynamic_cast<TrackTimer*>(t);
-  if (!tm || !e.has("timer_new_state")) return;
-  const std::string s = e.get("timer_new_state").as_string();
+  if (!tm || !e.has(Attr::timer_new_state)) return;
+  const std::string s = e.get(Attr::timer_new_state).as_string();
   if (s == "pause") {
     tm->set_paused(true);
     return;
@@ -280,10 +291,10 @@ void UpdateInterpreter::timer_state(const Entry& e, engine::Node* t) {
 
 void UpdateInterpreter::timer_val(const Entry& e, engine::Node* t) {
   auto* tm = dynamic_cast<TrackTimer*>(t);
-  engine::Value v = e.get("timer_new_val");
+  engine::Value v = e.get(Attr::timer_new_val);
   if (!tm || !v.is_number()) return;
   double secs =
-      e.get("timer_val_mode").as_int(0) == 1 ? v.as_real() : tm->time_left() + v.as_real();
+      e.get(Attr::timer_val_mode).as_int(0) == 1 ? v.as_real() : tm->time_left() + v.as_real();
   tm->start_timer(secs);
 }
 

@@ -81,6 +81,14 @@ PlacedBase* PathObject::rider() const {
   return f ? dynamic_cast<PlacedBase*>(f->child(1)) : nullptr;
 }
 
+engine::Node* stand_in(engine::Node* n) {
+  // By the class table, not a dynamic_cast: every fired entry asks this of its target.
+  if (n)
+    for (const engine::ClassInfo* c = &n->get_class(); c; c = c->parent())
+      if (c == &PathObject::static_class()) return static_cast<PathObject*>(n)->rider();
+  return n;
+}
+
 bool PathObject::is_running() const {
   engine::PathFollower* f = follower();
   auto* t = f ? dynamic_cast<engine::Tween*>(f->child(0)) : nullptr;

@@ -54,4 +54,9 @@ class PathObject : public engine::Path {
   bool connected_ = false;
 };
 
+// A path object stands for its rider wherever the game names an object (update targets,
+// categories, the follow camera, draw layers): its rider, null when it has none; any other
+// node is itself.
+engine::Node* stand_in(engine::Node* n);
+
 }  // namespace game

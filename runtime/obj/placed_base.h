@@ -13,6 +13,9 @@ namespace game {
 
 class SceneRoot;
 
+// The modes of `body_mode`, by their stored numbers.
+enum class PlacedMode : int64_t { Static = 1, Rigid = 2, Area = 3 };
+
 class PlacedBase : public engine::RigidBody {
   ENGINE_CLASS(PlacedBase, engine::RigidBody)
  public:
@@ -23,7 +26,7 @@ class PlacedBase : public engine::RigidBody {
   int64_t group_id = 0;     // object group (node group `objs_group_<id>`); 0 = none
   int64_t edit_layer = 1;   // editor layer 1 to 10
   engine::Value categories = engine::Array{};  // ids of the categories holding the object
-  int64_t body_mode = 1;    // 1 static, 2 rigid, 3 area
+  int64_t body_mode = 1;                       // a `PlacedMode`, stored by its number
   engine::Vec2 vel;         // start velocity, hundreds of px/s, y up
   double angvel = 0;        // start angular velocity, rad/s
   int64_t grav_dir = 1;     // 1 down, -1 up, 2 left, 3 right, 0 none
@@ -43,6 +46,7 @@ class PlacedBase : public engine::RigidBody {
   std::string made_from;
 
   std::string saved_id_text() const { return saved_id.as_string(); }
+  PlacedMode placed_mode() const { return static_cast<PlacedMode>(body_mode); }
 
   // Gravity by direction (1 down, -1 up, 0 none, 2 left, 3 right) and factor: up and down
   // scale the world's gravity, left and right replace it with a constant force of its size.

@@ -71,10 +71,7 @@ void PlacedObject::bind(engine::ClassInfo& c) {
   c.prop("pos_op", &P::pos_op);
   c.prop("tp_pinmode", &P::tp_pinmode);
   c.prop("teleport_state", &P::teleport_state);
-  c.prop("update_objs", &P::update_objs);
-  c.prop("update_atbs", &P::update_atbs);
-  c.prop("update_values", &P::update_values);
-  c.prop("exe_rate", &P::exe_rate);
+  UpdateRecord::bind(c, &P::record);
   c.prop("update_backup", &P::update_backup);
   c.prop("prev_mouse_pos", &P::prev_mouse_pos);
   c.prop("is_dragging", &P::is_dragging);
@@ -151,7 +148,8 @@ void PlacedObject::body_entered(engine::Node* body) {
   auto* placed = dynamic_cast<PlacedObject*>(body);
   if (terminator && placed && !placed->immortal && r->functions() && r->playing())
     if (!terminator_step(*placed)) return;
-  if (rate(1) > 0 && layer_matches(body)) r->check_update_on_event(1, this, body);
+  if (record.rate(Event::Collision) > 0 && layer_matches(body))
+    r->check_update_on_event(Event::Collision, this, body);
 }
 
 engine::Area* PlacedObject::trigger_area() const {
@@ -163,7 +161,7 @@ engine::Area* PlacedObject::trigger_area() const {
 }
 
 uint32_t PlacedObject::test_mask() const {
-  if (body_mode == 3)
+  if (placed_mode() == PlacedMode::Area)
     if (engine::Area* a = trigger_area()) return a->collision_mask();
   return collision_mask();
 }
@@ -206,9 +204,9 @@ Axle* PlacedObject::driving_axle() const {
 void PlacedObject::integrate_forces(engine::BodyState& s) {
   SceneRoot* r = root();
   if (!r || !r->playing()) return;
-  if (rate(0) > 0) {
+  if (record.rate(Event::Tick) > 0) {
     engine::ObjectId self = id();
-    r->check_update_on_event(0, this, nullptr);
+    r->check_update_on_event(Event::Tick, this, nullptr);
     // Its own tick may have freed it or taken it out of the scene.
     if (!engine::Object::is_valid(self) || !is_inside_tree()) return;
   }
@@ -406,7 +404,7 @@ void PlacedObject::infect(PlacedObject& b) {
 bool PlacedObject::click_guards_pass() {
   SceneRoot* r = root();
   if (!r) return false;
-  if (rate(2) == 0 || find_child("Timer_CD")) return false;
+  if (record.rate(Event::Click) == 0 || find_child("Timer_CD")) return false;
   if (!r->pointer_in_viewport()) return false;
   if (follow_path)
     if (auto* path = dynamic_cast<PathObject*>(parent() ? parent()->parent() : nullptr))
@@ -438,7 +436,7 @@ void PlacedObject::on_click_event() {
   }
   // Click events that click each other with no delay would recurse without end.
   EventDepthGuard guard("click on " + name());
-  if (guard.ok()) root()->check_update_on_event(2, this, nullptr);
+  if (guard.ok()) root()->check_update_on_event(Event::Click, this, nullptr);
 }
 
 void PlacedObject::click_delay_timeout() {

@@ -1,11 +1,13 @@
 #pragma once
 // The placed object: the unit of every map. A body with one collision node holding its
-// sprite, optional attachments, and three events: tick (0), collision (1) and click (2).
+// sprite, optional attachments, and three events: tick, collision and click.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "runtime/obj/pending_move.h"
 #include "runtime/obj/placed_base.h"
+#include "runtime/update_record.h"
 
 namespace engine {
 class Area;
@@ -17,7 +19,7 @@ class Axle;
 class ObjLabel;
 class Trail;
 
-class PlacedObject : public PlacedBase {
+class PlacedObject : public PlacedBase, public UpdateOwner {
   ENGINE_CLASS(PlacedObject, PlacedBase)
  public:
   PlacedObject();
@@ -41,14 +43,11 @@ class PlacedObject : public PlacedBase {
 
   // Pending move: applied at the next force integration.
   engine::Vec2 new_pos;
-  int64_t pos_op = 0;                // 0 set, 1 add, 2 subtract, 3 multiply, 4 divide
+  int64_t pos_op = kPosSet;          // a `PosOp`, stored by its number
   engine::Value tp_pinmode = false;  // false alone, true with its pinned group, nil moved by its group
   bool teleport_state = false;       // a pending move waits
 
-  engine::Value update_objs = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
-  engine::Value update_atbs = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
-  engine::Value update_values = engine::Array{engine::Array{}, engine::Array{}, engine::Array{}};
-  engine::Value exe_rate = engine::Array{0, 0, 0};
+  UpdateRecord record{3};  // tick, collision and click
   engine::Value update_backup = engine::Array{};
 
   // Editor pointer-drag state (used by the editors' object interaction).
@@ -56,7 +55,7 @@ class PlacedObject : public PlacedBase {
   bool is_dragging = false, is_clicked = false, move_label = false;
   bool tan_selected = false, left_tan_sel = false, right_tan_sel = false;
 
-  int64_t rate(int event) const { return exe_rate[static_cast<size_t>(event)].as_int(); }
+  UpdateRecord& update_record() override { return record; }
 
   // Attachments (null when absent).
   ObjLabel* obj_label() const;

@@ -73,8 +73,8 @@ std::set<std::string> files_under(const std::string& root) {
 bool empty_record(const game::PlacedObject& o) {
   Value three =
       Value::array({Value(engine::Array{}), Value(engine::Array{}), Value(engine::Array{})});
-  return o.update_objs == three && o.update_atbs == three && o.update_values == three &&
-         o.exe_rate == Value::array({0, 0, 0});
+  return o.record.objs() == three && o.record.atbs() == three && o.record.values() == three &&
+         o.record.rates() == Value::array({0, 0, 0});
 }
 
 struct Row {
@@ -128,8 +128,8 @@ const std::vector<Row>& rows() {
          ASSERT_EQ(s.root->counters->child_count(), 1u);
          auto* c = dynamic_cast<game::TrackCounter*>(s.root->counters->child(0));
          ASSERT_TRUE(c);
-         EXPECT_EQ(c->update_values, Value::array({Value(engine::Array{})}));
-         EXPECT_EQ(c->exe_rate, Value::array({0}));
+         EXPECT_EQ(c->record.values(), Value::array({Value(engine::Array{})}));
+         EXPECT_EQ(c->record.rates(), Value::array({0}));
        }},
       {"path points as a text",
        [](MapScene& s, const std::string& f) {

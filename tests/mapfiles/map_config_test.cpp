@@ -141,17 +141,17 @@ TEST(MapConfig, ReaderRefusesDamagedKeys) {
 TEST(CounterTimerFiles, OmissionTable) {
   MapScene s;
   game::TrackCounter* c = s.add_counter("3");
-  c->exe_rate = Value::array({50});
-  c->update_atbs = Value::array({Value::array({Array{}})});  // an entry without a name
-  c->update_objs = Value::array({Value::array({"7"})});
+  c->record.set_rates(Value::array({50}));
+  c->record.set_atbs(Value::array({Value::array({Array{}})}));  // an entry without a name
+  c->record.set_objs(Value::array({Value::array({"7"})}));
   ConfigFile cf = game::build_counter_config(*c);
   EXPECT_EQ(cf.section_keys("Settings"), (std::vector<std::string>{"saved_id", "value"}));
 
   c->counter_name = "Laps";
   c->on_value = 3;
-  c->update_atbs = Value::array({Value::array({Value::array({"visible"})})});
-  c->update_values = Value::array({Value::array({Value::array({false})})});
-  c->exe_rate = Value::array({0});
+  c->record.set_atbs(Value::array({Value::array({Value::array({"visible"})})}));
+  c->record.set_values(Value::array({Value::array({Value::array({false})})}));
+  c->record.set_rates(Value::array({0}));
   cf = game::build_counter_config(*c);
   EXPECT_EQ(cf.section_keys("Settings"),
             (std::vector<std::string>{"saved_id", "counter_name", "value", "on_value", "update_objs",
@@ -171,7 +171,7 @@ TEST(CounterTimerFiles, OmissionTable) {
 TEST(CounterTimerFiles, ReadBackFromTheTemplates) {
   MapScene s;
   game::TrackCounter* c = s.add_counter("3");
-  c->exe_rate = Value::array({50});  // no attribute name: reads back with rate 0
+  c->record.set_rates(Value::array({50}));  // no attribute name: reads back with rate 0
   game::TrackCounter* d = s.add_counter("9");
   d->on_value = 4;
   d->value = 2;
@@ -189,7 +189,7 @@ TEST(CounterTimerFiles, ReadBackFromTheTemplates) {
   auto* d2 = r->counters->find_child_of<game::TrackCounter>("9");
   ASSERT_TRUE(c2 && d2);
   EXPECT_TRUE(c2->on_value.is_nil());
-  EXPECT_EQ(c2->exe_rate, Value::array({0}));
+  EXPECT_EQ(c2->record.rates(), Value::array({0}));
   EXPECT_EQ(d2->on_value, Value(4));
   EXPECT_EQ(d2->value, Value(2));
   auto* t2 = r->timers->find_child_of<game::TrackTimer>("5");
@@ -223,7 +223,7 @@ TEST(CounterTimerFiles, ListingMatchesBySubstringInIndexOrder) {
   EXPECT_EQ(names[3], "c10");
   EXPECT_EQ(names[4], "notes");
   auto* bad = dynamic_cast<game::TrackCounter*>(s.root->counters->child(2));
-  EXPECT_EQ(bad->exe_rate, Value::array({0}));
+  EXPECT_EQ(bad->record.rates(), Value::array({0}));
   // Label names wait aside; the list itself holds objects only.
   EXPECT_EQ(bad->update_labels.size(), 0u);
   EXPECT_EQ(bad->get_meta(game::kUnlinkedMeta), Value::array({"12"}));

@@ -35,9 +35,9 @@ TEST(ObjectSettings, OmissionTable) {
   p->free_now();
 
   game::PlacedObject* b = owned(body("10"));
-  b->exe_rate = Value::array({0, 50, 0});
-  b->update_objs = Value::array({Array{}, Value::array({"4"}), Array{}});
-  b->update_atbs = Value::array({Array{}, Value::array({Array{}}), Array{}});
+  b->record.set_rates(Value::array({0, 50, 0}));
+  b->record.set_objs(Value::array({Array{}, Value::array({"4"}), Array{}}));
+  b->record.set_atbs(Value::array({Array{}, Value::array({Array{}}), Array{}}));
   attach<game::TweenRot>(b);
   auto* scale = attach<game::TweenScale>(b);
   scale->ease_type = 2;

@@ -41,10 +41,10 @@ RichMap build(MapScene& s) {
   m.a->label = true;
   m.a->trail = true;
   m.a->is_pinned = true;
-  m.a->exe_rate = Value::array({0, 50, 0});
-  m.a->update_objs = Value::array({Array{}, Value::array({"counter_0"}), Array{}});
-  m.a->update_atbs = Value::array({Array{}, Value::array({Value::array({"value"})}), Array{}});
-  m.a->update_values = Value::array({Array{}, Value::array({Value::array({1})}), Array{}});
+  m.a->record.set_rates(Value::array({0, 50, 0}));
+  m.a->record.set_objs(Value::array({Array{}, Value::array({"counter_0"}), Array{}}));
+  m.a->record.set_atbs(Value::array({Array{}, Value::array({Value::array({"value"})}), Array{}}));
+  m.a->record.set_values(Value::array({Array{}, Value::array({Value::array({1})}), Array{}}));
   auto* label = attach<game::ObjLabel>(m.a);
   label->label_text = "Laps";
   label->label_dispval = true;
@@ -121,7 +121,7 @@ TEST(MapRoundTrip, RichFolderReadsBackAndWritesTheSameBytes) {
 
   EXPECT_EQ(a->position(), Vec2(100, 200));
   EXPECT_EQ(a->obj_name, "Red");
-  EXPECT_EQ(a->exe_rate, Value::array({0, 50, 0}));
+  EXPECT_EQ(a->record.rates(), Value::array({0, 50, 0}));
   EXPECT_TRUE(a->is_in_group("objs_group_4"));
   EXPECT_TRUE(a->is_in_group("edit_layer_1"));
   EXPECT_TRUE(a->saved_id.is_nil());

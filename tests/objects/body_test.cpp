@@ -76,7 +76,7 @@ TEST(Body, EntersStaticReportingContactsAndJoinsTheSpawnGroupOnlyInPlay) {
 TEST(Body, TickEventFiresOncePerStepWhileAwakeAndPlaying) {
   Scene s;
   PlacedObject* o = body(s, "5", {100, 100});
-  o->exe_rate = engine::Array{100, 0, 0};
+  o->record.set_rates(engine::Array{100, 0, 0});
   kinematic(o);
   s.frames(3);
   EXPECT_EQ(s.root->count(0), 0);  // not playing
@@ -246,7 +246,7 @@ TEST(Body, ContactFiresTheCollisionEventWhenLayersMatch) {
     Scene s;
     s.play();
     PlacedObject* floor = make_body<PlacedObject>(s.root->objects, "1", {540, 600}, 0, {500, 20});
-    floor->exe_rate = engine::Array{0, 100, 0};
+    floor->record.set_rates(engine::Array{0, 100, 0});
     floor->connect("body_entered", floor->id(), "_on_Body_body_entered");
     floor->set_mode(engine::BodyMode::Kinematic);
     // Physically they touch whatever the layer rule of the event says.

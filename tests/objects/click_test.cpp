@@ -12,7 +12,7 @@ namespace {
 PlacedObject* button(Scene& s, const char* name, engine::Vec2 pos, double delay = 0) {
   auto* o = new PlacedObject();
   o->set_name(name);
-  o->exe_rate = engine::Array{0, 0, 100};
+  o->record.set_rates(engine::Array{0, 0, 100});
   o->click_delay = delay;
   o->set_position(pos);
   s.root->hud->add_child(o);
@@ -59,7 +59,7 @@ TEST(Click, Guards) {
     s.root->pointer_inside = c.pointer_inside;
     note_label(s)->set_visible(c.note_shown);
     PlacedObject* b = button(s, c.name, c.pos);
-    if (c.rate_off) b->exe_rate = engine::Array{0, 0, 0};
+    if (c.rate_off) b->record.set_rates(engine::Array{0, 0, 0});
     b->set_mode(engine::BodyMode::Kinematic);
     b->set_linear_velocity(c.vel);
     b->on_click_event();

@@ -30,7 +30,7 @@ TrackCounter* counter(Scene& s, engine::Value on_value, int rate = 100) {
   auto* c = new TrackCounter();
   c->set_name("5");
   c->on_value = on_value;
-  c->exe_rate = engine::Array{rate};
+  c->record.set_rates(engine::Array{rate});
   s.root->counters->add_child(c);
   return c;
 }
@@ -38,7 +38,7 @@ TrackCounter* counter(Scene& s, engine::Value on_value, int rate = 100) {
 TrackTimer* timer(Scene& s, int rate = 100) {
   auto* t = new TrackTimer();
   t->set_name("1");
-  t->exe_rate = engine::Array{rate};
+  t->record.set_rates(engine::Array{rate});
   s.root->timers->add_child(t);
   return t;
 }

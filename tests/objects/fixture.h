@@ -53,7 +53,8 @@ class TestRoot : public game::SceneRoot {
   std::function<void(int, engine::Node*, engine::Node*)> on_event;
 
   game::ControllerSurface* functions() override { return ctrl; }
-  void check_update_on_event(int e, engine::Node* owner, engine::Node* body) override {
+  void check_update_on_event(game::Event event, engine::Node* owner, engine::Node* body) override {
+    const int e = static_cast<int>(event);
     if (!playing()) return;  // events are dropped while not playing
     events.push_back({e, owner ? owner->id() : engine::ObjectId{},
                       body ? body->id() : engine::ObjectId{}});

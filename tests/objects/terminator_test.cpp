@@ -142,7 +142,7 @@ TEST(BossKill, EndChecksOutsideAndInTeamMode) {
 TEST(BossKill, ExemptionsDoNothingAtAll) {
   {
     Race race(3);
-    race.boss->exe_rate = engine::Array{0, 100, 0};
+    race.boss->record.set_rates(engine::Array{0, 100, 0});
     race.marbles[0]->made_from = "map/obj_1561";  // the boss template itself
     race.boss->body_entered(race.marbles[0]);
     EXPECT_TRUE(race.s.ctrl->fin_calls.empty());
@@ -151,7 +151,7 @@ TEST(BossKill, ExemptionsDoNothingAtAll) {
   }
   {
     Race race(3);
-    race.boss->exe_rate = engine::Array{0, 100, 0};
+    race.boss->record.set_rates(engine::Array{0, 100, 0});
     auto* bracket = new engine::Drawable();
     bracket->set_name("TournamentBracket");
     race.s.root->hud2->add_child(bracket);
@@ -174,7 +174,7 @@ TEST(BossKill, TwoTerminatorsInOneStepKillOnce) {
   Race race(3);
   PlacedObject* second = make_obj(race.s.root->objects, "saw");
   second->terminator = true;
-  second->exe_rate = engine::Array{0, 100, 0};
+  second->record.set_rates(engine::Array{0, 100, 0});
   race.boss->body_entered(race.marbles[0]);
   second->body_entered(race.marbles[0]);
   EXPECT_EQ(race.s.ctrl->fin_calls.size(), 1u);
@@ -289,7 +289,7 @@ TEST(Terminator, SkippedWithoutTheControllerButTheEventStillFires) {
   s.play();
   PlacedObject* t = make_obj(s.root->objects, "t");
   t->terminator = true;
-  t->exe_rate = engine::Array{0, 100, 0};
+  t->record.set_rates(engine::Array{0, 100, 0});
   PlacedObject* m = make_obj(s.root->objects, "m");
   t->body_entered(m);
   EXPECT_NE(m->parent(), nullptr);

@@ -24,7 +24,7 @@ size_t pin_count(PlacedBase* b) { return b->pin_joints().size(); }
 void apply(GameScene& s, const std::string& target, engine::Array names, engine::Array values) {
   PlacedObject* owner = s.object("owner");
   set_event(owner, 2, {{target, std::move(names), std::move(values)}});
-  s.root->check_update_on_event(2, owner, nullptr);
+  s.root->check_update_on_event(game::Event::Click, owner, nullptr);
   owner->free_now();
 }
 
@@ -108,7 +108,7 @@ TEST(PutIntoPlay, ScreenLayerPathsAndPathPoints) {
   };
   auto [moving, mover] = make_path("3", "4");
   mover->body_mode = 2;
-  mover->exe_rate = engine::Array{0, 10, 0};
+  mover->record.set_rates(engine::Array{0, 10, 0});
   auto [still, sitter] = make_path("5", "6");
   sitter->body_mode = 2;
   auto [hud_path, hud_rider] = make_path("7", "8");

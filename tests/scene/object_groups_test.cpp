@@ -22,7 +22,7 @@ const Array kToggle{"visibility", "visibility_mode"};
 void click(GameScene& s, PlacedObject* owner, const std::string& target, Array names, Array values,
            engine::Node* body = nullptr) {
   set_event(owner, body ? 1 : 2, {{target, std::move(names), std::move(values)}});
-  s.root->check_update_on_event(body ? 1 : 2, owner, body);
+  s.root->check_update_on_event(body ? game::Event::Collision : game::Event::Click, owner, body);
 }
 
 ObjLabel* labelled(PlacedObject* o, const std::string& text) {
@@ -88,9 +88,9 @@ TEST(ObjectGroups, LabelCopiesFromSelfOrCollider) {
     PlacedObject* target = s.object("3");
     ObjLabel* l = labelled(target, "Score");
     l->label_value = "old";
-    owner->exe_rate = Array{0, 100, 100};
+    owner->record.set_rates(Array{0, 100, 100});
     set_event(owner, 1, {{"3", c.names, c.values}});
-    s.root->check_update_on_event(1, owner, c.with_body ? ball : nullptr);
+    s.root->check_update_on_event(game::Event::Collision, owner, c.with_body ? ball : nullptr);
     EXPECT_EQ(l->label_value, c.value) << c.what;
     EXPECT_EQ(l->modulate(), c.tint) << c.what;
   }

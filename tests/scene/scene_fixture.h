@@ -128,10 +128,7 @@ void set_event(Owner* owner, size_t e, const std::vector<EntrySpec>& entries, in
     atbs.push_back(engine::Value(s.names));
     vals.push_back(engine::Value(s.values));
   }
-  owner->update_objs.array_ref()[e] = engine::Value(objs);
-  owner->update_atbs.array_ref()[e] = engine::Value(atbs);
-  owner->update_values.array_ref()[e] = engine::Value(vals);
-  owner->exe_rate.array_ref()[e] = rate;
+  owner->record.set_event(static_cast<game::Event>(e), objs, atbs, vals, rate);
 }
 
 }  // namespace scenetest

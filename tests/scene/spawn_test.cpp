@@ -164,7 +164,7 @@ TEST(Spawn, ALegsButtonActsOnItsOwnGateAndOnTheMapsCounter) {
   std::vector<game::PlacedBase*> buttons = copies_of(w.root(), "3"),
                                  gates = copies_of(w.root(), "5");
   ASSERT_EQ(gates.size(), 2u);
-  w.root().check_update_on_event(2, buttons[1], nullptr);
+  w.root().check_update_on_event(game::Event::Click, buttons[1], nullptr);
   EXPECT_FALSE(dynamic_cast<game::PlacedObject*>(gates[1])->sprite()->visible()) << "its own gate";
   EXPECT_TRUE(dynamic_cast<game::PlacedObject*>(gates[0])->sprite()->visible())
       << "not the other leg's";
@@ -396,7 +396,7 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
               spawn,
               {true, Value::array({Value::array({"40"}), Value::array({"41"})}), positions, true,
                true, Vec2(0, 0), Vec2(0, 0), true, 9}}});
-  w.root().check_update_on_event(2, owner, nullptr);
+  w.root().check_update_on_event(game::Event::Click, owner, nullptr);
   EXPECT_EQ(copies_of(w.root(), "40").at(0)->position(), Vec2(900, 100)) << "at the object named";
   EXPECT_EQ(copies_of(w.root(), "41").at(0)->position(), Vec2(7, 7));
   EXPECT_EQ(positions, Value::array({"5", Vec2(7, 7)})) << "the record keeps its names";
@@ -409,7 +409,7 @@ TEST(Spawn, AMapEntrySpawnsAtObjectsAndDeletingTakesEverythingSpawned) {
   game::PlacedBase* boss = copies_of(w.root(), "1561").at(0);
   ASSERT_EQ(w.root().camfollow->parent(), boss);
   set_event(owner, 2, {{"Map", {"del_spawned_objs"}, {true}}});
-  w.root().check_update_on_event(2, owner, nullptr);
+  w.root().check_update_on_event(game::Event::Click, owner, nullptr);
   EXPECT_EQ(w.root().category_slot(0)->size(), 0u) << "no category lists them once they are going";
   w.s->tree.step(1);
   EXPECT_EQ(w.root().objects->child_count(), menu_objects);

@@ -155,14 +155,22 @@ void hide_look(PlacedObject* obj) {
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
 }
 
+// The run record of `event` into the object's record, at `rates`.
+void run_record(PlacedObject* obj, game::Event event, const std::string& func, Value rates) {
+  Value objs = obj->record.objs(), atbs = obj->record.atbs(), vals = obj->record.values();
+  run_record(objs, atbs, vals, static_cast<size_t>(event), func);
+  obj->record.set_objs(objs);
+  obj->record.set_atbs(atbs);
+  obj->record.set_values(vals);
+  obj->record.set_rates(std::move(rates));
+}
+
 void on_click(PlacedObject* obj, const std::string& func) {
-  run_record(obj->update_objs, obj->update_atbs, obj->update_values, 2, func);
-  obj->exe_rate = Value::array({0, 0, 100});
+  run_record(obj, game::Event::Click, func, Value::array({0, 0, 100}));
 }
 
 void on_collision(PlacedObject* obj, const std::string& func) {
-  run_record(obj->update_objs, obj->update_atbs, obj->update_values, 1, func);
-  obj->exe_rate = with(obj->exe_rate, 1, Value(100));
+  run_record(obj, game::Event::Collision, func, with(obj->record.rates(), 1, Value(100)));
 }
 
 void on_event(engine::Node* owner, const std::string& func) {

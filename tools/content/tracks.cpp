@@ -186,10 +186,10 @@ class Track {
     Value objs = Value::array({Array{}, Array{Value("Collider")}, Array{}});
     Value atbs = Value::array({Array{}, Array{Value::array({"gravity", "grav_dir", "grav_strength"})}, Array{}});
     Value vals = Value::array({Array{}, Array{Value::array({true, dir, strength})}, Array{}});
-    o->update_objs = objs;
-    o->update_atbs = atbs;
-    o->update_values = vals;
-    o->exe_rate = Value::array({0, 100, 0});
+    o->record.set_objs(objs);
+    o->record.set_atbs(atbs);
+    o->record.set_values(vals);
+    o->record.set_rates(Value::array({0, 100, 0}));
   }
 
   std::string name_, accent_;
