@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "runtime/map_config.h"
 #include "runtime/map_loader.h"
+#include "runtime/map_nodes.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
@@ -54,13 +55,6 @@ T* add_node(engine::Node* parent, const char* name) {
 double layer_of(engine::Node* n) {
   auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
   return b ? b->layer_idx.as_real(0) : 0;
-}
-
-// The path object a rider rides (null for anything else).
-PathObject* path_of_rider(engine::Node* n) {
-  engine::Node* f = n ? n->parent() : nullptr;
-  auto* p = f ? dynamic_cast<PathObject*>(f->parent()) : nullptr;
-  return p && p->rider() == n ? p : nullptr;
 }
 
 }  // namespace
@@ -245,7 +239,7 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
   if (!o) return;
   auto* path = dynamic_cast<PathObject*>(o);
   if (playing()) {
-    if (PathObject* p = path ? path : path_of_rider(o)) start_animations(true, p);
+    if (PathObject* p = path ? path : rider_path(o)) start_animations(true, p);
     auto* b = dynamic_cast<PlacedBase*>(stand_in(o));
     if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});
   }
@@ -281,7 +275,7 @@ void MapEditor::set_obj_for_test(engine::Node* o) {
       body->set_mode(engine::BodyMode::Rigid);
       add_static_pin(*this, settings);
     }
-  } else if (path_of_rider(settings)) {
+  } else if (rider_path(settings)) {
     auto* po = dynamic_cast<PlacedObject*>(settings);
     if (po && po->record.rate(Event::Collision) > 0) body->set_mode(engine::BodyMode::Kinematic);
   } else {

@@ -6,6 +6,7 @@
 #include "engine/io/paths.h"
 #include "engine/render/camera.h"
 #include "runtime/categories.h"
+#include "runtime/map_nodes.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/scene_root.h"
@@ -193,13 +194,11 @@ void UpdateInterpreter::del_spawned_objs() {
     }
     if (auto* b = dynamic_cast<PlacedBase*>(n); b && b->categories.size() > 0)
       remove_objs_from_cat(root_, n);
-    engine::Node* follower = n->parent();
-    auto* path = follower ? dynamic_cast<PathObject*>(follower->parent()) : nullptr;
-    if (path && path->rider() == n) {
+    if (PathObject* path = rider_path(n)) {
       if (policy_.free_whole_path) {
         path->queue_free();
       } else {
-        follower->remove_child(n);
+        n->parent()->remove_child(n);
         tree->queue_free(n);
       }
       continue;
