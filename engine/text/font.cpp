@@ -1,3 +1,5 @@
+// Faces, fonts and the cached rendering of one line of text: runs of one face and script,
+// shaped by SDL_ttf and composed on one baseline.
 #include "engine/text/font.h"
 
 #include <SDL2/SDL.h>
