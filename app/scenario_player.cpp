@@ -1,3 +1,5 @@
+// The scenario player at work: a node and frame hook that runs a script's commands against
+// the game frame by frame, resolves targets, checks conditions, and writes what it is asked to.
 #include "app/scenario_player.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Reading scenario files: words, numbers, points and colours, then conditions, commands and
+// the header lines; each malformed line is reported with its number and the reason.
 #include "app/scenario_script.h"
 
 #include <cctype>
@@ -7,6 +9,8 @@
 #include "engine/io/paths.h"
 
 namespace game::scenario {
+
+// ---- words and numbers ----------------------------------------------------------------------
 
 namespace {
 
@@ -89,6 +93,8 @@ bool parse_colour(const std::string& s, engine::Value& out) {
   out = engine::Value(s);
   return true;
 }
+
+// ---- conditions -----------------------------------------------------------------------------
 
 bool parse_cond(const std::string& text, Cond& c, std::string& why) {
   std::vector<std::string> w = words(text);
@@ -230,6 +236,8 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
   }
   return true;
 }
+
+// ---- commands -------------------------------------------------------------------------------
 
 // One command line (without its `@N`).
 bool parse_command(const std::string& line, Command& cmd, std::string& why) {
@@ -420,6 +428,8 @@ bool parse_header(const std::string& comment, Script& s, bool before_commands, s
 }
 
 }  // namespace
+
+// ---- targets, values and whole scripts ------------------------------------------------------
 
 bool parse_target(const std::string& w, Target& t) {
   t = {};

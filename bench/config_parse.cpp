@@ -16,8 +16,8 @@ namespace {
 const std::string& sample_text() {
   static const std::string text = [] {
     engine::ConfigFile cfg;
-    std::string text;
-    for (int obj = 0; text.size() < (size_t{1} << 20); ++obj) {
+    std::string out;
+    for (int obj = 0; out.size() < (size_t{1} << 20); ++obj) {
       std::string s = "obj_" + std::to_string(obj);
       cfg.set_value(s, "id", obj);
       cfg.set_value(s, "position", engine::Vec2(obj * 12.5, -obj * 3.25));
@@ -27,9 +27,9 @@ const std::string& sample_text() {
       cfg.set_value(s, "update_objs",
                     engine::Value::array({engine::Value::array({"12", "14", engine::Value()}),
                                           engine::Value::array({1, 2.5, true})}));
-      if (obj % 256 == 255) text = cfg.to_text();
+      if (obj % 256 == 255) out = cfg.to_text();
     }
-    return text;
+    return out;
   }();
   return text;
 }

@@ -19,14 +19,16 @@
 #include "engine/physics/shapes.h"
 
 // Box2D allocates through malloc, so this counts only C++ allocations: ours.
+// None is inlined, or the compiler pairs an inlined malloc or free with the other operator and
+// warns of a mismatch.
 static std::atomic<long> g_allocs{0};
-void* operator new(size_t n) {
+[[gnu::noinline]] void* operator new(size_t n) {
   ++g_allocs;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

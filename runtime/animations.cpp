@@ -27,9 +27,9 @@ void SceneRoot::start_animations(bool start, engine::Node* path) {
     return;
   }
   std::vector<PathObject*> paths;
-  if (auto* p = dynamic_cast<PathObject*>(path)) {
-    if (PlacedBase* r = p->rider()) start_all_tweens({r});
-    paths.push_back(p);
+  if (auto* one = dynamic_cast<PathObject*>(path)) {
+    if (PlacedBase* r = one->rider()) start_all_tweens({r});
+    paths.push_back(one);
   } else {
     start_all_tweens(children_of(hud));
     start_all_tweens(children_of(objects));

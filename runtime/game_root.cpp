@@ -1,3 +1,5 @@
+// The game scene's root at work: the node map, the menu map put into play, selection, files
+// and sounds, and the pointer for the drag tool and the free camera.
 #include "runtime/game_root.h"
 
 #include <algorithm>

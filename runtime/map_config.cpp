@@ -1,3 +1,5 @@
+// The settings files of a map folder: stored names of update records, map names, the counter
+// and timer files, and reading it all back.
 #include "runtime/map_config.h"
 
 #include <algorithm>
@@ -127,6 +129,8 @@ size_t misshapen_categories(const Value& cats) {
 
 }  // namespace
 
+// ---- stored names ---------------------------------------------------------------------------
+
 void keep_stored_names(engine::Object& owner, const Value& names) {
   Array kept;
   for (const Value& n : names.items())
@@ -205,6 +209,8 @@ void write_update_record(ConfigFile& file, const std::string& section,
   set_val_section_key(file, section, "exe_rate", owner.get("exe_rate"), zero_rates);
 }
 
+// ---- map names ------------------------------------------------------------------------------
+
 std::string choose_map_name(const std::string& folder_id, std::string* name_field) {
   if (folder_id == "-1") return "Autosave";
   if (name_field && !name_field->empty()) return *name_field;
@@ -243,6 +249,8 @@ ConfigFile build_map_config(const SceneRoot& root, const std::string& folder_id,
     set_val_section_key(f, kSettings, "categories", names_in(root.categories));
   return f;
 }
+
+// ---- counters and timers --------------------------------------------------------------------
 
 ConfigFile build_counter_config(const TrackCounter& c) {
   ConfigFile f;
@@ -293,6 +301,8 @@ bool save_timer_config_file(const SceneRoot& root, const std::string& folder) {
       ok = save_cfg(build_timer_config(*t), folder_file(folder, "timer_" + std::to_string(i++) + ".cfg")) && ok;
   return ok;
 }
+
+// ---- reading --------------------------------------------------------------------------------
 
 MapConfigRead read_map_config(SceneRoot& root, const std::string& folder) {
   MapConfigRead out;

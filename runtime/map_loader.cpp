@@ -1,3 +1,5 @@
+// Loading a map folder: choosing its object files, making the objects, and re-making their
+// links from the saved ids; the editor's rebuild from the same files.
 #include "runtime/map_loader.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The settings file of a placed object: writing it beside the saved scene, and reading it
+// back onto the object the scene made.
 #include "runtime/object_files.h"
 
 #include <set>
@@ -27,6 +29,8 @@ using engine::ConfigFile;
 using engine::Node;
 using engine::Value;
 using engine::Vec2;
+
+// ---- writing --------------------------------------------------------------------------------
 
 namespace {
 
@@ -283,6 +287,8 @@ bool save_obj_scene_file(SceneRoot& root, const std::string& folder,
   root.current_sel_objs = Value(sel);
   return ok;
 }
+
+// ---- reading --------------------------------------------------------------------------------
 
 namespace {
 

@@ -30,6 +30,8 @@
 
 namespace game {
 
+// ---- folders and batches --------------------------------------------------------------------
+
 namespace {
 
 constexpr const char* kBossId = "1561";
@@ -160,6 +162,8 @@ void tint_rgb(engine::Node* n, engine::Color c) {
 }
 
 }  // namespace
+
+// ---- spawning -------------------------------------------------------------------------------
 
 void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order,
                                     bool fixed_pos, engine::Value positions, engine::Vec2 start,
@@ -363,6 +367,8 @@ void MapEditor::prepare_spawned(engine::Node* top) {
     }
   set_obj_for_test(top);
 }
+
+// ---- position operations --------------------------------------------------------------------
 
 engine::Vec2 MapEditor::get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const {
   engine::Vec2 best_pos;

@@ -45,6 +45,8 @@ engine::Drawable* image_of(engine::Node* t) {
 
 }  // namespace
 
+// ---- placed objects -------------------------------------------------------------------------
+
 void UpdateInterpreter::apply_node_groups(const Entry& e, engine::Node* t, engine::Node* owner,
                                           engine::Node* body) {
   for (Attr group : e.groups) {
@@ -262,6 +264,8 @@ void UpdateInterpreter::label(const Entry& e, engine::Node* t, engine::Node* own
     if (engine::Drawable* img = image_of(src)) l->set_modulate(img->modulate());
   }
 }
+
+// ---- counters and timers --------------------------------------------------------------------
 
 void UpdateInterpreter::counter_val(const Entry& e, engine::Node* t) {
   auto* c = dynamic_cast<TrackCounter*>(t);

@@ -1,3 +1,5 @@
+// Tweens: the by-name forms of their calls, the entries they hold, playing control, and the
+// step that moves every entry on.
 #include "engine/anim/tween.h"
 
 #include <cmath>
@@ -79,6 +81,8 @@ bool parse_named(const Args& a, const char* what, NamedArgs& out) {
 
 }  // namespace
 
+// ---- binding --------------------------------------------------------------------------------
+
 void Tween::bind(ClassInfo& c) {
   c.prop("repeat", &Tween::repeat);
   c.method<Tween>("interpolate_property", [](Tween& t, const Args& a) {
@@ -116,6 +120,8 @@ void Tween::bind(ClassInfo& c) {
 }
 
 Tween::Tween() { set_processing(true); }
+
+// ---- entries --------------------------------------------------------------------------------
 
 bool Tween::add_entry(std::unique_ptr<Entry> e, const char* what) {
   auto refuse = [&](const std::string& why) {
@@ -278,6 +284,8 @@ void Tween::compact() {
 
 void Tween::start() { started_ = true; }
 
+// ---- control --------------------------------------------------------------------------------
+
 void Tween::stop_all() {
   for (auto& e : entries_) e->halted = true;
 }
@@ -336,6 +344,8 @@ size_t Tween::entry_count() const {
     if (!e->removed && target_alive(*e)) ++n;
   return n;
 }
+
+// ---- the step -------------------------------------------------------------------------------
 
 void Tween::on_process(double dt) {
   if (!started_ || entries_.empty()) return;

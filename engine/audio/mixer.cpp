@@ -1,3 +1,5 @@
+// The mixer: its output device, buses, voices, the mix itself and the tree's clock that moves
+// voices on without a device.
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
@@ -37,6 +39,8 @@ void Mixer::reset_buses() {
   buses_ = {{"Master", 0, false, -1}, {"Music", 0, false, 0}, {"SFX", 0, false, 0}};
 }
 
+// ---- device ---------------------------------------------------------------------------------
+
 bool Mixer::open_device() {
   if (has_device()) return true;
   std::unique_ptr<AudioOutput> dev =
@@ -64,6 +68,8 @@ bool Mixer::has_device() const {
   std::lock_guard<std::recursive_mutex> lock(mu_);
   return output_->pulls();
 }
+
+// ---- buses ----------------------------------------------------------------------------------
 
 int Mixer::bus_count() const {
   std::lock_guard<std::recursive_mutex> lock(mu_);
@@ -133,6 +139,8 @@ double Mixer::bus_gain_locked(int bus) const {
   }
   return g;
 }
+
+// ---- voices ---------------------------------------------------------------------------------
 
 int Mixer::create_voice() {
   std::lock_guard<std::recursive_mutex> lock(mu_);
@@ -228,6 +236,8 @@ void Mixer::set_finished_callback(int id, std::function<void()> fn) {
   if (Voice* v = voice_locked(id)) v->on_finished = std::move(fn);
 }
 
+// ---- mixing ---------------------------------------------------------------------------------
+
 void Mixer::step_voice(Voice& v, double frames) {
   double len = static_cast<double>(v.data->frames());
   v.pos += frames;
@@ -262,6 +272,8 @@ void Mixer::mix(float* out, int frames) {
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
+
+// ---- trees and their clock ------------------------------------------------------------------
 
 void Mixer::advance(NodeTree* tree, double seconds) {
   std::lock_guard<std::recursive_mutex> lock(mu_);

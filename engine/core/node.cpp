@@ -1,3 +1,5 @@
+// Scene-tree nodes: names, children, lookup and paths, copies, freeing, and the walks that
+// enter, ready and exit a subtree.
 #include "engine/core/node.h"
 
 #include <algorithm>
@@ -89,6 +91,8 @@ void Node::set_name(const std::string& n) {
 
 void Node::add_child(Node* child) { add_child_at(child, children_.size()); }
 
+// ---- children -------------------------------------------------------------------------------
+
 void Node::add_child_at(Node* child, size_t index) {
   // Only a node with children can be above us; a leaf skips the walk up, so building a deep
   // chain leaf by leaf stays linear.
@@ -149,6 +153,8 @@ bool Node::is_ancestor_of(const Node* n) const {
     if (p == this) return true;
   return false;
 }
+
+// ---- lookup, paths, groups and owner --------------------------------------------------------
 
 Node* Node::find_child(const std::string& name) const {
   for (Node* c : children_)
@@ -227,6 +233,8 @@ void Node::remove_from_group(const std::string& g) { groups_.erase(g); }
 Node* Node::owner() const { return Object::get<Node>(owner_); }
 void Node::set_owner(Node* o) { owner_ = o ? o->id() : ObjectId{}; }
 
+// ---- copies ---------------------------------------------------------------------------------
+
 namespace {
 // A copy of `src` alone, before its children.
 Node* copy_one(const Node* src, std::map<const Node*, Node*>& map) {
@@ -294,6 +302,8 @@ Node* Node::duplicate() const {
   return copy;
 }
 
+// ---- freeing and processing -----------------------------------------------------------------
+
 void Node::free_now() {
   if (deleting_) return;
   delete this;
@@ -318,6 +328,8 @@ bool Node::can_process() const {
   }
   return false;
 }
+
+// ---- tree walks -----------------------------------------------------------------------------
 
 // The walks below keep their own stacks: a tree from a file may be deeper than the thread's
 // stack would allow. Each child is looked up by id when its turn comes, so a callback that

@@ -1,3 +1,5 @@
+// Objects by name: class info and the registry, the table of generation-checked ids,
+// properties and methods, and signals.
 #include "engine/core/object.h"
 
 #include <cmath>

@@ -11,11 +11,12 @@
 
 namespace engine {
 
+enum class Type { Nil, Bool, Int, Real, String, Vec2, Color, Array, Object };
+
 class Value;
 using Array = std::vector<Value>;
 class Object;
 
-enum class Type { Nil, Bool, Int, Real, String, Vec2, Color, Array, Object };
 const char* type_name(Type t);
 // Shortest text that reads back to the same double, always marked as a real: "1.0", "1e-07",
 // "inf", "-inf", "nan".

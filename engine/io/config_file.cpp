@@ -1,3 +1,5 @@
+// The config text: writing typed values, the parser that reads them back (stopping at the
+// first fault with its line), and the sections and keys in their first-write order.
 #include "engine/io/config_file.h"
 
 #include <charconv>
@@ -8,6 +10,8 @@
 #include "engine/io/folders.h"
 
 namespace engine {
+
+// ---- values as text -------------------------------------------------------------------------
 
 namespace {
 
@@ -107,6 +111,8 @@ void append_utf8(std::string& out, uint32_t cp) {
 }
 
 }  // namespace
+
+// ---- reading --------------------------------------------------------------------------------
 
 // Reads the whole text into a fresh ConfigFile; the first fault stops it with a line number.
 class ConfigParser {
@@ -409,6 +415,8 @@ class ConfigParser {
   int line_ = 1;
 };
 
+// ---- sections and keys ----------------------------------------------------------------------
+
 const ConfigFile::Section* ConfigFile::find(const std::string& section) const {
   auto it = section_index_.find(section);
   return it == section_index_.end() ? nullptr : &sections_[it->second];
@@ -497,6 +505,8 @@ std::vector<std::string> ConfigFile::section_keys(const std::string& section) co
   }
   return out;
 }
+
+// ---- texts and files ------------------------------------------------------------------------
 
 bool ConfigFile::parse(std::string_view text) {
   if (text.size() > kMaxTextBytes) {

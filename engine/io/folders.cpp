@@ -1,3 +1,5 @@
+// Folder and file operations on the player's data: listing, removing and copying, whole-file
+// reads, atomic writes, and sweeping what interrupted saves left behind.
 #include "engine/io/folders.h"
 
 #include <fcntl.h>
@@ -130,6 +132,8 @@ bool read_whole(const std::string& path, Buffer& out, uint64_t max_bytes) {
 
 }  // namespace
 
+// ---- listing and plain operations -----------------------------------------------------------
+
 std::vector<std::string> list_entries(const std::string& folder) { return list(folder, Kind::Any); }
 std::vector<std::string> list_folders(const std::string& folder) {
   return list(folder, Kind::Folder);
@@ -214,6 +218,8 @@ bool copy_files(const std::string& from, const std::string& to) {
   }
   return ok;
 }
+
+// ---- reading, atomic writes and folder swaps ------------------------------------------------
 
 bool read_file(const std::string& path, std::string& out, uint64_t max_bytes) {
   return read_whole(path, out, max_bytes);
@@ -328,6 +334,8 @@ bool replace_folder(const std::string& folder,
   fs::remove_all(aside, ec);
   return true;
 }
+
+// ---- sweeping interrupted saves -------------------------------------------------------------
 
 namespace {
 

@@ -1,3 +1,5 @@
+// Pictures in memory: size probes and loading, PNG encoding and saving, pixels and the few
+// edits the game makes.
 #include "engine/io/image.h"
 
 #include <SDL2/SDL.h>
@@ -107,6 +109,8 @@ int SDLCALL stream_close(SDL_RWops* rw) {
 
 }  // namespace
 
+// ---- making and loading ---------------------------------------------------------------------
+
 bool Image::size_ok(int w, int h, int64_t max_pixels) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && int64_t{w} * h <= max_pixels;
 }
@@ -196,6 +200,8 @@ bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixel
   return true;
 }
 
+// ---- saving ---------------------------------------------------------------------------------
+
 bool Image::encode_png(std::vector<uint8_t>& out) const {
   if (empty()) {
     log_line("image: cannot encode an empty image");
@@ -235,6 +241,8 @@ bool Image::save_png(const std::string& path) const {
   return write_file_atomic(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
+
+// ---- pixels and edits -----------------------------------------------------------------------
 
 Color Image::get_pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color(0, 0, 0, 0);

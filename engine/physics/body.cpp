@@ -1,3 +1,5 @@
+// What every collision object shares: filter bits, material, shapes, placement and the
+// transform chain, its life in a world, and contacts.
 #include "engine/physics/body.h"
 
 #include <box2d/box2d.h>

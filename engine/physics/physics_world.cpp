@@ -1,3 +1,5 @@
+// The physics world over Box2D: bodies joining and leaving, the fixed step and the sync of
+// transforms, contact reports, and picking by point.
 #include "engine/physics/physics_world.h"
 
 #include <box2d/box2d.h>

@@ -1,3 +1,5 @@
+// Simulated bodies: mode, mass, forces and velocities, sleeping and reports, and their part
+// of the step.
 #include "engine/physics/rigid_body.h"
 
 #include <box2d/box2d.h>

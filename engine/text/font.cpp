@@ -1,3 +1,5 @@
+// Faces, fonts and the cached rendering of one line of text: runs of one face and script,
+// shaped by SDL_ttf and composed on one baseline.
 #include "engine/text/font.h"
 
 #include <SDL2/SDL.h>
@@ -222,25 +224,35 @@ double Font::ascent() const {
   return (f ? TTF_FontAscent(f) : size_) + static_cast<double>(outline_size_);
 }
 
-const RenderedLine& Font::render_line(const std::string& text) const {
-  static const RenderedLine empty_line;
-  if (!primary_) return empty_line;
-  std::string key = std::to_string(primary_->serial());
-  for (const auto& f : fallbacks_) key.append(",").append(std::to_string(f->serial()));
-  key.append("|").append(std::to_string(size_)).append("|");
-  key.append(std::to_string(outline_size_)).append("|").append(text);
-  LineCache& cache = line_cache();
-  if (const RenderedLine* hit = cache.find(key)) return *hit;
+// ---- laying out a line --------------------------------------------------------------------
 
-  // Split into runs of one face and one script; neutral characters join the run they are in.
+namespace {
+
+const FontFaceRef& face_at(const Font& font, int face) {
+  return face == 0 ? font.primary() : font.fallbacks()[face - 1];
+}
+
+// Every face, the size and the outline change the pixels, so all of them are in the key.
+std::string line_key(const Font& font, const std::string& text) {
+  std::string key = std::to_string(font.primary()->serial());
+  for (const auto& f : font.fallbacks()) key.append(",").append(std::to_string(f->serial()));
+  key.append("|").append(std::to_string(font.size())).append("|");
+  key.append(std::to_string(font.outline_size())).append("|").append(text);
+  return key;
+}
+
+// Split into runs of one face and one script; neutral characters join the run they are in.
+// The first strong character sets the line's direction.
+std::vector<Run> split_runs(const Font& font, const std::string& text, bool& rtl_line) {
   std::vector<Run> runs;
-  bool rtl_line = false, strong_seen = false;
+  rtl_line = false;
+  bool strong_seen = false;
   for (uint32_t cp : utf8_decode(text)) {
     if (cp == '\n' || cp == '\r') continue;
     if (cp == '\t') cp = ' ';
     bool neutral = is_neutral(cp);
     Script sc = script_of(cp);
-    int face = face_for(cp);
+    int face = font.face_for(cp);
     if (face < 0) face = 0;  // the primary's missing-glyph box, as the player would expect
     if (!neutral && !strong_seen) {
       strong_seen = true;
@@ -248,8 +260,7 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     }
     if (!runs.empty()) {
       Run& last = runs.back();
-      const FontFaceRef& lf = last.face == 0 ? primary_ : fallbacks_[last.face - 1];
-      if (neutral && lf->has_glyph(cp)) {
+      if (neutral && face_at(font, last.face)->has_glyph(cp)) {
         last.text += utf8_encode(cp);
         continue;
       }
@@ -260,8 +271,12 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     }
     runs.push_back({face, neutral ? Script{"Latn", false} : sc, utf8_encode(cp)});
   }
-  // Spaces at the ends of a right-to-left run stay where they stand in the line, not at the
-  // other end of the run.
+  return runs;
+}
+
+// Spaces at the ends of a right-to-left run stay where they stand in the line, not at the
+// other end of the run.
+std::vector<Run> split_rtl_edge_spaces(std::vector<Run> runs) {
   std::vector<Run> split;
   for (Run& r : runs) {
     if (!r.script.rtl) {
@@ -277,23 +292,38 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     split.push_back({r.face, r.script, r.text.substr(a, b - a + 1)});
     if (b + 1 < r.text.size()) split.push_back({r.face, {"Latn", false}, r.text.substr(b + 1)});
   }
-  runs = std::move(split);
-  if (rtl_line) std::reverse(runs.begin(), runs.end());
+  return split;
+}
 
+// Each run drawn by SDL_ttf, in line order, with the extent of them all.
+struct Shaped {
   struct Piece {
     SDL_Surface* fill = nullptr;
     SDL_Surface* outline = nullptr;
     int ascent = 0;
   };
   std::vector<Piece> pieces;
-  const int o = outline_size_;
   int width = 0, max_ascent = 0, max_descent = 0;
+
+  Shaped() = default;
+  Shaped(const Shaped&) = delete;
+  Shaped& operator=(const Shaped&) = delete;
+  ~Shaped() {
+    for (Piece& p : pieces) {
+      SDL_FreeSurface(p.fill);
+      if (p.outline) SDL_FreeSurface(p.outline);
+    }
+  }
+};
+
+void shape_runs(const Font& font, const std::vector<Run>& runs, Shaped& out) {
+  const int o = font.outline_size();
   const SDL_Color white{255, 255, 255, 255};
   for (const Run& r : runs) {
-    const FontFaceRef& face = r.face == 0 ? primary_ : fallbacks_[r.face - 1];
-    TTF_Font* f = face->sized(size_, 0);
+    const FontFaceRef& face = face_at(font, r.face);
+    TTF_Font* f = face->sized(font.size(), 0);
     if (!f) continue;
-    Piece p;
+    Shaped::Piece p;
     auto shape = [&](TTF_Font* ff) {
       TTF_SetFontDirection(ff, r.script.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
       TTF_SetFontScriptName(ff, r.script.tag);
@@ -302,66 +332,85 @@ const RenderedLine& Font::render_line(const std::string& text) const {
     p.fill = shape(f);
     if (!p.fill) continue;
     if (o > 0)
-      if (TTF_Font* fo = face->sized(size_, o)) p.outline = shape(fo);
+      if (TTF_Font* fo = face->sized(font.size(), o)) p.outline = shape(fo);
     p.ascent = TTF_FontAscent(f);
-    max_ascent = std::max(max_ascent, p.ascent);
-    max_descent = std::max(max_descent, p.fill->h - p.ascent);
-    width += p.fill->w;
-    pieces.push_back(p);
+    out.max_ascent = std::max(out.max_ascent, p.ascent);
+    out.max_descent = std::max(out.max_descent, p.fill->h - p.ascent);
+    out.width += p.fill->w;
+    out.pieces.push_back(p);
   }
-  int height = std::max<int>(static_cast<int>(line_height()) - 2 * o, max_ascent + max_descent);
+}
+
+// Plain glyphs come out white and a colour face's in their own colours: runs merge by keeping
+// the more covered pixel with its colour, so a white tint leaves colours as they are. Outlines
+// are coverage alone, tinted by the outline colour.
+void blit(SDL_Surface* s, std::vector<uint8_t>& dst, int dw, int dh, int x0, int y0,
+          bool keep_colour) {
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!c) return;
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h; ++y) {
+    int ty = y0 + y;
+    if (ty < 0 || ty >= dh) continue;
+    const uint8_t* row = static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
+    for (int x = 0; x < c->w; ++x) {
+      int tx = x0 + x;
+      if (tx < 0 || tx >= dw) continue;
+      uint8_t* d = &dst[(static_cast<size_t>(ty) * dw + tx) * 4];
+      const uint8_t* sp = &row[x * 4];
+      if (sp[3] < d[3]) continue;
+      d[0] = keep_colour ? sp[0] : 255;
+      d[1] = keep_colour ? sp[1] : 255;
+      d[2] = keep_colour ? sp[2] : 255;
+      d[3] = sp[3];
+    }
+  }
+  SDL_UnlockSurface(c);
+  SDL_FreeSurface(c);
+}
+
+// The pieces side by side on one baseline, as the fill texture and the outline texture.
+RenderedLine compose(const Font& font, const Shaped& shaped) {
+  const int o = font.outline_size();
+  const int width = shaped.width;
+  int height = std::max<int>(static_cast<int>(font.line_height()) - 2 * o,
+                             shaped.max_ascent + shaped.max_descent);
   RenderedLine line;
   line.fill_offset = {static_cast<double>(o), static_cast<double>(o)};
   line.size = {static_cast<double>(width + 2 * o), static_cast<double>(height + 2 * o)};
-  if (width > 0 && height > 0) {
-    int primary_ascent = static_cast<int>(ascent()) - o;
-    int base = std::max(primary_ascent, max_ascent);
-    std::vector<uint8_t> fill(static_cast<size_t>(width) * height * 4, 0);
-    int ow = width + 2 * o, oh = height + 2 * o;
-    std::vector<uint8_t> outl(o > 0 ? static_cast<size_t>(ow) * oh * 4 : 0, 0);
-    // Plain glyphs come out white and a colour face's in their own colours: runs merge by
-    // keeping the more covered pixel with its colour, so a white tint leaves colours as they
-    // are. Outlines are coverage alone, tinted by the outline colour.
-    auto blit = [](SDL_Surface* s, std::vector<uint8_t>& dst, int dw, int dh, int x0, int y0,
-                   bool keep_colour) {
-      SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-      if (!c) return;
-      SDL_LockSurface(c);
-      for (int y = 0; y < c->h; ++y) {
-        int ty = y0 + y;
-        if (ty < 0 || ty >= dh) continue;
-        const uint8_t* row =
-            static_cast<const uint8_t*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
-        for (int x = 0; x < c->w; ++x) {
-          int tx = x0 + x;
-          if (tx < 0 || tx >= dw) continue;
-          uint8_t* d = &dst[(static_cast<size_t>(ty) * dw + tx) * 4];
-          const uint8_t* sp = &row[x * 4];
-          if (sp[3] < d[3]) continue;
-          d[0] = keep_colour ? sp[0] : 255;
-          d[1] = keep_colour ? sp[1] : 255;
-          d[2] = keep_colour ? sp[2] : 255;
-          d[3] = sp[3];
-        }
-      }
-      SDL_UnlockSurface(c);
-      SDL_FreeSurface(c);
-    };
-    int x = 0;
-    for (Piece& p : pieces) {
-      int y = base - p.ascent;
-      blit(p.fill, fill, width, height, x, y, true);
-      if (p.outline) blit(p.outline, outl, ow, oh, x, y, false);
-      x += p.fill->w;
-    }
-    line.fill = Texture::from_rgba(width, height, std::move(fill));
-    if (o > 0) line.outline = Texture::from_rgba(ow, oh, std::move(outl));
+  if (width <= 0 || height <= 0) return line;
+  int primary_ascent = static_cast<int>(font.ascent()) - o;
+  int base = std::max(primary_ascent, shaped.max_ascent);
+  std::vector<uint8_t> fill(static_cast<size_t>(width) * height * 4, 0);
+  int ow = width + 2 * o, oh = height + 2 * o;
+  std::vector<uint8_t> outl(o > 0 ? static_cast<size_t>(ow) * oh * 4 : 0, 0);
+  int x = 0;
+  for (const Shaped::Piece& p : shaped.pieces) {
+    int y = base - p.ascent;
+    blit(p.fill, fill, width, height, x, y, true);
+    if (p.outline) blit(p.outline, outl, ow, oh, x, y, false);
+    x += p.fill->w;
   }
-  for (Piece& p : pieces) {
-    SDL_FreeSurface(p.fill);
-    if (p.outline) SDL_FreeSurface(p.outline);
-  }
-  return cache.put(key, std::move(line));
+  line.fill = Texture::from_rgba(width, height, std::move(fill));
+  if (o > 0) line.outline = Texture::from_rgba(ow, oh, std::move(outl));
+  return line;
+}
+
+}  // namespace
+
+const RenderedLine& Font::render_line(const std::string& text) const {
+  static const RenderedLine empty_line;
+  if (!primary_) return empty_line;
+  std::string key = line_key(*this, text);
+  LineCache& cache = line_cache();
+  if (const RenderedLine* hit = cache.find(key)) return *hit;
+
+  bool rtl_line = false;
+  std::vector<Run> runs = split_rtl_edge_spaces(split_runs(*this, text, rtl_line));
+  if (rtl_line) std::reverse(runs.begin(), runs.end());
+  Shaped shaped;
+  shape_runs(*this, runs, shaped);
+  return cache.put(key, compose(*this, shaped));
 }
 
 std::vector<std::string> Font::wrap(const std::string& text, double width) const {

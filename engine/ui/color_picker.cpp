@@ -29,7 +29,7 @@ void ColorPicker::bind(ClassInfo& c) {
   });
   c.method<ColorPicker>("get_presets", [](ColorPicker& p, const Args&) {
     Array out;
-    for (Color c : p.presets()) out.emplace_back(c);
+    for (Color preset : p.presets()) out.emplace_back(preset);
     return Value(std::move(out));
   });
   c.add_signal("color_changed");

@@ -1,3 +1,5 @@
+// Rich text: its scroll bar, building the blocks from markup or calls, and laying them out
+// and drawing them.
 #include "engine/ui/rich_text.h"
 
 #include <algorithm>

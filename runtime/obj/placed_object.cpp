@@ -1,3 +1,5 @@
+// The placed object at work: entering a scene, its collision, tick and click events, and the
+// physics step it runs each tick.
 #include "runtime/obj/placed_object.h"
 
 #include <cmath>

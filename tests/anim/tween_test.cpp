@@ -1,3 +1,5 @@
+// Tweens in a tree: delays, stopping and resuming, pause and time scale, freed targets,
+// handlers that start the next run or free the tween, reset, repeat, and the by-name calls.
 #include "engine/anim/tween.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 using namespace engine;
 
 namespace {
+
+// ---- probes and recorders -------------------------------------------------------------------
 
 // A target with one property of each kind and a method that records what it is called with.
 class Probe : public Node {
@@ -80,6 +84,8 @@ struct TweenTest : testing::Test {
 };
 
 }  // namespace
+
+// ---- running, pausing and freed targets -----------------------------------------------------
 
 TEST_F(TweenTest, RunStartsAfterItsDelayStepsWithTheDelayCountedAndCompletesOnce) {
   Recorder rec(tree, tween);
@@ -256,6 +262,8 @@ TEST_F(TweenTest, PropertiesMethodsAndPlainMembersInOneTween) {
   EXPECT_EQ(rec.of("tween_all_completed").size(), 1u);
 }
 
+// ---- handlers -------------------------------------------------------------------------------
+
 // The pattern of a back-and-forth animation: the completion handler drops the finished run and
 // starts the way back on the same tween.
 TEST_F(TweenTest, CompletionHandlerCanStartTheNextRun) {
@@ -299,6 +307,8 @@ TEST_F(TweenTest, HandlersMayFreeTheTween) {
   EXPECT_FALSE(Object::is_valid(id));
   EXPECT_EQ(calls, 1);
 }
+
+// ---- reset, repeat and entries --------------------------------------------------------------
 
 TEST_F(TweenTest, ResetPutsEveryEntryBackAtItsStart) {
   Recorder rec(tree, tween);

@@ -94,7 +94,7 @@ TEST(Smoke, StartUpSweepsTheTemporariesOfInterruptedSaves) {
   fs::create_directories(track);
   fs::create_directories(user + "/marbles/custom/.2.new-0123abcd5");
   fs::create_directories(user + "/objects/custom/.3.old-0123abcd6");  // its target is missing
-  for (const std::string f :
+  for (const std::string& f :
        {user + "/.achievements.cfg.tmp-89abcdef1", track + "/.obj_1.cfg.tmp-00ff00ff2",
         track + "/map.cfg", track + "/.notes"})
     std::ofstream(f) << "x";

@@ -38,6 +38,8 @@ void linked_pair(MapScene& s, const std::string& folder) {
   write_pairs(s, folder, {a, b});
 }
 
+// ---- naming ---------------------------------------------------------------------------------
+
 TEST(MapLoaderNaming, TakenIdGetsAFreshNameAndLinksStillResolve) {
   MapScene s;
   std::string folder = s.user / "maps/pair";
@@ -82,6 +84,8 @@ TEST(MapLoaderNaming, NumericSavedIdRaisesTheCounterAndTracksAlwaysGetFreshIds) 
   EXPECT_EQ(kept[0]->name(), "12");
   EXPECT_EQ(kept[1]->name(), "14");
 }
+
+// ---- loading --------------------------------------------------------------------------------
 
 TEST(MapLoader, DamagedFilesAreLoggedAndSkipped) {
   MapScene s;
@@ -209,6 +213,8 @@ TEST(MapLoader, GetDirFiles) {
             (std::vector<std::string>{"", "png", "scn", ""}));
   EXPECT_TRUE(game::MapLoader::get_dir_files(f / "none").empty());
 }
+
+// ---- links ----------------------------------------------------------------------------------
 
 // Axles take the bodies named in `pjoint_ids`: joints renamed with their partner, made when
 // missing, stray ones freed; a body hangs on the axle, an axle learns its driver's name.

@@ -53,6 +53,8 @@ engine::PinJoint* pin(PlacedObject* a, PlacedObject* b) {
 }
 }  // namespace
 
+// ---- entering and the step ------------------------------------------------------------------
+
 TEST(Body, EntersStaticReportingContactsAndJoinsTheSpawnGroupOnlyInPlay) {
   for (bool playing : {false, true}) {
     Scene s;
@@ -87,6 +89,8 @@ TEST(Body, TickEventFiresOncePerStepWhileAwakeAndPlaying) {
   s.frames(3);
   EXPECT_EQ(s.root->count(0), 3);
 }
+
+// ---- moves and pins -------------------------------------------------------------------------
 
 TEST(Body, PendingMoveIsAppliedAtTheNextIntegration) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -185,6 +189,8 @@ TEST(Body, PinnedMultiplyMovesTheGroupWithoutTearingIt) {
   EXPECT_NEAR(b->global_position().y, 350, 1e-3);
 }
 
+// ---- axles, gravity and contacts ------------------------------------------------------------
+
 TEST(Body, MotorAxleDrivesItsBodiesAndChainsWhateverHitsThem) {
   Scene s;
   s.play();
@@ -263,6 +269,8 @@ TEST(Body, ContactFiresTheCollisionEventWhenLayersMatch) {
     }
   }
 }
+
+// ---- selection and size ---------------------------------------------------------------------
 
 TEST(Body, SelectionCornersFrameTheSpriteAndTheHighlightComesAndGoes) {
   Scene s;

@@ -68,6 +68,8 @@ struct Race {
 };
 }  // namespace
 
+// ---- the boss kill --------------------------------------------------------------------------
+
 TEST(BossKill, ReportsTheEliminationAndTakesTheMarbleOut) {
   Race race(3);
   PlacedObject* m = race.marbles[0];
@@ -204,6 +206,8 @@ TEST(BossKill, KilledMarblesCanComeBackAndAreFreedAtTheCleanUp) {
   EXPECT_EQ(engine::Object::live_count(), before);
 }
 
+// ---- the infection --------------------------------------------------------------------------
+
 TEST(Infection, TheMarbleTurnsIntoAZombie) {
   Race race(3);
   race.s.ctrl->infection = true;
@@ -283,6 +287,8 @@ TEST(Infection, HalfTheFallbackFacesAreMirrored) {
   EXPECT_GT(mirrored, 8);
   EXPECT_LT(mirrored, 32);
 }
+
+// ---- without the controller, and real contacts ----------------------------------------------
 
 TEST(Terminator, SkippedWithoutTheControllerButTheEventStillFires) {
   Scene s;  // an editor scene

@@ -17,6 +17,8 @@ TEST_F(BodyTest, FallsWithWorldGravityInPixels) {
   EXPECT_EQ(world()->gravity(), Vec2(0, 980));
 }
 
+// ---- filter ---------------------------------------------------------------------------------
+
 struct FilterCase {
   uint32_t layer_a, mask_a, layer_b, mask_b;
   bool collide;
@@ -92,6 +94,8 @@ TEST_F(BodyTest, ExceptionListsAndClearAllAmongManyBodies) {
   EXPECT_EQ(marbles[99]->collision_exceptions().size(), 97u);
 }
 
+// ---- modes, forces and mass -----------------------------------------------------------------
+
 TEST_F(BodyTest, ModeChangeInAContactReportLandsAtTheEndOfTheFrame) {
   // A static ledge is hit by a falling ball; its handler makes it rigid and moves it.
   auto* ledge = box<RigidBody>({540, 600}, {100, 10});
@@ -141,6 +145,8 @@ TEST_F(BodyTest, MassIsNeverTakenFromTheShapeArea) {
   EXPECT_NEAR(small->linear_velocity().x, 100, 0.5);
   EXPECT_NEAR(big->linear_velocity().x, 100, 0.5);
 }
+
+// ---- the integration hook and turning -------------------------------------------------------
 
 struct Hooked : RigidBody {
   std::function<void(BodyState&)> fn;
@@ -220,6 +226,8 @@ TEST_F(BodyTest, FixedRotationDoesNotTurn) {
   EXPECT_DOUBLE_EQ(b->rotation(), 0);
   EXPECT_GT(std::abs(twin->rotation()), 0.01);
 }
+
+// ---- sleeping and the lifecycle -------------------------------------------------------------
 
 TEST_F(BodyTest, SleepingBodyWakesWhenHitGivenVelocityOrModeChanged) {
   floor_body();

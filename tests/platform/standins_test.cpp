@@ -43,6 +43,8 @@ struct TempDir {
   fs::path path{folder.path};
 };
 
+// ---- rewarded ads ---------------------------------------------------------------------------
+
 class Ads : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,6 +120,8 @@ TEST_F(Ads, ShowWithoutALoadedAdFails) {
   EXPECT_EQ(rec.events[0].rfind("rewarded_ad_failed_to_show", 0), 0u);
   EXPECT_FALSE(ads->showing());
 }
+
+// ---- game services --------------------------------------------------------------------------
 
 TEST(LocalGameServices, AchievementsPersistInTheUserFile) {
   TempDir dir;
@@ -225,6 +229,8 @@ TEST(LocalGameServices, CountersSaturate) {
   EXPECT_EQ(g.steps("a_race_m"), INT_MAX);
 }
 
+// ---- picture picker -------------------------------------------------------------------------
+
 std::string write_picture(const fs::path& p, int w, int h, bool jpeg = false) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 30, 30, 255));
@@ -323,6 +329,8 @@ TEST(LocalImagePicker, AnUnreadableFolderRefusesOnceThenOpensAfterAskingAgain) {
 
 #include "engine/ui/button.h"
 #include "engine/ui/gui_input.h"
+
+// ---- overlays -------------------------------------------------------------------------------
 
 namespace {
 

@@ -15,6 +15,9 @@
 using namespace engine;
 
 namespace {
+
+// ---- the surface and its probes -------------------------------------------------------------
+
 struct Px {
   int r, g, b, a;
 };
@@ -47,6 +50,8 @@ void expect_px(Px got, Px want, int tol = 3) {
   EXPECT_NEAR(got.a, want.a, tol);
 }
 }  // namespace
+
+// ---- what is drawn where --------------------------------------------------------------------
 
 TEST_F(Offscreen, RedSpriteTintedHalfBlue) {
   Sprite* s = sprite(tree.root(), {100, 200}, {1, 0, 0, 1});
@@ -212,6 +217,8 @@ TEST_F(Offscreen, EffectsChangeHowAnItemIsDrawn) {
   EXPECT_FALSE(s->set("effect", 3));  // not a name
 }
 
+// ---- back-ends and renderers ----------------------------------------------------------------
+
 TEST(NullBackend, DrawsNothingAndCannotCapture) {
   NodeTree tree;
   Renderer r(tree, make_null_backend(540, 960));
@@ -233,6 +240,8 @@ TEST(Renderer, OfATreeIsItsOwnNewestRendererEvenWhenAnotherTreeIsActive) {
   EXPECT_EQ(Renderer::of(&bare), nullptr);
   EXPECT_EQ(Renderer::of(nullptr), nullptr);
 }
+
+// ---- lines, tints, captures and large quads -------------------------------------------------
 
 TEST_F(Offscreen, HalfTransparentRoundLineBlendsEvenlyAtJointsAndCaps) {
   auto* line = new Polyline();

@@ -23,6 +23,8 @@ const Array kHide{"visibility", "visibility_mode"};
 const Array kHideVals{true, 2};
 const Array kMove{"position", "pos_vector", "pos_op"};
 
+// ---- fixture folders ------------------------------------------------------------------------
+
 // The menu map: an object "5" that shares its number with a leg's gate, the finish-line
 // group "20" + "21" ("21" the bigger one), single items, a grouped spawn template, the boss
 // template, a path "50" with its first point "52", a marble "60", the counter 0 and the
@@ -106,6 +108,8 @@ struct World {
     return b->get("update_values")[e][k][j];
   }
 };
+
+// ---- legs and targets -----------------------------------------------------------------------
 
 TEST(Spawn, ThreeLegsAndTheFinishLineStackDownTheMap) {
   World w;
@@ -223,6 +227,8 @@ TEST(Spawn, TargetPointsOfItems) {
       EXPECT_EQ(landed, c.landed) << c.what;
     }
 }
+
+// ---- groups, the boss and the race ----------------------------------------------------------
 
 TEST(Spawn, AGroupSpawnedTwiceIntoACategory) {
   World w;
@@ -362,6 +368,8 @@ TEST(Spawn, ObjectsAreMadeReadyForTheRace) {
   EXPECT_DOUBLE_EQ(copies_of(w.root(), "9").at(0)->modulate().a, 0) << "a leg's axle is hidden";
   EXPECT_DOUBLE_EQ(copies_of(w.root(), "10").at(0)->modulate().a, 1);
 }
+
+// ---- paths, map entries and names -----------------------------------------------------------
 
 TEST(Spawn, PathPointsCarryTheirCurveAndRiderAlong) {
   World w;

@@ -46,18 +46,34 @@ double triangle(double phase) {
   return f < 0.5 ? 4 * f - 1 : 3 - 4 * f;
 }
 
-// Adds a tone with a pitch glide: `f0` to `f1` over its length.
-void tone(Samples& s, int rate, double at, double len, double f0, double f1, double gain,
-          int wave = 0, double attack = 0.005, double release = 0.05) {
-  int from = static_cast<int>(at * rate), n = static_cast<int>(len * rate);
+enum class Wave { Sine, Square, Triangle };
+
+// One note: `hz` gliding to `glide_to` (0 holds the pitch) over `len` seconds from `at`,
+// shaped by a linear attack and release.
+struct Tone {
+  double at = 0;
+  double len = 0;
+  double hz = 0;
+  double glide_to = 0;
+  double gain = 0;
+  Wave wave = Wave::Sine;
+  double attack = 0.005;
+  double release = 0.05;
+};
+
+void tone(Samples& s, int rate, const Tone& t) {
+  int from = static_cast<int>(t.at * rate), n = static_cast<int>(t.len * rate);
   if (static_cast<size_t>(from + n) > s.size()) s.resize(from + n, 0);
+  const double f0 = t.hz, f1 = t.glide_to != 0 ? t.glide_to : t.hz;
   double phase = 0;
   for (int i = 0; i < n; ++i) {
-    double t = double(i) / rate;
-    double f = f0 + (f1 - f0) * (t / len);
+    double ti = double(i) / rate;
+    double f = f0 + (f1 - f0) * (ti / t.len);
     phase += f / rate;
-    double v = wave == 0 ? std::sin(2 * kPi * phase) : wave == 1 ? square(phase) * 0.5 : triangle(phase);
-    s[from + i] += static_cast<float>(v * gain * env_adsr(t, len, attack, release));
+    double v = t.wave == Wave::Sine     ? std::sin(2 * kPi * phase)
+               : t.wave == Wave::Square ? square(phase) * 0.5
+                                        : triangle(phase);
+    s[from + i] += static_cast<float>(v * t.gain * env_adsr(ti, t.len, t.attack, t.release));
   }
 }
 
@@ -114,23 +130,41 @@ std::string wav(const Samples& s, int rate) {
 
 Samples countdown_beep() {  // "3, 2, 1": one beep per second, the sound restarts each second
   Samples s;
-  tone(s, kSfxRate, 0, 0.22, 660, 660, 0.6, 1, 0.004, 0.08);
-  tone(s, kSfxRate, 0, 0.22, 1320, 1320, 0.15, 0, 0.004, 0.08);
+  tone(s, kSfxRate,
+       {.len = 0.22,
+        .hz = 660,
+        .gain = 0.6,
+        .wave = Wave::Square,
+        .attack = 0.004,
+        .release = 0.08});
+  tone(s, kSfxRate, {.len = 0.22, .hz = 1320, .gain = 0.15, .attack = 0.004, .release = 0.08});
   s.resize(kSfxRate * 3 / 10, 0);
   return s;
 }
 
 Samples go_sound() {
   Samples s;
-  tone(s, kSfxRate, 0, 0.55, 880, 880, 0.5, 1, 0.004, 0.25);
-  tone(s, kSfxRate, 0, 0.55, 1760, 1760, 0.2, 0, 0.004, 0.25);
-  tone(s, kSfxRate, 0, 0.55, 1320, 1320, 0.2, 2, 0.004, 0.25);
+  tone(s, kSfxRate,
+       {.len = 0.55,
+        .hz = 880,
+        .gain = 0.5,
+        .wave = Wave::Square,
+        .attack = 0.004,
+        .release = 0.25});
+  tone(s, kSfxRate, {.len = 0.55, .hz = 1760, .gain = 0.2, .attack = 0.004, .release = 0.25});
+  tone(s, kSfxRate,
+       {.len = 0.55,
+        .hz = 1320,
+        .gain = 0.2,
+        .wave = Wave::Triangle,
+        .attack = 0.004,
+        .release = 0.25});
   return s;
 }
 
 Samples pop_sound() {
   Samples s;
-  tone(s, kSfxRate, 0, 0.09, 900, 240, 0.9, 0, 0.001, 0.05);
+  tone(s, kSfxRate, {.len = 0.09, .hz = 900, .glide_to = 240, .gain = 0.9, .attack = 0.001});
   return s;
 }
 
@@ -138,7 +172,8 @@ Samples click_sound() {
   Samples s;
   Noise n;
   noise(s, kSfxRate, 0, 0.03, 0.6, 0.6, n, 60);
-  tone(s, kSfxRate, 0, 0.04, 1500, 1100, 0.4, 0, 0.001, 0.02);
+  tone(s, kSfxRate,
+       {.len = 0.04, .hz = 1500, .glide_to = 1100, .gain = 0.4, .attack = 0.001, .release = 0.02});
   return s;
 }
 
@@ -146,8 +181,15 @@ Samples unlock_sound() {
   Samples s;
   Noise n;
   noise(s, kSfxRate, 0, 0.05, 0.6, 0.5, n, 40);
-  tone(s, kSfxRate, 0.06, 0.12, 1046, 1046, 0.4, 2);
-  tone(s, kSfxRate, 0.14, 0.22, 1568, 1568, 0.4, 2, 0.004, 0.15);
+  tone(s, kSfxRate, {.at = 0.06, .len = 0.12, .hz = 1046, .gain = 0.4, .wave = Wave::Triangle});
+  tone(s, kSfxRate,
+       {.at = 0.14,
+        .len = 0.22,
+        .hz = 1568,
+        .gain = 0.4,
+        .wave = Wave::Triangle,
+        .attack = 0.004,
+        .release = 0.15});
   return s;
 }
 
@@ -155,8 +197,16 @@ Samples reward_sound() {  // a rising arpeggio with a sparkle
   Samples s;
   const double notes[] = {523.25, 659.25, 783.99, 1046.5, 1318.5};
   for (int i = 0; i < 5; ++i)
-    tone(s, kSfxRate, i * 0.08, 0.35, notes[i], notes[i], 0.35, i % 2 ? 2 : 1, 0.004, 0.25);
-  tone(s, kSfxRate, 0.4, 0.5, 2093, 2093, 0.15, 0, 0.004, 0.4);
+    tone(s, kSfxRate,
+         {.at = i * 0.08,
+          .len = 0.35,
+          .hz = notes[i],
+          .gain = 0.35,
+          .wave = i % 2 ? Wave::Triangle : Wave::Square,
+          .attack = 0.004,
+          .release = 0.25});
+  tone(s, kSfxRate,
+       {.at = 0.4, .len = 0.5, .hz = 2093, .gain = 0.15, .attack = 0.004, .release = 0.4});
   return s;
 }
 
@@ -179,7 +229,8 @@ Samples crunch_sound() {
   Samples s;
   Noise n;
   for (int i = 0; i < 6; ++i) noise(s, kSfxRate, i * 0.035, 0.06, 0.8 - i * 0.1, 0.35, n, 30);
-  tone(s, kSfxRate, 0, 0.2, 160, 70, 0.4, 0, 0.002, 0.1);
+  tone(s, kSfxRate,
+       {.len = 0.2, .hz = 160, .glide_to = 70, .gain = 0.4, .attack = 0.002, .release = 0.1});
   return s;
 }
 
@@ -187,7 +238,8 @@ Samples boom_sound() {
   Samples s;
   Noise n;
   noise(s, kSfxRate, 0, 0.9, 1.0, 0.12, n, 4);
-  tone(s, kSfxRate, 0, 0.6, 110, 35, 0.9, 0, 0.002, 0.3);
+  tone(s, kSfxRate,
+       {.len = 0.6, .hz = 110, .glide_to = 35, .gain = 0.9, .attack = 0.002, .release = 0.3});
   return s;
 }
 
@@ -195,23 +247,39 @@ Samples timer_sound() {  // a clock's tick-tock, one second, looping
   Samples s(kSfxRate, 0);
   Noise n;
   noise(s, kSfxRate, 0, 0.03, 0.5, 0.7, n, 80);
-  tone(s, kSfxRate, 0, 0.03, 2200, 2200, 0.3, 0, 0.001, 0.02);
+  tone(s, kSfxRate, {.len = 0.03, .hz = 2200, .gain = 0.3, .attack = 0.001, .release = 0.02});
   noise(s, kSfxRate, 0.5, 0.03, 0.4, 0.5, n, 80);
-  tone(s, kSfxRate, 0.5, 0.03, 1700, 1700, 0.25, 0, 0.001, 0.02);
+  tone(s, kSfxRate,
+       {.at = 0.5, .len = 0.03, .hz = 1700, .gain = 0.25, .attack = 0.001, .release = 0.02});
   s.resize(kSfxRate, 0);
   return s;
 }
 
 Samples warning_sound() {  // fast beeps that the last three seconds play from 1 s in
   Samples s;
-  for (int i = 0; i < 16; ++i) tone(s, kSfxRate, i * 0.25, 0.1, 1200, 1200, 0.4, 1, 0.002, 0.04);
+  for (int i = 0; i < 16; ++i)
+    tone(s, kSfxRate,
+         {.at = i * 0.25,
+          .len = 0.1,
+          .hz = 1200,
+          .gain = 0.4,
+          .wave = Wave::Square,
+          .attack = 0.002,
+          .release = 0.04});
   s.resize(kSfxRate * 4, 0);
   return s;
 }
 
 Samples bounce_sound() {
   Samples s;
-  tone(s, kSfxRate, 0, 0.12, 320, 520, 0.6, 2, 0.002, 0.08);
+  tone(s, kSfxRate,
+       {.len = 0.12,
+        .hz = 320,
+        .glide_to = 520,
+        .gain = 0.6,
+        .wave = Wave::Triangle,
+        .attack = 0.002,
+        .release = 0.08});
   return s;
 }
 
@@ -222,7 +290,7 @@ struct Song {
   int root_midi;                 // key
   std::vector<int> chords;       // degrees of the major scale, one per bar
   std::vector<int> melody;       // scale steps per eighth note; -100 rest
-  int lead_wave;
+  Wave lead_wave;
 };
 
 double midi_hz(double m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
@@ -245,19 +313,38 @@ Samples render_song(const Song& song) {
     // Bass on every beat, the chord's root and fifth.
     for (int k = 0; k < 4; ++k) {
       int note = song.root_midi - 24 + scale(deg) + (k % 2 ? 7 : 0);
-      tone(s, kMusicRate, t0 + k * beat, beat * 0.9, midi_hz(note), midi_hz(note), 0.30, 2, 0.005, 0.06);
+      tone(s, kMusicRate,
+           {.at = t0 + k * beat,
+            .len = beat * 0.9,
+            .hz = midi_hz(note),
+            .gain = 0.30,
+            .wave = Wave::Triangle,
+            .release = 0.06});
     }
     // Off-beat chord stabs.
     for (int k = 0; k < 4; ++k)
       for (int third : {0, 2, 4}) {
         int note = song.root_midi + scale(deg + third);
-        tone(s, kMusicRate, t0 + k * beat + eighth, eighth * 0.8, midi_hz(note), midi_hz(note), 0.06, 1, 0.004, 0.05);
+        tone(s, kMusicRate,
+             {.at = t0 + k * beat + eighth,
+              .len = eighth * 0.8,
+              .hz = midi_hz(note),
+              .gain = 0.06,
+              .wave = Wave::Square,
+              .attack = 0.004});
       }
     // Drums: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
     for (int k = 0; k < 4; ++k) {
       double t = t0 + k * beat;
       if (k % 2 == 0)
-        tone(s, kMusicRate, t, 0.18, 140, 45, 0.55, 0, 0.001, 0.08);
+        tone(s, kMusicRate,
+             {.at = t,
+              .len = 0.18,
+              .hz = 140,
+              .glide_to = 45,
+              .gain = 0.55,
+              .attack = 0.001,
+              .release = 0.08});
       else
         noise(s, kMusicRate, t, 0.16, 0.30, 0.45, n, 18);
       noise(s, kMusicRate, t, 0.04, 0.08, 0.9, n, 70);
@@ -270,7 +357,12 @@ Samples render_song(const Song& song) {
     int m = song.melody[i % song.melody.size()];
     if (m == -100) continue;
     int note = song.root_midi + 12 + scale(m);
-    tone(s, kMusicRate, i * eighth, eighth * 0.95, midi_hz(note), midi_hz(note), 0.16, song.lead_wave, 0.005, 0.05);
+    tone(s, kMusicRate,
+         {.at = i * eighth,
+          .len = eighth * 0.95,
+          .hz = midi_hz(note),
+          .gain = 0.16,
+          .wave = song.lead_wave});
   }
   // Anything ringing past the end folds back onto the start, so the loop has no seam.
   size_t len = static_cast<size_t>(length * kMusicRate);
@@ -367,15 +459,24 @@ bool write_sounds(Output& out) {
 bool write_music(Output& out) {
   out.fresh_folder("audio/music");
   const Song songs[] = {
-      {128, 60, {0, 4, 5, 3, 0, 4, 3, 4},
-       {0, 2, 4, 2, 4, 5, 4, -100, 4, 2, 1, 2, 4, -100, 2, -100, 5, 4, 2, 4, 5, 7, 5, -100, 3, 2, 1, 2, 1, -100, -1, -100},
-       1},
-      {116, 62, {0, 5, 3, 4, 0, 5, 1, 4},
-       {4, -100, 4, 5, 7, -100, 5, 4, 2, -100, 2, 4, 5, -100, 4, 2, 0, -100, 0, 2, 4, 2, 0, -1, 1, -100, 2, 1, 0, -100, -100, -100},
-       2},
-      {140, 57, {0, 3, 4, 0, 5, 3, 4, 4},
-       {7, 6, 4, 6, 7, -100, 4, -100, 5, 4, 3, 4, 5, -100, 2, -100, 4, 3, 2, 3, 4, 5, 6, 7, 8, 7, 6, 4, 2, -100, 0, -100},
-       1},
+      {128,
+       60,
+       {0, 4, 5, 3, 0, 4, 3, 4},
+       {0, 2, 4, 2, 4, 5, 4, -100, 4, 2, 1, 2, 4, -100, 2,  -100,
+        5, 4, 2, 4, 5, 7, 5, -100, 3, 2, 1, 2, 1, -100, -1, -100},
+       Wave::Square},
+      {116,
+       62,
+       {0, 5, 3, 4, 0, 5, 1, 4},
+       {4, -100, 4, 5, 7, -100, 5, 4,  2, -100, 2, 4, 5, -100, 4,    2,
+        0, -100, 0, 2, 4, 2,    0, -1, 1, -100, 2, 1, 0, -100, -100, -100},
+       Wave::Triangle},
+      {140,
+       57,
+       {0, 3, 4, 0, 5, 3, 4, 4},
+       {7, 6, 4, 6, 7, -100, 4, -100, 5, 4, 3, 4, 5, -100, 2, -100,
+        4, 3, 2, 3, 4, 5,    6, 7,    8, 7, 6, 4, 2, -100, 0, -100},
+       Wave::Square},
   };
   int serial = 1;
   for (const Song& song : songs) {

@@ -318,123 +318,220 @@ Sdf gear_shape(Vec2 c) {
 
 Sdf marble_pin(Vec2 c) { return subtract(circle(c, 26), circle(c, 14)); }
 
+// A padlock, its shackle closed or swung open.
+void padlock(Painter& p, bool locked) {
+  p.fill(rounded_rect({26, 58}, {102, 116}, 12), kWhite);
+  Vec2 shackle = locked ? Vec2{64, 54} : Vec2{86, 46};
+  p.fill(intersect(ring(shackle, 26, 12), rounded_rect({0, 0}, {128, shackle.y + 8}, 0)), kWhite);
+  if (locked) p.fill(capsule({38, 54}, {38, 62}, 6), kWhite);
+  p.fill(capsule({90 + (locked ? 0.0 : 22.0), 48}, {90 + (locked ? 0.0 : 22.0), 62}, 6), kWhite);
+  p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), circle({64, 86}, 9)));
+}
+
+// Two arrow heads, hollow at normal speed and solid when fast.
+void fast_forward(Painter& p, bool on) {
+  Sdf a = polygon({{14, 28}, {14, 100}, {64, 64}}), b = polygon({{62, 28}, {62, 100}, {112, 64}});
+  if (on)
+    p.fill(unite(a, b), kWhite);
+  else
+    p.fill(unite(subtract(a, polygon({{24, 46}, {24, 82}, {48, 64}})),
+                 subtract(b, polygon({{72, 46}, {72, 82}, {96, 64}}))),
+           kWhite);
+}
+
+// Each icon paints itself; a name not in the table comes out blank.
+struct IconPainter {
+  const char* name;
+  void (*paint)(Painter& p);
+};
+const IconPainter kIconPainters[] = {
+    {"play",
+     [](Painter& p) {
+       p.fill(polygon({{40, 24}, {40, 104}, {106, 64}}), kWhite);
+     }},
+    {"back",
+     [](Painter& p) {
+       p.fill(capsule({40, 64}, {100, 64}, 9), kWhite);
+       p.fill(arrow_head({18, 64}, {-1, 0}, 36), kWhite);
+     }},
+    {"next",
+     [](Painter& p) {
+       p.fill(capsule({28, 64}, {88, 64}, 9), kWhite);
+       p.fill(arrow_head({110, 64}, {1, 0}, 36), kWhite);
+     }},
+    {"plus",
+     [](Painter& p) {
+       p.fill(unite(capsule({64, 22}, {64, 106}, 11), capsule({22, 64}, {106, 64}, 11)), kWhite);
+     }},
+    {"minus",
+     [](Painter& p) {
+       p.fill(capsule({22, 64}, {106, 64}, 11), kWhite);
+     }},
+    {"close",
+     [](Painter& p) {
+       p.fill(unite(capsule({30, 30}, {98, 98}, 11), capsule({98, 30}, {30, 98}, 11)), kWhite);
+     }},
+    {"check",
+     [](Painter& p) {
+       p.fill(unite(capsule({24, 66}, {52, 94}, 11), capsule({52, 94}, {104, 34}, 11)), kWhite);
+     }},
+    {"gear",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(gear_shape(c), kWhite);
+     }},
+    {"cart",
+     [](Painter& p) {
+       p.fill(polygon({{14, 24}, {32, 24}, {42, 80}, {102, 80}, {112, 38}, {36, 38}}), kWhite);
+       p.fill(circle({50, 100}, 10), kWhite);
+       p.fill(circle({94, 100}, 10), kWhite);
+     }},
+    {"trophy",
+     [](Painter& p) {
+       p.fill(polygon({{30, 18}, {98, 18}, {90, 60}, {64, 76}, {38, 60}}), kWhite);
+       p.fill(ring({30, 38}, 16, 8), kWhite);
+       p.fill(ring({98, 38}, 16, 8), kWhite);
+       p.fill(rounded_rect({56, 70}, {72, 96}, 2), kWhite);
+       p.fill(rounded_rect({36, 96}, {92, 112}, 5), kWhite);
+     }},
+    {"star",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       std::vector<Vec2> s;
+       for (int i = 0; i < 10; ++i) {
+         double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 22.0 : 52.0;
+         s.push_back(c + Vec2{r * std::cos(a), r * std::sin(a)});
+       }
+       p.fill(polygon(s), kWhite);
+     }},
+    {"info",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(subtract(circle(c, 54), unite(circle({64, 38}, 8), capsule({64, 58}, {64, 94}, 8))),
+              kWhite);
+     }},
+    {"pencil",
+     [](Painter& p) {
+       p.fill(capsule({36, 92}, {96, 32}, 13), kWhite);
+       p.fill(polygon({{18, 110}, {24, 82}, {46, 104}}), kWhite);
+     }},
+    {"repeat",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {140, 20}, {140, 140}, {-20, 140}})),
+              kWhite);
+       p.fill(arrow_head({40, 26}, {1, -0.2}, 26), kWhite);
+       p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {-20, 110}, {-20, -20}, {90, -20}})),
+              kWhite);
+       p.fill(arrow_head({88, 102}, {-1, 0.2}, 26), kWhite);
+     }},
+    {"trash",
+     [](Painter& p) {
+       p.fill(rounded_rect({30, 40}, {98, 112}, 10), kWhite);
+       p.fill(rounded_rect({20, 24}, {108, 34}, 4), kWhite);
+       p.fill(rounded_rect({50, 12}, {78, 24}, 4), kWhite);
+       p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
+                       unite(unite(capsule({48, 54}, {48, 98}, 4), capsule({64, 54}, {64, 98}, 4)),
+                             capsule({80, 54}, {80, 98}, 4))));
+     }},
+    {"lock", [](Painter& p) { padlock(p, true); }},
+    {"unlock", [](Painter& p) { padlock(p, false); }},
+    {"coin",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(circle(c, 56), hex("#ffc53d"));
+       p.fill(ring(c, 44, 6), hex("#f59e0b"));
+       p.fill(capsule({64, 42}, {64, 86}, 8), hex("#f59e0b"));
+     }},
+    {"camfol-marble",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(marble_pin(c), kWhite);
+       p.fill(ring(c, 50, 7), kWhite);
+     }},
+    {"camfol-1st",
+     [](Painter& p) {
+       p.fill(marble_pin({64, 72}), kWhite);
+       p.fill(arrow_head({64, 8}, {0, -1}, 30), kWhite);
+     }},
+    {"camfol-last",
+     [](Painter& p) {
+       p.fill(marble_pin({64, 56}), kWhite);
+       p.fill(arrow_head({64, 120}, {0, 1}, 30), kWhite);
+     }},
+    {"move-cam",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(unite(capsule({64, 24}, {64, 104}, 7), capsule({24, 64}, {104, 64}, 7)), kWhite);
+       for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+         p.fill(arrow_head(c + d * 60, d, 24), kWhite);
+     }},
+    {"fast-forward1", [](Painter& p) { fast_forward(p, false); }},
+    {"fast-forward2", [](Painter& p) { fast_forward(p, true); }},
+    {"drag",
+     [](Painter& p) {
+       p.fill(polygon({{40, 14}, {40, 96}, {58, 80}, {72, 112}, {86, 106}, {72, 74}, {96, 74}}),
+              kWhite);
+     }},
+    {"names",
+     [](Painter& p) {
+       p.fill(rounded_rect({10, 34}, {118, 94}, 14), kWhite);
+       p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
+                       unite(capsule({30, 56}, {98, 56}, 5), capsule({30, 74}, {76, 74}, 5))));
+     }},
+    {"eye",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       Sdf lens = intersect(circle({64, 118}, 76), circle({64, 10}, 76));
+       p.fill(subtract(lens, circle(c, 22)), kWhite);
+       p.fill(circle(c, 12), kWhite);
+     }},
+    {"zoom",
+     [](Painter& p) {
+       p.fill(ring({54, 54}, 32, 12), kWhite);
+       p.fill(capsule({80, 80}, {108, 108}, 10), kWhite);
+     }},
+    {"restart",
+     [](Painter& p) {
+       Vec2 c = p.centre();
+       p.fill(
+           intersect(ring(c, 38, 14),
+                     polygon({{64, 64}, {64, -40}, {-60, -40}, {-60, 200}, {200, 200}, {200, 64}})),
+           kWhite);
+       p.fill(arrow_head({64, 10}, {1, 0}, 26), kWhite);
+     }},
+    {"home",
+     [](Painter& p) {
+       p.fill(polygon({{64, 14}, {118, 62}, {10, 62}}), kWhite);
+       p.fill(rounded_rect({26, 56}, {102, 112}, 6), kWhite);
+       p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), rounded_rect({54, 78}, {74, 114}, 4)));
+     }},
+    {"music",
+     [](Painter& p) {
+       p.fill(circle({42, 96}, 16), kWhite);
+       p.fill(circle({98, 84}, 16), kWhite);
+       p.fill(polygon({{50, 24},
+                       {112, 12},
+                       {112, 84},
+                       {102, 84},
+                       {102, 30},
+                       {60, 38},
+                       {60, 96},
+                       {50, 96}}),
+              kWhite);
+     }},
+    {"ad",
+     [](Painter& p) {
+       p.fill(rounded_rect({12, 28}, {116, 100}, 16), kWhite);
+       p.clip(
+           subtract(rounded_rect({0, 0}, {128, 128}, 0), polygon({{52, 44}, {52, 84}, {84, 64}})));
+     }},
+};
+
 engine::Image icon(const std::string& name) {
   Painter p(128, 128);
-  Vec2 c = p.centre();
-  Color w = kWhite;
-  if (name == "play") {
-    p.fill(polygon({{40, 24}, {40, 104}, {106, 64}}), w);
-  } else if (name == "back") {
-    p.fill(capsule({40, 64}, {100, 64}, 9), w);
-    p.fill(arrow_head({18, 64}, {-1, 0}, 36), w);
-  } else if (name == "next") {
-    p.fill(capsule({28, 64}, {88, 64}, 9), w);
-    p.fill(arrow_head({110, 64}, {1, 0}, 36), w);
-  } else if (name == "plus") {
-    p.fill(unite(capsule({64, 22}, {64, 106}, 11), capsule({22, 64}, {106, 64}, 11)), w);
-  } else if (name == "minus") {
-    p.fill(capsule({22, 64}, {106, 64}, 11), w);
-  } else if (name == "close") {
-    p.fill(unite(capsule({30, 30}, {98, 98}, 11), capsule({98, 30}, {30, 98}, 11)), w);
-  } else if (name == "check") {
-    p.fill(unite(capsule({24, 66}, {52, 94}, 11), capsule({52, 94}, {104, 34}, 11)), w);
-  } else if (name == "gear") {
-    p.fill(gear_shape(c), w);
-  } else if (name == "cart") {
-    p.fill(polygon({{14, 24}, {32, 24}, {42, 80}, {102, 80}, {112, 38}, {36, 38}}), w);
-    p.fill(circle({50, 100}, 10), w);
-    p.fill(circle({94, 100}, 10), w);
-  } else if (name == "trophy") {
-    p.fill(polygon({{30, 18}, {98, 18}, {90, 60}, {64, 76}, {38, 60}}), w);
-    p.fill(ring({30, 38}, 16, 8), w);
-    p.fill(ring({98, 38}, 16, 8), w);
-    p.fill(rounded_rect({56, 70}, {72, 96}, 2), w);
-    p.fill(rounded_rect({36, 96}, {92, 112}, 5), w);
-  } else if (name == "star") {
-    std::vector<Vec2> s;
-    for (int i = 0; i < 10; ++i) {
-      double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 22.0 : 52.0;
-      s.push_back(c + Vec2{r * std::cos(a), r * std::sin(a)});
-    }
-    p.fill(polygon(s), w);
-  } else if (name == "info") {
-    p.fill(subtract(circle(c, 54), unite(circle({64, 38}, 8), capsule({64, 58}, {64, 94}, 8))), w);
-  } else if (name == "pencil") {
-    p.fill(capsule({36, 92}, {96, 32}, 13), w);
-    p.fill(polygon({{18, 110}, {24, 82}, {46, 104}}), w);
-  } else if (name == "repeat") {
-    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {140, 20}, {140, 140}, {-20, 140}})), w);
-    p.fill(arrow_head({40, 26}, {1, -0.2}, 26), w);
-    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {-20, 110}, {-20, -20}, {90, -20}})), w);
-    p.fill(arrow_head({88, 102}, {-1, 0.2}, 26), w);
-  } else if (name == "trash") {
-    p.fill(rounded_rect({30, 40}, {98, 112}, 10), w);
-    p.fill(rounded_rect({20, 24}, {108, 34}, 4), w);
-    p.fill(rounded_rect({50, 12}, {78, 24}, 4), w);
-    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
-                    unite(unite(capsule({48, 54}, {48, 98}, 4), capsule({64, 54}, {64, 98}, 4)),
-                          capsule({80, 54}, {80, 98}, 4))));
-  } else if (name == "lock" || name == "unlock") {
-    p.fill(rounded_rect({26, 58}, {102, 116}, 12), w);
-    Vec2 shackle = name == "lock" ? Vec2{64, 54} : Vec2{86, 46};
-    p.fill(intersect(ring(shackle, 26, 12), rounded_rect({0, 0}, {128, shackle.y + 8}, 0)), w);
-    if (name == "lock") p.fill(capsule({38, 54}, {38, 62}, 6), w);
-    p.fill(capsule({90 + (name == "lock" ? 0.0 : 22.0), 48}, {90 + (name == "lock" ? 0.0 : 22.0), 62}, 6), w);
-    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), circle({64, 86}, 9)));
-  } else if (name == "coin") {
-    p.fill(circle(c, 56), hex("#ffc53d"));
-    p.fill(ring(c, 44, 6), hex("#f59e0b"));
-    p.fill(capsule({64, 42}, {64, 86}, 8), hex("#f59e0b"));
-  } else if (name == "camfol-marble") {
-    p.fill(marble_pin(c), w);
-    p.fill(ring(c, 50, 7), w);
-  } else if (name == "camfol-1st") {
-    p.fill(marble_pin({64, 72}), w);
-    p.fill(arrow_head({64, 8}, {0, -1}, 30), w);
-  } else if (name == "camfol-last") {
-    p.fill(marble_pin({64, 56}), w);
-    p.fill(arrow_head({64, 120}, {0, 1}, 30), w);
-  } else if (name == "move-cam") {
-    p.fill(unite(capsule({64, 24}, {64, 104}, 7), capsule({24, 64}, {104, 64}, 7)), w);
-    for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
-      p.fill(arrow_head(c + d * 60, d, 24), w);
-  } else if (name == "fast-forward1" || name == "fast-forward2") {
-    bool on = name == "fast-forward2";
-    Sdf a = polygon({{14, 28}, {14, 100}, {64, 64}}), b = polygon({{62, 28}, {62, 100}, {112, 64}});
-    if (on)
-      p.fill(unite(a, b), w);
-    else
-      p.fill(unite(subtract(a, polygon({{24, 46}, {24, 82}, {48, 64}})),
-                   subtract(b, polygon({{72, 46}, {72, 82}, {96, 64}}))),
-             w);
-  } else if (name == "drag") {
-    p.fill(polygon({{40, 14}, {40, 96}, {58, 80}, {72, 112}, {86, 106}, {72, 74}, {96, 74}}), w);
-  } else if (name == "names") {
-    p.fill(rounded_rect({10, 34}, {118, 94}, 14), w);
-    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0),
-                    unite(capsule({30, 56}, {98, 56}, 5), capsule({30, 74}, {76, 74}, 5))));
-  } else if (name == "eye") {
-    Sdf lens = intersect(circle({64, 118}, 76), circle({64, 10}, 76));
-    p.fill(subtract(lens, circle(c, 22)), w);
-    p.fill(circle(c, 12), w);
-  } else if (name == "zoom") {
-    p.fill(ring({54, 54}, 32, 12), w);
-    p.fill(capsule({80, 80}, {108, 108}, 10), w);
-  } else if (name == "restart") {
-    p.fill(intersect(ring(c, 38, 14), polygon({{64, 64}, {64, -40}, {-60, -40}, {-60, 200}, {200, 200}, {200, 64}})), w);
-    p.fill(arrow_head({64, 10}, {1, 0}, 26), w);
-  } else if (name == "home") {
-    p.fill(polygon({{64, 14}, {118, 62}, {10, 62}}), w);
-    p.fill(rounded_rect({26, 56}, {102, 112}, 6), w);
-    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), rounded_rect({54, 78}, {74, 114}, 4)));
-  } else if (name == "music") {
-    p.fill(circle({42, 96}, 16), w);
-    p.fill(circle({98, 84}, 16), w);
-    p.fill(polygon({{50, 24}, {112, 12}, {112, 84}, {102, 84}, {102, 30}, {60, 38}, {60, 96}, {50, 96}}), w);
-  } else if (name == "ad") {
-    p.fill(rounded_rect({12, 28}, {116, 100}, 16), w);
-    p.clip(subtract(rounded_rect({0, 0}, {128, 128}, 0), polygon({{52, 44}, {52, 84}, {84, 64}})));
-  }
+  for (const IconPainter& i : kIconPainters)
+    if (name == i.name) i.paint(p);
   return p.image();
 }
 

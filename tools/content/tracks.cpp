@@ -31,6 +31,8 @@ constexpr double kWall = 30;
 const char* kPegTex = "textures/objects/1.png";
 const char* kBarTex = "textures/objects/rounded.png";
 
+// ---- a track and its icon marks -------------------------------------------------------------
+
 // What the icon draws: discs and thick lines in the track's coordinates.
 struct Mark {
   Vec2 a, b;
@@ -200,6 +202,8 @@ class Track {
 
 using Tracks = std::vector<std::unique_ptr<Track>>;
 
+// ---- pieces ---------------------------------------------------------------------------------
+
 // A ramp from one wall falling towards the other, leaving an opening of kOpen at its low end:
 // over three marbles wide, as a bunch arriving together can wedge three across.
 constexpr double kOpen = 420;
@@ -217,6 +221,8 @@ constexpr double kPegStep = 320;
 void peg_column(Track& t, double y0, int n, double dy, const std::string& colour, double r = 30) {
   for (int i = 0; i < n; ++i) t.peg({i % 2 ? 630.0 : 450.0, y0 + i * dy}, r, colour);
 }
+
+// ---- the tracks -----------------------------------------------------------------------------
 
 // Ramps lie at least kRampStep apart, so under a ramp's low end there is room for more than
 // three marbles: none can be wedged between it and the ramp below.
@@ -267,6 +273,8 @@ void build(Tracks& out) {
     t.mover({440, 2280}, {640, 2280}, 240, 2.2, ui::kTeal, -0.35);
   }
 }
+
+// ---- icons and folders ----------------------------------------------------------------------
 
 engine::Image track_icon(const Track& t) {
   Painter p(150, 255);
