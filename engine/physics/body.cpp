@@ -369,6 +369,11 @@ void Body::on_exit_tree() {
   if (world_) world_->remove_body(this);
 }
 
+void Body::on_transform_changed() {
+  // The world's own write-back is no move by code.
+  if (!writing_back_) pose_moved_ = true;
+}
+
 void Body::create_b2() {
   b2BodyDef def;
   Kind k = kind();

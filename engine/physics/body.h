@@ -2,8 +2,9 @@
 // Collision objects: the common base of rigid bodies, static bodies and areas.
 //
 // The node transform is the source of truth for placement by code. Each physics step the
-// world compares a body's global transform with the one it last agreed on; a difference is a
-// move by code (of the body or of an ancestor) and is handed to Box2D: as a velocity drive
+// world compares the global transform of each body that may have moved (its own transform
+// was set, or an ancestor's changed) with the one it last agreed on; a difference is a
+// move by code and is handed to Box2D: as a velocity drive
 // for kinematic bodies (they push what they touch on the way) and as a placement for every
 // other kind. `teleport` is the explicit placement: the body is put there, nothing is pushed.
 // After the step the world writes Box2D's result back into the node.
@@ -112,6 +113,7 @@ class Body : public Drawable {
   void on_enter_tree() override;
   void on_exit_tree() override;
   void on_child_changed() override;
+  void on_transform_changed() override;
 
   // The bodies this one currently touches (or overlaps, for areas) and has reported.
   std::vector<Body*> reported_bodies() const;
@@ -172,6 +174,7 @@ class Body : public Drawable {
   Transform2D fixture_basis_;  // scale and skew the fixtures were built with
   float synced_x_ = 0, synced_y_ = 0, synced_angle_ = 0;  // Box2D's side of `synced_`
   bool fresh_ = true;          // no step has run since the Box2D body was made
+  bool pose_moved_ = true;     // the transform was set by code since the last sync
   bool placement_ = false;     // a teleport waits for the next sync point
   bool shapes_dirty_ = false;
   bool sync_requested_ = false;

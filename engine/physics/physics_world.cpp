@@ -172,6 +172,7 @@ void PhysicsWorld::add_body(Body* b) {
       v->reserve(n);
   }
   if (auto* a = dynamic_cast<Area*>(b)) areas_.push_back(a);
+  for (const Drawable* d : b->chain_) watch(d);
   b->apply_pending_changes();
   b->create_b2();
   if (b->placement_ || b->sync_requested_) {
@@ -184,6 +185,7 @@ void PhysicsWorld::add_body(Body* b) {
 }
 
 void PhysicsWorld::remove_body(Body* b) {
+  for (const Drawable* d : b->chain_) unwatch(d);
   b->destroy_b2();
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
   areas_.erase(std::remove(areas_.begin(), areas_.end(), b), areas_.end());
@@ -253,6 +255,40 @@ void PhysicsWorld::flush_pending() {
     joints_dirty_ = false;
     for (PinJoint* j : joints_)
       if (j->dirty_) j->rebuild();
+  }
+}
+
+void PhysicsWorld::watch(const Drawable* d) {
+  auto [it, added] = watched_at_.try_emplace(d, watched_.size());
+  if (added)
+    watched_.push_back({d, d->position(), d->rotation(), d->scale(), 0});
+  ++watched_[it->second].bodies;
+}
+
+void PhysicsWorld::unwatch(const Drawable* d) {
+  auto it = watched_at_.find(d);
+  if (it == watched_at_.end()) return;
+  size_t i = it->second;
+  if (--watched_[i].bodies > 0) return;
+  watched_at_.erase(it);
+  if (i + 1 != watched_.size()) {
+    watched_[i] = watched_.back();
+    watched_at_[watched_[i].node] = i;
+  }
+  watched_.pop_back();
+}
+
+void PhysicsWorld::check_watched() {
+  for (Watched& w : watched_) {
+    const Drawable* d = w.node;
+    if (d->position() == w.position && d->rotation() == w.rotation && d->scale() == w.scale)
+      continue;
+    w.position = d->position();
+    w.rotation = d->rotation();
+    w.scale = d->scale();
+    for (Body* b : bodies_)
+      if (!b->pose_moved_ && std::find(b->chain_.begin(), b->chain_.end(), d) != b->chain_.end())
+        b->pose_moved_ = true;
   }
 }
 
@@ -345,9 +381,16 @@ void PhysicsWorld::physics_step(double dt) {
   dt_ = dt;
   flush_pending();
   step_ids_.clear();
-  for (Body* b : bodies_) step_ids_.push_back(b->id());
+  for (Body* b : bodies_)
+    if (b->as_rigid()) step_ids_.push_back(b->id());  // the ones with a pre-step
 
-  for (Body* b : bodies_) sync_in(b, dt);
+  // Only what moved by code is compared: resting and static bodies cost nothing here.
+  check_watched();
+  for (Body* b : bodies_)
+    if (b->pose_moved_ || b->placement_ || b->fresh_) {
+      b->pose_moved_ = false;
+      sync_in(b, dt);
+    }
   for (Area* a : areas_) a->apply_gravity();
   // Hooks may add, remove or free bodies: walk the ids.
   for (ObjectId id : step_ids_) {
