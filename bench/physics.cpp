@@ -244,7 +244,7 @@ EngineRun run_engine(bool through_tree, bool handlers = true) {
 int main() {
   // Alternate the runs a few times and keep each one's best phase.
   Phases bare{1e9, 1e9}, world{1e9, 1e9}, tree{1e9, 1e9};
-  double allocs = 0;
+  double allocs = 0, tree_allocs = 0;
   long reports = 0;
   auto keep = [](Phases& best, const Phases& p) {
     if (p.awake_ms < best.awake_ms) best.awake_ms = p.awake_ms, best.awake_bodies = p.awake_bodies;
@@ -257,7 +257,9 @@ int main() {
     keep(world, e.phases);
     allocs = e.allocs_per_step;
     reports = e.reports;
-    keep(tree, run_engine(true).phases);
+    EngineRun t = run_engine(true);
+    keep(tree, t.phases);
+    tree_allocs = t.allocs_per_step;
   }
   std::printf("physics: 100 marbles, 40 static + 10 kinematic obstacles\n");
   std::printf("  phase (steps)        awake (%d)            asleep (%d)\n", kAwakeSteps,
@@ -272,7 +274,7 @@ int main() {
   row("tree frame", tree);
   std::printf("  (ratios against bare Box2D; goal <= 1.10 in both phases)\n");
   std::printf("  engine allocations per step: %.2f with report handlers connected (%ld reports),"
-              " %.2f without\n",
-              allocs, reports, run_engine(false, false).allocs_per_step);
+              " %.2f without, %.2f per tree frame\n",
+              allocs, reports, run_engine(false, false).allocs_per_step, tree_allocs);
   return 0;
 }

@@ -1,6 +1,9 @@
 // A headless race as the game steps it: 20 and 100 marbles with trails and name labels on
 // two fixed tracks (copies kept beside this file, so later content changes do not move the
 // figure), no window, no drawing. Prints simulated seconds per wall second.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -55,9 +58,10 @@ struct Race {
 };
 
 // Copies of the fixture tracks under a temporary user folder, where map folders may lie.
-std::string user_folder() {
+std::string user_folder(const fs::path& exe_dir) {
   fs::path user = fs::temp_directory_path() / ("bench_race_step_" + std::to_string(getpid()));
-  fs::path here = fs::path(__FILE__).parent_path();
+  // The build names sources relative to the build folder, where the program lies.
+  fs::path here = (exe_dir / fs::path(__FILE__)).parent_path();
   fs::create_directories(user);
   fs::copy(here / "tracks", user / "tracks", fs::copy_options::recursive);
   return user.string();
@@ -66,8 +70,9 @@ std::string user_folder() {
 }  // namespace
 
 int main() {
-  fs::path data = fs::canonical("/proc/self/exe").parent_path() / "data";
-  std::string user = user_folder();
+  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
+  fs::path data = exe_dir / "data";
+  std::string user = user_folder(exe_dir);
   engine::Paths::set_roots(data.string(), user);
   engine::set_log_sink([](const std::string&) {});  // a track's log lines are not the figure
   std::printf("headless race, %d frames (%.0f simulated s), simulated / wall time\n", kFrames,

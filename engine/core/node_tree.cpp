@@ -162,6 +162,18 @@ void NodeTree::dispatch_input(const InputEvent& e) {
   }
 }
 
+// Over a snapshot, as hooks may come and go while they run; the snapshot's buffer is reused
+// unless a hook makes the hooks run again from inside.
+template <class F>
+void NodeTree::each_hook(F f) {
+  std::vector<FrameHook*> nested;
+  std::vector<FrameHook*>& snapshot = running_hooks_ > 0 ? nested : hook_snapshot_;
+  snapshot.assign(hooks_.begin(), hooks_.end());
+  ++running_hooks_;
+  for (FrameHook* h : snapshot) f(h);
+  --running_hooks_;
+}
+
 void NodeTree::refresh_callees() {
   if (!callbacks_dirty_ || running_callees_ > 0) return;
   callbacks_dirty_ = false;
@@ -198,9 +210,9 @@ void NodeTree::physics_tick() {
   refresh_callees();
   run_callees(physics_callees_, true, physics_step_);
   if (!paused_)
-    for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->physics_step(physics_step_);
+    each_hook([this](FrameHook* h) { h->physics_step(physics_step_); });
   flush_deferred();
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->end_of_step();
+  each_hook([](FrameHook* h) { h->end_of_step(); });
   flush_frees();
 }
 
@@ -228,7 +240,7 @@ void NodeTree::process_phase(double dt) {
     ++i;
   }
   for (auto& fn : due) fn();
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->after_process(dt);
+  each_hook([dt](FrameHook* h) { h->after_process(dt); });
   flush_deferred();
 }
 
@@ -250,7 +262,7 @@ void NodeTree::iteration(double real_dt) {
   }
   if (ticks == cap) accumulator_ = 0;
   process_phase(real_dt * time_scale_);
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->draw();
+  each_hook([](FrameHook* h) { h->draw(); });
   flush_frees();
   apply_scene_change();
 }

@@ -112,6 +112,8 @@ class NodeTree {
     ObjectId id;
   };
   void refresh_callees();
+  template <class F>
+  void each_hook(F f);
   void run_callees(const std::vector<Callee>& list, bool physics, double dt);
 
   Node* root_;
@@ -144,6 +146,8 @@ class NodeTree {
   std::vector<Node*> collect_buffer_;
   bool callbacks_dirty_ = true;
   int running_callees_ = 0;  // the lists are not rebuilt while they are walked
+  std::vector<FrameHook*> hook_snapshot_;
+  int running_hooks_ = 0;
   bool quit_requested_ = false;
   int exit_code_ = 0;
   NodeTree* previous_active_ = nullptr;
