@@ -165,6 +165,7 @@ void PhysicsWorld::set_position_iterations(int n) {
 void PhysicsWorld::add_body(Body* b) {
   b->world_ = this;
   bodies_.push_back(b);
+  if (b->as_rigid()) rigid_ids_.push_back(b->id());
   // Each per-step list holds a body at most once; sized here, the step never grows them.
   if (step_ids_.capacity() < bodies_.size()) {
     size_t n = 2 * bodies_.size();
@@ -188,6 +189,7 @@ void PhysicsWorld::remove_body(Body* b) {
   for (const Drawable* d : b->chain_) unwatch(d);
   b->destroy_b2();
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  rigid_ids_.erase(std::remove(rigid_ids_.begin(), rigid_ids_.end(), b->id()), rigid_ids_.end());
   areas_.erase(std::remove(areas_.begin(), areas_.end(), b), areas_.end());
   b->world_ = nullptr;
   b->sync_requested_ = false;
@@ -380,10 +382,6 @@ void PhysicsWorld::write_back(Body* b) {
 void PhysicsWorld::physics_step(double dt) {
   dt_ = dt;
   flush_pending();
-  step_ids_.clear();
-  for (Body* b : bodies_)
-    if (b->as_rigid()) step_ids_.push_back(b->id());  // the ones with a pre-step
-
   // Only what moved by code is compared: resting and static bodies cost nothing here.
   check_watched();
   for (Body* b : bodies_)
@@ -391,12 +389,13 @@ void PhysicsWorld::physics_step(double dt) {
       b->pose_moved_ = false;
       sync_in(b, dt);
     }
+  step_ids_.assign(rigid_ids_.begin(), rigid_ids_.end());
   for (Area* a : areas_) a->apply_gravity();
   // Hooks may add, remove or free bodies: walk the ids.
   for (ObjectId id : step_ids_) {
     Body* b = body_from(id);
     if (!b || b->world_ != this || !b->b2_) continue;
-    if (RigidBody* rb = b->as_rigid()) rb->pre_step(dt, gravity_);
+    static_cast<RigidBody*>(b)->pre_step(dt, gravity_);
   }
 
   b2_->Step(static_cast<float>(dt), velocity_iterations_, position_iterations_);

@@ -115,6 +115,7 @@ class PhysicsWorld : public Node, public FrameHook {
   double dt_ = 1.0 / 60.0;
 
   std::vector<Body*> bodies_;
+  std::vector<ObjectId> rigid_ids_;  // the rigid ones among them, in the same order
   std::vector<Area*> areas_;
   std::vector<PinJoint*> joints_;
   std::vector<RayCast*> rays_;
