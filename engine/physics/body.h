@@ -104,6 +104,7 @@ class Body : public Drawable {
   // Makes the next sync point place the body where its node is (nothing pushed).
   void mark_placement() {
     placement_ = true;
+    needs_sync();
     request_sync();
   }
   b2Body* b2() const { return b2_; }
@@ -143,6 +144,8 @@ class Body : public Drawable {
   // The global transform the node and Box2D last agreed on, from the remembered poses.
   Transform2D synced_global() const;
   void rebuild_chain();
+  // The next step compares this body's transform (moved by code, placed, or new).
+  void needs_sync();
   bool poses_differ() const;  // the body's or an ancestor's local transform moved
   void remember_poses();
   void contact_begin(Body* other);
@@ -174,7 +177,7 @@ class Body : public Drawable {
   Transform2D fixture_basis_;  // scale and skew the fixtures were built with
   float synced_x_ = 0, synced_y_ = 0, synced_angle_ = 0;  // Box2D's side of `synced_`
   bool fresh_ = true;          // no step has run since the Box2D body was made
-  bool pose_moved_ = true;     // the transform was set by code since the last sync
+  size_t world_slot_ = 0;      // position in the world's body list
   bool placement_ = false;     // a teleport waits for the next sync point
   bool shapes_dirty_ = false;
   bool sync_requested_ = false;

@@ -164,7 +164,9 @@ void PhysicsWorld::set_position_iterations(int n) {
 
 void PhysicsWorld::add_body(Body* b) {
   b->world_ = this;
+  b->world_slot_ = bodies_.size();
   bodies_.push_back(b);
+  sync_flags_.push_back(1);
   if (b->as_rigid()) rigid_ids_.push_back(b->id());
   // Each per-step list holds a body at most once; sized here, the step never grows them.
   if (step_ids_.capacity() < bodies_.size()) {
@@ -188,7 +190,13 @@ void PhysicsWorld::add_body(Body* b) {
 void PhysicsWorld::remove_body(Body* b) {
   for (const Drawable* d : b->chain_) unwatch(d);
   b->destroy_b2();
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  auto at = std::find(bodies_.begin(), bodies_.end(), b);
+  if (at != bodies_.end()) {
+    size_t i = static_cast<size_t>(at - bodies_.begin());
+    bodies_.erase(at);
+    sync_flags_.erase(sync_flags_.begin() + static_cast<long>(i));
+    for (; i < bodies_.size(); ++i) bodies_[i]->world_slot_ = i;
+  }
   rigid_ids_.erase(std::remove(rigid_ids_.begin(), rigid_ids_.end(), b->id()), rigid_ids_.end());
   areas_.erase(std::remove(areas_.begin(), areas_.end(), b), areas_.end());
   b->world_ = nullptr;
@@ -288,9 +296,11 @@ void PhysicsWorld::check_watched() {
     w.position = d->position();
     w.rotation = d->rotation();
     w.scale = d->scale();
-    for (Body* b : bodies_)
-      if (!b->pose_moved_ && std::find(b->chain_.begin(), b->chain_.end(), d) != b->chain_.end())
-        b->pose_moved_ = true;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (!sync_flags_[i]) {
+        const auto& chain = bodies_[i]->chain_;
+        if (std::find(chain.begin(), chain.end(), d) != chain.end()) sync_flags_[i] = 1;
+      }
   }
 }
 
@@ -384,10 +394,10 @@ void PhysicsWorld::physics_step(double dt) {
   flush_pending();
   // Only what moved by code is compared: resting and static bodies cost nothing here.
   check_watched();
-  for (Body* b : bodies_)
-    if (b->pose_moved_ || b->placement_ || b->fresh_) {
-      b->pose_moved_ = false;
-      sync_in(b, dt);
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (sync_flags_[i]) {
+      sync_flags_[i] = 0;
+      sync_in(bodies_[i], dt);
     }
   step_ids_.assign(rigid_ids_.begin(), rigid_ids_.end());
   for (Area* a : areas_) a->apply_gravity();

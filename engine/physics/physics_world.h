@@ -116,6 +116,7 @@ class PhysicsWorld : public Node, public FrameHook {
 
   std::vector<Body*> bodies_;
   std::vector<ObjectId> rigid_ids_;  // the rigid ones among them, in the same order
+  std::vector<uint8_t> sync_flags_;  // per body: compare its transform at the next step
   std::vector<Area*> areas_;
   std::vector<PinJoint*> joints_;
   std::vector<RayCast*> rays_;
