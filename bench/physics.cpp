@@ -1,7 +1,9 @@
 // Our physics step against bare Box2D on the same bodies, in one run: 100 marbles (radius
-// 30 px) falling through a funnel of 40 static and 10 kinematic rotating obstacles for 20
-// simulated seconds. Prints ms per step for both, the ratio, and what our code allocated
-// per step once warmed up.
+// 30 px) falling through a funnel of 40 static and 10 kinematic rotating obstacles. Two
+// phases are timed apart: the fall (marbles awake) and, once they came to rest in the bin,
+// the rest (marbles asleep, only the kinematic bars moving). Each is run through the world
+// alone and through the tree as the game steps it. Prints ms per step, the ratios, and what
+// our code allocated per step once warmed up.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -34,8 +36,6 @@ namespace {
 
 using namespace engine;
 
-constexpr int kSteps = 20 * 60;
-constexpr int kWarmup = 60;
 constexpr double kDt = 1.0 / 60.0;
 constexpr double kRadius = 30;
 
@@ -74,11 +74,38 @@ double now_ms() {
       .count();
 }
 
+constexpr int kWarmup = 60;
+constexpr int kAwakeSteps = 5 * 60;   // the fall, timed
+constexpr int kSettleSteps = 40 * 60;  // untimed, until the marbles rest
+constexpr int kAsleepSteps = 10 * 60;  // the rest, timed
+
+struct Phases {
+  double awake_ms = 0, asleep_ms = 0;  // per step
+  int awake_bodies = 0, asleep_bodies = 0;  // dynamic bodies awake at each phase's end
+};
+
+// Runs the phases with `step` and `awake` (how many marbles are awake).
+template <class Step, class Awake>
+Phases run_phases(Step step, Awake awake) {
+  Phases p;
+  for (int i = 0; i < kWarmup; ++i) step();
+  double t0 = now_ms();
+  for (int i = 0; i < kAwakeSteps; ++i) step();
+  p.awake_ms = (now_ms() - t0) / kAwakeSteps;
+  p.awake_bodies = awake();
+  for (int i = 0; i < kSettleSteps; ++i) step();
+  t0 = now_ms();
+  for (int i = 0; i < kAsleepSteps; ++i) step();
+  p.asleep_ms = (now_ms() - t0) / kAsleepSteps;
+  p.asleep_bodies = awake();
+  return p;
+}
+
 // ---- bare Box2D -----------------------------------------------------------------------------
 
 b2Vec2 m(Vec2 p) { return {static_cast<float>(p.x / 100), static_cast<float>(p.y / 100)}; }
 
-double run_bare() {
+Phases run_bare() {
   b2World w(b2Vec2(0, 9.8f));
   for (const Obstacle& ob : course()) {
     b2BodyDef def;
@@ -113,12 +140,13 @@ double run_bare() {
     fd.density = static_cast<float>(1.0 / (b2_pi * c.m_radius * c.m_radius));  // mass 1
     b->CreateFixture(&fd);
   }
-  for (int i = 0; i < kWarmup; ++i) w.Step(static_cast<float>(kDt), 8, 3);
-  double t0 = now_ms();
-  for (int i = 0; i < kSteps; ++i) w.Step(static_cast<float>(kDt), 8, 3);
-  double ms = now_ms() - t0;
-  benchmark::DoNotOptimize(w.GetBodyList()->GetPosition());
-  return ms / kSteps;
+  return run_phases([&w] { w.Step(static_cast<float>(kDt), 8, 3); },
+                    [&w] {
+                      int n = 0;
+                      for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+                        n += b->GetType() == b2_dynamicBody && b->IsAwake();
+                      return n;
+                    });
 }
 
 // ---- our engine -----------------------------------------------------------------------------
@@ -132,12 +160,14 @@ struct Marble : RigidBody {
 };
 
 struct EngineRun {
-  double ms_per_step;
+  Phases phases;
   double allocs_per_step;
   long reports;
 };
 
-EngineRun run_engine(bool handlers = true) {
+// `through_tree`: a whole frame of the tree per step (node callbacks, the world as a frame
+// hook, deferred calls, end-of-step changes, the process phase), as the game runs it.
+EngineRun run_engine(bool through_tree, bool handlers = true) {
   NodeTree tree;
   auto* scene = new Drawable();
   tree.set_current_scene(scene);
@@ -172,6 +202,7 @@ EngineRun run_engine(bool handlers = true) {
     objects->add_child(b);
   }
   long reports = 0;
+  std::vector<Marble*> marbles;
   for (int i = 0; i < 100; ++i) {
     auto* mb = new Marble();
     auto* c = new CircleShape();
@@ -182,44 +213,70 @@ EngineRun run_engine(bool handlers = true) {
     mb->set_contacts_reported(10);
     if (handlers) mb->connect("body_entered", [&reports](const Args&) { ++reports; });
     objects->add_child(mb);
+    marbles.push_back(mb);
   }
   PhysicsWorld* w = PhysicsWorld::of(scene);
-  auto step = [w] {
-    w->physics_step(kDt);
-    w->end_of_step();
+  long steps = 0, a0 = 0;
+  auto step = [&] {
+    if (++steps == kWarmup + 1) {
+      reports = 0;
+      a0 = g_allocs.load();
+    }
+    if (through_tree) {
+      tree.step(1);
+    } else {
+      w->physics_step(kDt);
+      w->end_of_step();
+    }
   };
-  for (int i = 0; i < kWarmup; ++i) step();
-  reports = 0;
-  long a0 = g_allocs.load();
-  double t0 = now_ms();
-  for (int i = 0; i < kSteps; ++i) step();
-  double ms = now_ms() - t0;
-  long allocs = g_allocs.load() - a0;
-  return {ms / kSteps, static_cast<double>(allocs) / kSteps, reports};
+  auto awake = [&marbles] {
+    int n = 0;
+    for (Marble* m : marbles) n += !m->sleeping();
+    return n;
+  };
+  EngineRun e{run_phases(step, awake), 0, 0};
+  long timed = steps - kWarmup;
+  e.allocs_per_step = static_cast<double>(g_allocs.load() - a0) / static_cast<double>(timed);
+  e.reports = reports;
+  return e;
 }
 
 }  // namespace
 
 int main() {
-  // Alternate the two a few times and keep each one's best run.
-  double bare = 1e9, ours = 1e9, allocs = 0;
+  // Alternate the runs a few times and keep each one's best phase.
+  Phases bare{1e9, 1e9}, world{1e9, 1e9}, tree{1e9, 1e9};
+  double allocs = 0, tree_allocs = 0;
   long reports = 0;
+  auto keep = [](Phases& best, const Phases& p) {
+    if (p.awake_ms < best.awake_ms) best.awake_ms = p.awake_ms, best.awake_bodies = p.awake_bodies;
+    if (p.asleep_ms < best.asleep_ms)
+      best.asleep_ms = p.asleep_ms, best.asleep_bodies = p.asleep_bodies;
+  };
   for (int rep = 0; rep < 5; ++rep) {
-    bare = std::min(bare, run_bare());
-    EngineRun e = run_engine();
-    if (e.ms_per_step < ours) {
-      ours = e.ms_per_step;
-      allocs = e.allocs_per_step;
-      reports = e.reports;
-    }
+    keep(bare, run_bare());
+    EngineRun e = run_engine(false);
+    keep(world, e.phases);
+    allocs = e.allocs_per_step;
+    reports = e.reports;
+    EngineRun t = run_engine(true);
+    keep(tree, t.phases);
+    tree_allocs = t.allocs_per_step;
   }
-  std::printf("physics: 100 marbles, 40 static + 10 kinematic obstacles, %d steps\n", kSteps);
-  std::printf("  bare Box2D   %.4f ms/step\n", bare);
-  std::printf("  engine       %.4f ms/step\n", ours);
-  std::printf("  ratio        %.3f (goal <= 1.25)\n", ours / bare);
-  std::printf("  engine allocations per step: %.2f with report handlers connected (%ld reports,"
-              " %.2f per step), %.2f without\n",
-              allocs, reports, static_cast<double>(reports) / kSteps,
-              run_engine(false).allocs_per_step);
+  std::printf("physics: 100 marbles, 40 static + 10 kinematic obstacles\n");
+  std::printf("  phase (steps)        awake (%d)            asleep (%d)\n", kAwakeSteps,
+              kAsleepSteps);
+  auto row = [&](const char* what, const Phases& p) {
+    std::printf("  %-12s %9.4f ms/step %5.3f   %9.4f ms/step %5.3f   marbles awake %d / %d\n",
+                what, p.awake_ms, p.awake_ms / bare.awake_ms, p.asleep_ms,
+                p.asleep_ms / bare.asleep_ms, p.awake_bodies, p.asleep_bodies);
+  };
+  row("bare Box2D", bare);
+  row("world step", world);
+  row("tree frame", tree);
+  std::printf("  (ratios against bare Box2D; goal <= 1.10 in both phases)\n");
+  std::printf("  engine allocations per step: %.2f with report handlers connected (%ld reports),"
+              " %.2f without, %.2f per tree frame\n",
+              allocs, reports, run_engine(false, false).allocs_per_step, tree_allocs);
   return 0;
 }

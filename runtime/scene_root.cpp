@@ -115,8 +115,12 @@ engine::Node* SceneRoot::find_object(const std::string& name) const {
 }
 
 SceneRoot* scene_root_of(const engine::Node* n) {
+  // By the class table's parent links: a pointer walk, where a cast at every ancestor costs
+  // type-name compares (objects and trails ask every step).
+  const engine::ClassInfo* root = &SceneRoot::static_class();
   for (const engine::Node* p = n; p; p = p->parent())
-    if (auto* r = dynamic_cast<const SceneRoot*>(p)) return const_cast<SceneRoot*>(r);
+    for (const engine::ClassInfo* c = &p->get_class(); c; c = c->parent())
+      if (c == root) return const_cast<SceneRoot*>(static_cast<const SceneRoot*>(p));
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -43,8 +45,10 @@ Node::~Node() {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->name_released(name_);
     parent_ = nullptr;
   }
+  names_.reset();
   // Children go with their parent; detach each first so it does not touch our vector. Inside
   // an outer deletion they join its list, next in line, so freeing a deep tree takes no more
   // stack than a flat one and the order stays depth first.
@@ -65,19 +69,82 @@ Node::~Node() {
   g_reaping = nullptr;
 }
 
-// A taken name gets "<name>_<n>": never a plain decimal, so it cannot take a numeric id.
+// A taken name gets "<name>_<n>", the lowest free n from 2: never a plain decimal, so it
+// cannot take a numeric id.
+struct Node::NameIndex {
+  std::unordered_set<std::string> taken;
+  // Per base name: every "<base>_<j>" with 2 <= j < next is taken.
+  std::unordered_map<std::string, int> next;
+};
+
+namespace {
+// Below this many children a linear scan is cheaper than keeping an index.
+constexpr size_t kIndexedChildren = 16;
+
+// "<base>_<j>" with j a canonical decimal >= 2: sets base and j.
+bool split_suffix(const std::string& n, std::string& base, int& j) {
+  size_t us = n.rfind('_');
+  if (us == std::string::npos || us + 1 >= n.size() || n.size() - us - 1 > 9 || n[us + 1] == '0')
+    return false;
+  int v = 0;
+  for (size_t i = us + 1; i < n.size(); ++i) {
+    if (n[i] < '0' || n[i] > '9') return false;
+    v = v * 10 + (n[i] - '0');
+  }
+  if (v < 2) return false;
+  base = n.substr(0, us);
+  j = v;
+  return true;
+}
+}  // namespace
+
 std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
   std::string base = wanted.empty() ? class_name() : wanted;
-  auto taken = [&](const std::string& n) {
-    for (const Node* c : children_)
-      if (c != except && c->name_ == n) return true;
-    return false;
-  };
-  if (!taken(base)) return base;
-  for (int i = 2;; ++i) {
-    std::string cand = base + "_" + std::to_string(i);
-    if (!taken(cand)) return cand;
+  if (!names_ && children_.size() >= kIndexedChildren) {
+    names_ = std::make_unique<NameIndex>();
+    for (const Node* c : children_) names_->taken.insert(c->name_);
   }
+  if (!names_) {
+    auto taken = [&](const std::string& n) {
+      for (const Node* c : children_)
+        if (c != except && c->name_ == n) return true;
+      return false;
+    };
+    if (!taken(base)) return base;
+    for (int i = 2;; ++i) {
+      std::string cand = base + "_" + std::to_string(i);
+      if (!taken(cand)) return cand;
+    }
+  }
+  const std::string* own = except && except->parent_ == this ? &except->name_ : nullptr;
+  auto taken = [&](const std::string& n) { return names_->taken.count(n) && !(own && *own == n); };
+  if (!taken(base)) return base;
+  int& next = names_->next.try_emplace(base, 2).first->second;
+  // The renamed child's own suffix below `next` is the lowest free one: all below it are taken.
+  std::string own_base;
+  int own_j = 0;
+  if (own && split_suffix(*own, own_base, own_j) && own_base == base && own_j < next) return *own;
+  for (int i = next;; ++i) {
+    std::string cand = base + "_" + std::to_string(i);
+    if (!taken(cand)) {
+      next = i;
+      return cand;
+    }
+  }
+}
+
+void Node::name_taken(const std::string& n) {
+  if (names_) names_->taken.insert(n);
+}
+
+void Node::name_released(const std::string& n) {
+  if (!names_) return;
+  names_->taken.erase(n);
+  std::string base;
+  int j = 0;
+  if (!split_suffix(n, base, j)) return;
+  auto it = names_->next.find(base);
+  if (it != names_->next.end() && j < it->second) it->second = j;
 }
 
 void Node::set_name(const std::string& n) {
@@ -85,8 +152,25 @@ void Node::set_name(const std::string& n) {
   // '/' and ':' would break node paths.
   std::replace(clean.begin(), clean.end(), '/', '_');
   std::replace(clean.begin(), clean.end(), ':', '_');
-  name_ = parent_ ? parent_->unique_child_name(clean, this) : clean;
-  if (name_.empty()) name_ = class_name();
+  std::string named = parent_ ? parent_->unique_child_name(clean, this) : clean;
+  if (named.empty()) named = class_name();
+  if (parent_ && named != name_) {
+    parent_->name_released(name_);
+    parent_->name_taken(named);
+  }
+  name_ = std::move(named);
+}
+
+void Node::set_physics_processing(bool on) {
+  if (on == physics_processing_) return;
+  physics_processing_ = on;
+  if (tree_) tree_->callbacks_changed();
+}
+
+void Node::set_processing(bool on) {
+  if (on == processing_) return;
+  processing_ = on;
+  if (tree_) tree_->callbacks_changed();
 }
 
 void Node::add_child(Node* child) { add_child_at(child, children_.size()); }
@@ -105,6 +189,7 @@ void Node::add_child_at(Node* child, size_t index) {
   child->parent_ = this;
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), child);
+  name_taken(child->name_);
   if (tree_) {
     child->propagate_enter(tree_);
     child->propagate_ready();
@@ -118,7 +203,10 @@ Node* Node::remove_child(Node* child) {
   if (child->tree_) child->propagate_exit();
   // The exit callbacks may have moved it already.
   it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) children_.erase(it);
+  if (it != children_.end()) {
+    children_.erase(it);
+    name_released(child->name_);
+  }
   child->parent_ = nullptr;
   if (!deleting_) on_child_changed();
   return child;
@@ -130,6 +218,7 @@ void Node::move_child(Node* child, size_t index) {
   children_.erase(it);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), child);
+  if (tree_) tree_->callbacks_changed();  // tree order moved
   on_child_changed();
 }
 
@@ -336,6 +425,7 @@ bool Node::can_process() const {
 // frees or moves nodes only takes them out of the walk.
 
 void Node::propagate_enter(NodeTree* t) {
+  if (t) t->callbacks_changed();
   struct Item {
     ObjectId id;
     const Node* parent;
@@ -405,6 +495,7 @@ void Node::propagate_ready() {
 }
 
 void Node::propagate_exit() {
+  if (tree_) tree_->callbacks_changed();
   walk_post_order(
       this, [](Node* k) { return k->tree_ != nullptr; },
       [](Node* n) {

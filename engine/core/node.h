@@ -5,6 +5,7 @@
 // alive, owned by whoever took it, until it is freed. `free_now` deletes at once; `queue_free`
 // deletes at the end of the frame (the tree's free queue), so a freed node's id stops
 // resolving and nothing dangles.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,9 +78,9 @@ class Node : public Object {
   void queue_free();
   bool is_queued_for_deletion() const { return queued_free_; }
 
-  void set_physics_processing(bool on) { physics_processing_ = on; }
+  void set_physics_processing(bool on);
   bool is_physics_processing() const { return physics_processing_; }
-  void set_processing(bool on) { processing_ = on; }
+  void set_processing(bool on);
   bool is_processing() const { return processing_; }
   void set_input_processing(bool on) { input_processing_ = on; }
   bool is_input_processing() const { return input_processing_; }
@@ -110,12 +111,18 @@ class Node : public Object {
   void collect(std::vector<Node*>& out) const;  // this and all descendants, tree order
 
  private:
+  struct NameIndex;
   std::string unique_child_name(const std::string& wanted, const Node* except) const;
+  void name_taken(const std::string& n);     // a child now carries `n`
+  void name_released(const std::string& n);  // a child no longer carries `n`
   void set_parent_internal(Node* p) { parent_ = p; }
 
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
+  // The children's names and the next suffix to try per base name, made once a node has
+  // many children (a shop of marble buttons, a 100-marble spawn) so naming stays linear.
+  mutable std::unique_ptr<NameIndex> names_;
   NodeTree* tree_ = nullptr;
   ObjectId owner_;
   std::set<std::string> groups_;

@@ -162,35 +162,64 @@ void NodeTree::dispatch_input(const InputEvent& e) {
   }
 }
 
+// Over a snapshot, as hooks may come and go while they run; the snapshot's buffer is reused
+// unless a hook makes the hooks run again from inside.
+template <class F>
+void NodeTree::each_hook(F f) {
+  std::vector<FrameHook*> nested;
+  std::vector<FrameHook*>& snapshot = running_hooks_ > 0 ? nested : hook_snapshot_;
+  snapshot.assign(hooks_.begin(), hooks_.end());
+  ++running_hooks_;
+  for (FrameHook* h : snapshot) f(h);
+  --running_hooks_;
+}
+
+void NodeTree::refresh_callees() {
+  if (!callbacks_dirty_ || running_callees_ > 0) return;
+  callbacks_dirty_ = false;
+  collect_buffer_.clear();
+  root_->collect(collect_buffer_);
+  physics_callees_.clear();
+  process_callees_.clear();
+  for (Node* n : collect_buffer_) {
+    if (n->is_physics_processing()) physics_callees_.push_back({n, n->id()});
+    if (n->is_processing()) process_callees_.push_back({n, n->id()});
+  }
+  collect_buffer_.clear();
+}
+
+// The list as it was when the phase began: a callback that frees, moves or adds nodes only
+// takes them out of this walk, or into the next one.
+void NodeTree::run_callees(const std::vector<Callee>& list, bool physics, double dt) {
+  ++running_callees_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Callee c = list[i];
+    if (Object::from_id(c.id) != c.node) continue;
+    Node* n = c.node;
+    if (!n->is_inside_tree() || !n->can_process()) continue;
+    if (physics)
+      n->on_physics_process(dt);
+    else
+      n->on_process(dt);
+  }
+  --running_callees_;
+}
+
 void NodeTree::physics_tick() {
   ++physics_frames_;
-  std::vector<Node*> all;
-  root_->collect(all);
-  std::vector<ObjectId> ids;
-  for (Node* n : all)
-    if (n->is_physics_processing()) ids.push_back(n->id());
-  for (ObjectId id : ids) {
-    Node* n = Object::get<Node>(id);
-    if (n && n->is_inside_tree() && n->can_process()) n->on_physics_process(physics_step_);
-  }
+  refresh_callees();
+  run_callees(physics_callees_, true, physics_step_);
   if (!paused_)
-    for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->physics_step(physics_step_);
+    each_hook([this](FrameHook* h) { h->physics_step(physics_step_); });
   flush_deferred();
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->end_of_step();
+  each_hook([](FrameHook* h) { h->end_of_step(); });
   flush_frees();
 }
 
 void NodeTree::process_phase(double dt) {
   ++process_frames_;
-  std::vector<Node*> all;
-  root_->collect(all);
-  std::vector<ObjectId> ids;
-  for (Node* n : all)
-    if (n->is_processing()) ids.push_back(n->id());
-  for (ObjectId id : ids) {
-    Node* n = Object::get<Node>(id);
-    if (n && n->is_inside_tree() && n->can_process()) n->on_process(dt);
-  }
+  refresh_callees();
+  run_callees(process_callees_, false, dt);
   // Waits: advance those whose owner runs; drop those whose owner is gone.
   std::vector<std::function<void()>> due;
   for (size_t i = 0; i < waits_.size();) {
@@ -211,7 +240,7 @@ void NodeTree::process_phase(double dt) {
     ++i;
   }
   for (auto& fn : due) fn();
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->after_process(dt);
+  each_hook([dt](FrameHook* h) { h->after_process(dt); });
   flush_deferred();
 }
 
@@ -233,7 +262,7 @@ void NodeTree::iteration(double real_dt) {
   }
   if (ticks == cap) accumulator_ = 0;
   process_phase(real_dt * time_scale_);
-  for (FrameHook* h : std::vector<FrameHook*>(hooks_)) h->draw();
+  each_hook([](FrameHook* h) { h->draw(); });
   flush_frees();
   apply_scene_change();
 }

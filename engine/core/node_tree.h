@@ -88,6 +88,10 @@ class NodeTree {
   void remove_hook(FrameHook* h);
   const std::vector<FrameHook*>& hooks() const { return hooks_; }  // in running order
 
+  // A node's physics or process flag changed, or the tree's order did: the lists of nodes
+  // with those callbacks are rebuilt before their next use.
+  void callbacks_changed() { callbacks_dirty_ = true; }
+
   std::vector<Node*> nodes_in_group(const std::string& group) const;
   void call_group(const std::string& group, const std::string& method, const Args& args = {});
 
@@ -102,6 +106,15 @@ class NodeTree {
   void physics_tick();
   void process_phase(double dt);
   void apply_scene_change();
+  // Nodes with physics or process callbacks in tree order, as of the last change.
+  struct Callee {
+    Node* node;  // valid while `id` resolves
+    ObjectId id;
+  };
+  void refresh_callees();
+  template <class F>
+  void each_hook(F f);
+  void run_callees(const std::vector<Callee>& list, bool physics, double dt);
 
   Node* root_;
   Node* current_scene_ = nullptr;
@@ -129,6 +142,12 @@ class NodeTree {
   std::vector<Wait> waits_;
   std::deque<InputEvent> input_queue_;
   std::vector<FrameHook*> hooks_;
+  std::vector<Callee> physics_callees_, process_callees_;
+  std::vector<Node*> collect_buffer_;
+  bool callbacks_dirty_ = true;
+  int running_callees_ = 0;  // the lists are not rebuilt while they are walked
+  std::vector<FrameHook*> hook_snapshot_;
+  int running_hooks_ = 0;
   bool quit_requested_ = false;
   int exit_code_ = 0;
   NodeTree* previous_active_ = nullptr;

@@ -296,6 +296,11 @@ void Body::wake() {
   if (b2_ && b2_->GetType() != b2_staticBody) b2_->SetAwake(true);
 }
 
+void Body::needs_sync() {
+  if (world_ && world_slot_ < world_->sync_flags_.size() && world_->bodies_[world_slot_] == this)
+    world_->sync_flags_[world_slot_] = 1;
+}
+
 void Body::request_sync() {
   if (world_ && !sync_requested_) {
     sync_requested_ = true;
@@ -371,6 +376,11 @@ void Body::on_exit_tree() {
   if (world_) world_->remove_body(this);
 }
 
+void Body::on_transform_changed() {
+  // The world's own write-back is no move by code.
+  if (!writing_back_) needs_sync();
+}
+
 void Body::create_b2() {
   b2BodyDef def;
   Kind k = kind();
@@ -388,6 +398,7 @@ void Body::create_b2() {
   synced_y_ = b2_->GetPosition().y;
   synced_angle_ = b2_->GetAngle();
   fresh_ = true;
+  needs_sync();
   build_fixtures();
   shapes_dirty_ = false;
   resync_contacts();

@@ -2,8 +2,9 @@
 // Collision objects: the common base of rigid bodies, static bodies and areas.
 //
 // The node transform is the source of truth for placement by code. Each physics step the
-// world compares a body's global transform with the one it last agreed on; a difference is a
-// move by code (of the body or of an ancestor) and is handed to Box2D: as a velocity drive
+// world compares the global transform of each body that may have moved (its own transform
+// was set, or an ancestor's changed) with the one it last agreed on; a difference is a
+// move by code and is handed to Box2D: as a velocity drive
 // for kinematic bodies (they push what they touch on the way) and as a placement for every
 // other kind. `teleport` is the explicit placement: the body is put there, nothing is pushed.
 // After the step the world writes Box2D's result back into the node.
@@ -103,6 +104,7 @@ class Body : public Drawable {
   // Makes the next sync point place the body where its node is (nothing pushed).
   void mark_placement() {
     placement_ = true;
+    needs_sync();
     request_sync();
   }
   b2Body* b2() const { return b2_; }
@@ -112,6 +114,7 @@ class Body : public Drawable {
   void on_enter_tree() override;
   void on_exit_tree() override;
   void on_child_changed() override;
+  void on_transform_changed() override;
 
   // The bodies this one currently touches (or overlaps, for areas) and has reported.
   std::vector<Body*> reported_bodies() const;
@@ -141,6 +144,8 @@ class Body : public Drawable {
   // The global transform the node and Box2D last agreed on, from the remembered poses.
   Transform2D synced_global() const;
   void rebuild_chain();
+  // The next step compares this body's transform (moved by code, placed, or new).
+  void needs_sync();
   bool poses_differ() const;  // the body's or an ancestor's local transform moved
   void remember_poses();
   void contact_begin(Body* other);
@@ -172,6 +177,7 @@ class Body : public Drawable {
   Transform2D fixture_basis_;  // scale and skew the fixtures were built with
   float synced_x_ = 0, synced_y_ = 0, synced_angle_ = 0;  // Box2D's side of `synced_`
   bool fresh_ = true;          // no step has run since the Box2D body was made
+  size_t world_slot_ = 0;      // position in the world's body list
   bool placement_ = false;     // a teleport waits for the next sync point
   bool shapes_dirty_ = false;
   bool sync_requested_ = false;

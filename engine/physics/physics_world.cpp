@@ -166,7 +166,10 @@ void PhysicsWorld::set_position_iterations(int n) {
 
 void PhysicsWorld::add_body(Body* b) {
   b->world_ = this;
+  b->world_slot_ = bodies_.size();
   bodies_.push_back(b);
+  sync_flags_.push_back(1);
+  if (b->as_rigid()) rigid_ids_.push_back(b->id());
   // Each per-step list holds a body at most once; sized here, the step never grows them.
   if (step_ids_.capacity() < bodies_.size()) {
     size_t n = 2 * bodies_.size();
@@ -174,6 +177,7 @@ void PhysicsWorld::add_body(Body* b) {
       v->reserve(n);
   }
   if (auto* a = dynamic_cast<Area*>(b)) areas_.push_back(a);
+  for (const Drawable* d : b->chain_) watch(d);
   b->apply_pending_changes();
   b->create_b2();
   if (b->placement_ || b->sync_requested_) {
@@ -186,8 +190,16 @@ void PhysicsWorld::add_body(Body* b) {
 }
 
 void PhysicsWorld::remove_body(Body* b) {
+  for (const Drawable* d : b->chain_) unwatch(d);
   b->destroy_b2();
-  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  auto at = std::find(bodies_.begin(), bodies_.end(), b);
+  if (at != bodies_.end()) {
+    size_t i = static_cast<size_t>(at - bodies_.begin());
+    bodies_.erase(at);
+    sync_flags_.erase(sync_flags_.begin() + static_cast<long>(i));
+    for (; i < bodies_.size(); ++i) bodies_[i]->world_slot_ = i;
+  }
+  rigid_ids_.erase(std::remove(rigid_ids_.begin(), rigid_ids_.end(), b->id()), rigid_ids_.end());
   areas_.erase(std::remove(areas_.begin(), areas_.end(), b), areas_.end());
   b->world_ = nullptr;
   b->sync_requested_ = false;
@@ -255,6 +267,42 @@ void PhysicsWorld::flush_pending() {
     joints_dirty_ = false;
     for (PinJoint* j : joints_)
       if (j->dirty_) j->rebuild();
+  }
+}
+
+void PhysicsWorld::watch(const Drawable* d) {
+  auto [it, added] = watched_at_.try_emplace(d, watched_.size());
+  if (added)
+    watched_.push_back({d, d->position(), d->rotation(), d->scale(), 0});
+  ++watched_[it->second].bodies;
+}
+
+void PhysicsWorld::unwatch(const Drawable* d) {
+  auto it = watched_at_.find(d);
+  if (it == watched_at_.end()) return;
+  size_t i = it->second;
+  if (--watched_[i].bodies > 0) return;
+  watched_at_.erase(it);
+  if (i + 1 != watched_.size()) {
+    watched_[i] = watched_.back();
+    watched_at_[watched_[i].node] = i;
+  }
+  watched_.pop_back();
+}
+
+void PhysicsWorld::check_watched() {
+  for (Watched& w : watched_) {
+    const Drawable* d = w.node;
+    if (d->position() == w.position && d->rotation() == w.rotation && d->scale() == w.scale)
+      continue;
+    w.position = d->position();
+    w.rotation = d->rotation();
+    w.scale = d->scale();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (!sync_flags_[i]) {
+        const auto& chain = bodies_[i]->chain_;
+        if (std::find(chain.begin(), chain.end(), d) != chain.end()) sync_flags_[i] = 1;
+      }
   }
 }
 
@@ -346,16 +394,20 @@ void PhysicsWorld::write_back(Body* b) {
 void PhysicsWorld::physics_step(double dt) {
   dt_ = dt;
   flush_pending();
-  step_ids_.clear();
-  for (Body* b : bodies_) step_ids_.push_back(b->id());
-
-  for (Body* b : bodies_) sync_in(b, dt);
+  // Only what moved by code is compared: resting and static bodies cost nothing here.
+  check_watched();
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (sync_flags_[i]) {
+      sync_flags_[i] = 0;
+      sync_in(bodies_[i], dt);
+    }
+  step_ids_.assign(rigid_ids_.begin(), rigid_ids_.end());
   for (Area* a : areas_) a->apply_gravity();
   // Hooks may add, remove or free bodies: walk the ids.
   for (ObjectId id : step_ids_) {
     Body* b = body_from(id);
     if (!b || b->world_ != this || !b->b2_) continue;
-    if (RigidBody* rb = b->as_rigid()) rb->pre_step(dt, gravity_);
+    static_cast<RigidBody*>(b)->pre_step(dt, gravity_);
   }
 
   b2_->Step(static_cast<float>(dt), velocity_iterations_, position_iterations_);

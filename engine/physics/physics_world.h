@@ -17,6 +17,7 @@
 //     teleports, joint re-pointing) is applied, together, before the next step.
 // Game code never runs inside Box2D's step, so nothing it does can find the world locked.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/node_tree.h"
@@ -96,6 +97,9 @@ class PhysicsWorld : public Node, public FrameHook {
   void joint_needs_rebuild(PinJoint* j);
 
   void flush_pending();
+  void watch(const Drawable* d);
+  void unwatch(const Drawable* d);
+  void check_watched();
   void sync_in(Body* b, double dt);
   void place(Body* b, const Transform2D& from, const Transform2D& to);
   void drive(Body* b, const Transform2D& from, const Transform2D& to, double dt);
@@ -111,6 +115,8 @@ class PhysicsWorld : public Node, public FrameHook {
   double dt_ = 1.0 / 60.0;
 
   std::vector<Body*> bodies_;
+  std::vector<ObjectId> rigid_ids_;  // the rigid ones among them, in the same order
+  std::vector<uint8_t> sync_flags_;  // per body: compare its transform at the next step
   std::vector<Area*> areas_;
   std::vector<PinJoint*> joints_;
   std::vector<RayCast*> rays_;
@@ -119,6 +125,17 @@ class PhysicsWorld : public Node, public FrameHook {
   std::vector<ObjectId> pending_, pending_now_;
   std::vector<ObjectId> changed_, changed_now_;
   std::vector<ObjectId> driven_;
+  // The drawable ancestors of the bodies, each once, with the pose last seen: one that moved
+  // marks the bodies below it for the next sync (bodies mark themselves).
+  struct Watched {
+    const Drawable* node;
+    Vec2 position;
+    double rotation;
+    Vec2 scale;
+    int bodies;
+  };
+  std::vector<Watched> watched_;
+  std::unordered_map<const Drawable*, size_t> watched_at_;
   bool joints_dirty_ = false;
   std::vector<std::unique_ptr<Object>> live_events_;
 };

@@ -295,6 +295,7 @@ void RigidBody::pre_step(double dt, Vec2 world_gravity) {
     if (extra.x != 0 || extra.y != 0) b->ApplyForceToCenter(phys::to_b2(extra), false);
     if (applied_torque_ != 0) b->ApplyTorque(static_cast<float>(applied_torque_ / kPx2PerM2), false);
   }
+  if (no_hook_) return;
 
   BodyState s;
   const b2Transform& xf = b->GetTransform();

@@ -77,8 +77,9 @@ class RigidBody : public Body {
   void set_contacts_reported(int n);
   std::vector<Body*> colliding_bodies() const { return reported_bodies(); }
 
-  // Runs before every step while the body is awake (rigid or kinematic).
-  virtual void integrate_forces(BodyState& /*state*/) {}
+  // Runs before every step while the body is awake (rigid or kinematic). Overrides do not
+  // call this one: it only notes that the class has no hook, so later steps skip the state.
+  virtual void integrate_forces(BodyState& /*state*/) { no_hook_ = true; }
 
  protected:
   Kind kind() const override;
@@ -98,6 +99,7 @@ class RigidBody : public Body {
   bool simulated() const;
 
   BodyMode mode_ = BodyMode::Rigid;
+  bool no_hook_ = false;  // the class leaves integrate_forces as it is
   BodyMode applied_mode_ = BodyMode::Rigid;
   bool fixed_rotation_ = false;
   double mass_ = 1, inertia_ = 0, gravity_scale_ = 1;

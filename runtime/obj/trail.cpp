@@ -44,10 +44,27 @@ constexpr double kEditorLapse = 0.043;
 constexpr size_t kEditorPoints = 10;
 
 bool is_rainbow(const std::string& id) { return id == "666" || id == "1857" || id == "1858"; }
+
+// The child `name` of `parent` as a `T`, through the handle of the last look-up: the search by
+// name and the cast run again only once that node is gone, moved or renamed.
+template <class T>
+T* cached_child(engine::ObjectId& handle, const engine::Node* parent, const char* name) {
+  if (engine::Object* o = engine::Object::from_id(handle)) {
+    auto* t = static_cast<T*>(o);
+    if (t->parent() == parent && t->name() == name) return t;
+  }
+  T* t = parent ? dynamic_cast<T*>(parent->find_child(name)) : nullptr;
+  handle = t ? t->id() : engine::ObjectId{};
+  return t;
+}
 }  // namespace
 
 void Trail::on_enter_tree() {
   engine::Polyline::on_enter_tree();
+  auto* m = dynamic_cast<PlacedObject*>(parent());
+  marble_ = m ? m->id() : engine::ObjectId{};
+  SceneRoot* r = scene_root_of(this);
+  root_ = r ? r->id() : engine::ObjectId{};
   set_up();
 }
 
@@ -72,8 +89,20 @@ void Trail::set_up() {
 }
 
 void Trail::on_physics_process(double dt) {
-  auto* m = dynamic_cast<PlacedObject*>(parent());
-  SceneRoot* r = scene_root_of(this);
+  // Both are ancestors, so they stay while the trail is in the tree; a handle that no longer
+  // matches means the trail moved, and both are found again.
+  engine::Node* up = parent();
+  if (!up || engine::Object::from_id(marble_) != up) {
+    auto* pm = dynamic_cast<PlacedObject*>(up);
+    marble_ = pm ? pm->id() : engine::ObjectId{};
+    root_ = {};
+  }
+  auto* m = static_cast<PlacedObject*>(engine::Object::from_id(marble_));
+  auto* r = static_cast<SceneRoot*>(engine::Object::from_id(root_));
+  if (!r) {
+    r = scene_root_of(this);
+    root_ = r ? r->id() : engine::ObjectId{};
+  }
   if (!m || !r) return;
   if (r->editor_open()) {
     editor_step(*m, *r, dt);
@@ -82,40 +111,49 @@ void Trail::on_physics_process(double dt) {
   if (r->playing()) game_step(*m, *r, r->controller(), dt);
 }
 
+double Trail::camera_zoom(SceneRoot& r) {
+  if (!r.cam) return 1;
+  if (r.cam->id() != cam_seen_) {
+    cam_seen_ = r.cam->id();
+    cam_is_camera_ = dynamic_cast<engine::Camera*>(r.cam) != nullptr;
+  }
+  return cam_is_camera_ ? static_cast<engine::Camera*>(r.cam)->zoom().x : 1;
+}
+
 void Trail::game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, double dt) {
   time_update += dt;
-  if (engine::Node* shape = m.shape_node())
-    if (auto* outline = dynamic_cast<engine::Drawable*>(shape->find_child("S_Item")))
-      outline->set_global_rotation(0);
-  if (ObjLabel* name = m.obj_label()) {
+  if (auto* outline = cached_child<engine::Drawable>(outline_, m.shape_node(), "S_Item"))
+    outline->set_global_rotation(0);
+  // Nothing below moves the marble itself before the trail's update is done.
+  const engine::Vec2 at = m.global_position();
+  if (auto* name = cached_child<ObjLabel>(label_, &m, "Label")) {
     bool shown = f.show_marbles_names && !f.showing_reward;
     name->set_visible(shown);
     if (shown) {
       // The 1080 px wide centred label hangs above the marble at every zoom.
-      auto* cam = dynamic_cast<engine::Camera*>(r.cam);
-      double zoom = cam ? cam->zoom().x : 1;
+      double zoom = camera_zoom(r);
       name->set_scale({zoom, zoom});
-      name->set_global_position(m.global_position() - engine::Vec2(1080 * zoom / 2, zoom * 85 + 65));
+      name->set_global_position(at - engine::Vec2(1080 * zoom / 2, zoom * 85 + 65));
     }
   }
   if (stop_trail_update) return;
   if (time_update > f.upd_trail_lapse) {
     if (m.sleeping()) m.set_sleeping(false);
     if (!m.visible() && !f.mixing) m.set_visible(true);
-    sample(m, r, dt, trail_max_points(static_cast<double>(f.trail_length)));
-    if (m.global_position().y < 0 && !f.showing_reward) {
+    sample(m, r, at, dt, trail_max_points(static_cast<double>(f.trail_length)));
+    if (at.y < 0 && !f.showing_reward) {
       // Left the top of the map: straight back down.
       m.reset_gravity();
       m.set_linear_velocity({0, 3000});
     }
-    if (f.mixing) keep_in_mixer(m, r, f);
+    if (f.mixing) keep_in_mixer(m, r, f, at);
     time_update = 0;
   }
   cycle_colours(m);
 }
 
-void Trail::sample(PlacedObject& m, SceneRoot& r, double dt, size_t max_points) {
-  if (!trail_sample(points, m.global_position(), dt, time_stuck, max_points)) return;
+void Trail::sample(PlacedObject& m, SceneRoot& r, engine::Vec2 at, double dt, size_t max_points) {
+  if (!trail_sample(points, at, dt, time_stuck, max_points)) return;
   if (m.grav_dir == -1) {
     // Resting against the ceiling of its own upward gravity: gravity turns back instead.
     m.reset_gravity();
@@ -124,8 +162,7 @@ void Trail::sample(PlacedObject& m, SceneRoot& r, double dt, size_t max_points) 
   m.apply_central_impulse({r.rng.randf_range(-100, 100), r.rng.randf_range(-kMaxImpulse, -kMinImpulse)});
 }
 
-void Trail::keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f) {
-  engine::Vec2 p = m.global_position();
+void Trail::keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f, engine::Vec2 p) {
   bool outside = p.x < 12 || p.x > 1064 || p.y < 2258 || p.y > 3314;
   if (outside || r.rng.randf() < 0.005) {
     m.new_pos = kMixerCentre;
@@ -150,7 +187,8 @@ void Trail::keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f) {
 }
 
 void Trail::cycle_colours(PlacedObject& m) {
-  const std::string id = m.saved_id_text();
+  // The id is read in place: a loader or a spawner may set it after the trail came in.
+  const std::string& id = m.saved_id.as_string();
   bool rainbow = is_rainbow(id), chrome = id == "832";
   if ((!rainbow && !chrome) || m.immortal) return;
   auto* face = dynamic_cast<engine::Sprite*>(m.sprite());
@@ -168,12 +206,13 @@ void Trail::cycle_colours(PlacedObject& m) {
 }
 
 void Trail::editor_step(PlacedObject& m, SceneRoot& r, double dt) {
-  if (r.playing() && m.global_position().y < 3000) {
+  const engine::Vec2 at = m.global_position();
+  if (r.playing() && at.y < 3000) {
     time_update += dt;
     if (time_update <= kEditorLapse) return;
     if (m.sleeping()) m.set_sleeping(false);
-    sample(m, r, dt, kEditorPoints);
-    if (m.global_position().y < -3000) {
+    sample(m, r, at, dt, kEditorPoints);
+    if (at.y < -3000) {
       m.reset_gravity();
       m.set_linear_velocity({});
     }

@@ -9,6 +9,7 @@
 namespace game {
 
 class ControllerSurface;
+class ObjLabel;
 class PlacedObject;
 class SceneRoot;
 
@@ -35,9 +36,18 @@ class Trail : public engine::Polyline {
  private:
   void game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, double dt);
   void editor_step(PlacedObject& m, SceneRoot& r, double dt);
-  void sample(PlacedObject& m, SceneRoot& r, double dt, size_t max_points);
-  void keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f);
+  void sample(PlacedObject& m, SceneRoot& r, engine::Vec2 at, double dt, size_t max_points);
+  void keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f, engine::Vec2 at);
   void cycle_colours(PlacedObject& m);
+  double camera_zoom(SceneRoot& r);
+
+  // What every step reaches, found once: the marble and the scene root on entry (both
+  // ancestors), the outline, the name label and the camera through handles that are looked
+  // up again only once their node is gone or moved.
+  engine::ObjectId marble_, root_;
+  engine::ObjectId outline_, label_;
+  engine::ObjectId cam_seen_;
+  bool cam_is_camera_ = false;
 };
 
 }  // namespace game

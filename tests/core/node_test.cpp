@@ -39,6 +39,51 @@ TEST(Node, TakenNamesGetUniqueNonNumericNames) {
   EXPECT_NE(kids[1]->name(), "7");
 }
 
+// Among many siblings (where names are indexed) the rule stays the plain one: the wanted
+// name if free, else "<name>_<n>" with the lowest free n from 2, whatever was removed or
+// renamed before.
+TEST(Node, ManySiblingsTakeTheLowestFreeSuffix) {
+  Node parent;
+  auto expected = [&](std::string wanted, const Node* self) {
+    if (wanted.empty()) wanted = "Node";
+    auto taken = [&](const std::string& n) {
+      for (Node* c : parent.children())
+        if (c != self && c->name() == n) return true;
+      return false;
+    };
+    if (!taken(wanted)) return wanted;
+    for (int i = 2;; ++i)
+      if (!taken(wanted + "_" + std::to_string(i))) return wanted + "_" + std::to_string(i);
+  };
+  auto add = [&](const std::string& wanted) {
+    std::string want = expected(wanted, nullptr);
+    auto* k = new Node();
+    k->set_name(wanted);
+    parent.add_child(k);
+    EXPECT_EQ(k->name(), want);
+    return k;
+  };
+  auto rename = [&](const std::string& from, const std::string& to) {
+    Node* k = parent.find_child(from);
+    ASSERT_TRUE(k) << from;
+    std::string want = expected(to, k);
+    k->set_name(to);
+    EXPECT_EQ(k->name(), want) << from << " -> " << to;
+  };
+  for (int i = 0; i < 40; ++i) add(i % 4 == 0 ? "b" : "a");
+  for (const char* n : {"a_5", "a_3", "a_12"}) parent.find_child(n)->free_now();
+  delete parent.remove_child(parent.find_child("a_20"));
+  for (int i = 0; i < 5; ++i) add("a");  // a_3, a_5, a_12, a_20, then the next new one
+  rename("a_7", "a");      // its own suffix is the lowest free one: it keeps it
+  rename("a_9", "c");
+  rename("a_14", "a");     // takes the a_9 just given up
+  rename("b_3", "a_2");    // a_2 is taken: a_2_2
+  rename("a_2", "a_2_2");  // taken by the one just renamed: a_2_2_2
+  add("a_2");
+  add("a");
+  for (int i = 0; i < 3; ++i) add("");  // nameless: the class name
+}
+
 TEST(Node, PathsOrderAndMoves) {
   engine::NodeTree tree;
   auto* a = new Node();

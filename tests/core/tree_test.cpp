@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
 #include "engine/core/timer.h"
@@ -49,6 +51,55 @@ TEST(Tree, FrameOrderDeferredBeforeFrees) {
   EXPECT_EQ(trace, (std::vector<std::string>{"tick", "world", "deferred:victim-alive", "end-of-step"}));
   EXPECT_FALSE(engine::Object::is_valid(t->victim_id));  // freed at the end of that tick
   tree.remove_hook(&hook);
+}
+
+// The nodes that get physics and process callbacks, in tree order, follow every change of
+// flags, order and membership from the next tick on; a node taken out mid-tick is skipped.
+TEST(Tree, CallbacksFollowTreeChangesFromTheNextTick) {
+  struct Rec : engine::Node {
+    std::vector<std::string>* trace = nullptr;
+    std::function<void()> once;
+    void on_physics_process(double) override {
+      trace->push_back("p:" + name());
+      if (auto f = std::move(once)) {
+        once = nullptr;
+        f();
+      }
+    }
+    void on_process(double) override { trace->push_back("f:" + name()); }
+  };
+  NodeTree tree;
+  std::vector<std::string> trace;
+  auto make = [&](const char* name, bool physics, bool process) {
+    auto* r = new Rec();
+    r->set_name(name);
+    r->trace = &trace;
+    r->set_physics_processing(physics);
+    r->set_processing(process);
+    return r;
+  };
+  Rec* a = make("a", true, false);
+  Rec* b = make("b", true, true);
+  Rec* c = make("c", false, false);
+  Rec* gone = make("gone", true, false);
+  Rec* out = make("out", true, false);
+  for (Rec* r : {a, b, c, gone, out}) tree.root()->add_child(r);
+  Rec* d = nullptr;
+  a->once = [&] {
+    c->set_physics_processing(true);
+    tree.root()->move_child(b, 0);
+    d = make("d", true, false);
+    tree.root()->add_child(d);
+    b->set_processing(false);
+    gone->free_now();
+    tree.root()->remove_child(out);
+  };
+  tree.step(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:a", "p:b"}));
+  trace.clear();
+  tree.step(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"p:b", "p:a", "p:c", "p:d"}));
+  out->free_now();
 }
 
 TEST(Tree, DeferredCallsRunInTheOrderTheyWereQueued) {

@@ -85,6 +85,40 @@ TEST_F(MotionTest, ParentMovesReachTheBody) {
   EXPECT_NEAR(rider->rotation(), 0, 1e-6);
 }
 
+// Only bodies that may have moved are synced, so every way an ancestor moves must still reach
+// the world: a grandparent set by code (also for a body that joins after the move), and a
+// falling body carrying a static passenger, which the world itself moves.
+TEST_F(MotionTest, EveryAncestorMoveReachesTheBodiesBelow) {
+  auto* grand = new Drawable();
+  scene->add_child(grand);
+  auto* mid = new Drawable();
+  grand->add_child(mid);
+  RigidBody* rider = box({0, 0}, {10, 10}, mid);
+  rider->set_mode(BodyMode::Static);
+  auto* carrier = ball<RigidBody>({1000, 0}, 10);
+  carrier->set_gravity_scale(0);
+  carrier->set_linear_velocity({0, 600});
+  auto* passenger = box<StaticBody>({0, 0}, {10, 10}, carrier);
+  passenger->set_collision_layer(0);
+  passenger->set_collision_mask(0);
+  steps(30);  // everything at rest has been synced and left alone since
+  grand->set_position({300, 200});
+  RigidBody* late = box({0, 50}, {10, 10}, mid);
+  late->set_mode(BodyMode::Static);
+  steps(1);
+  for (Body* b : std::initializer_list<Body*>{rider, late, passenger}) b->set_input_pickable(true);
+  auto picked = [&](Vec2 at, Body* b) {
+    for (const PickHit& h : world()->pick(at))
+      if (h.body == b) return true;
+    return false;
+  };
+  EXPECT_TRUE(picked({300, 200}, rider));
+  EXPECT_TRUE(picked({300, 250}, late));
+  EXPECT_FALSE(picked({0, 0}, rider));
+  EXPECT_GT(carrier->position().y, 300);
+  EXPECT_TRUE(picked(carrier->global_position(), passenger));
+}
+
 TEST_F(MotionTest, WriteBackFollowsRotatedAndFlippedParents) {
   auto* frame = new Drawable();
   frame->set_position({500, 500});
