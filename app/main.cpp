@@ -6,6 +6,7 @@
 
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
+#include "app/scenario_player.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/folders.h"
@@ -23,6 +24,9 @@ void print_help() {
       "  --frames N      run N frames, then quit\n"
       "  --window WxH    window size in pixels (default 540x960)\n"
       "  --screenshot F  save the view as PNG file F after the last frame\n"
+      "  --play FILE     play a scenario file and quit (0 passed, 1 failed, 2 malformed)\n"
+      "  --seed N        seed of every random source of a played scenario\n"
+      "  --out DIR       where a played scenario writes its screenshots and dumps\n"
       "  --help          show this help\n");
 }
 
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
       loop.window_height = h;
     } else if (a == "--screenshot") {
       loop.screenshot_path = next("a file name");
+    } else if (int code = 0; game::take_play_option(argc, argv, i, code)) {
+      if (code) return code;
     } else {
       engine::log_line("marbles: unknown option " + a + " (see --help)");
       return 2;
@@ -95,5 +101,6 @@ int main(int argc, char** argv) {
   loop.on_start = [&tree](bool stretched) {
     if (auto* bl = game::BackgroundLoad::of(&tree)) bl->screen_stretch = stretched;
   };
+  if (int code = game::start_scenario(tree, loop); code >= 0) return code;
   return engine::run_main_loop(tree, loop);
 }

@@ -1,8 +1,22 @@
 #include "engine/core/random.h"
 
+#include <memory>
 #include <random>
 
 namespace engine {
+
+namespace {
+std::unique_ptr<Random>& replay_source() {
+  static std::unique_ptr<Random> r;
+  return r;
+}
+}  // namespace
+
+void Random::seed_randomize(uint64_t seed) {
+  global_random();  // made first, so its own start draws nothing from the new source
+  replay_source() = std::make_unique<Random>(seed);
+  global_random().randomize();
+}
 
 void Random::set_seed(uint64_t seed) {
   seed_ = seed;
@@ -14,6 +28,11 @@ void Random::set_seed(uint64_t seed) {
 }
 
 void Random::randomize() {
+  if (Random* src = replay_source().get()) {
+    uint64_t hi = src->next_u32();
+    set_seed((hi << 32) | src->next_u32());
+    return;
+  }
   std::random_device rd;
   set_seed((static_cast<uint64_t>(rd()) << 32) ^ rd());
 }

@@ -11,7 +11,10 @@ class Random {
   explicit Random(uint64_t seed = 0x853c49e6748fea9bULL) { set_seed(seed); }
   void set_seed(uint64_t seed);
   uint64_t seed() const { return seed_; }
-  void randomize();  // seeds from entropy
+  void randomize();  // seeds from entropy, or from the replay source when one is set
+  // From now on every randomize() (and the process-wide generator) draws its seed from one
+  // source seeded with `seed`, so a whole run replays alike.
+  static void seed_randomize(uint64_t seed);
   uint32_t next_u32();
   double randf();                           // [0, 1)
   double randf_range(double lo, double hi);  // [lo, hi]

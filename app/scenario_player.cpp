@@ -1,0 +1,774 @@
+#include "app/scenario_player.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "app/scenario_script.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/io/config_file.h"
+#include "engine/io/folders.h"
+#include "engine/io/image.h"
+#include "engine/io/paths.h"
+#include "engine/platform/http_get.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "engine/text/label.h"
+#include "engine/text/rich_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_base.h"
+#include "runtime/track_counter.h"
+
+namespace game {
+
+namespace {
+
+using engine::Value;
+using engine::Vec2;
+using namespace scenario;
+
+struct PlayArgs {
+  std::string file;
+  std::optional<uint64_t> seed;
+  std::string out_dir;
+};
+PlayArgs& play_args() {
+  static PlayArgs a;
+  return a;
+}
+
+// Every address answers 200 with an empty body, on the next frame, without a thread.
+class PlayTransport : public engine::HttpTransport {
+ public:
+  engine::HttpResponse get(const engine::HttpRequest&) override {
+    engine::HttpResponse r;
+    r.result = engine::kHttpSuccess;
+    r.status = 200;
+    return r;
+  }
+  bool threaded() const override { return false; }
+};
+
+std::string folder_of(const std::string& file) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+// A node's place in the 1080 x 1920 view: screen layers draw in view coordinates, the rest
+// goes through the current camera.
+bool on_screen_layer(const engine::Node* n) {
+  for (const engine::Node* p = n; p; p = p->parent())
+    if (dynamic_cast<const engine::ScreenLayer*>(p)) return true;
+  return false;
+}
+
+Vec2 view_size() {
+  engine::Renderer* r = engine::Renderer::active();
+  return r ? r->view().size() : Vec2{1080, 1920};
+}
+
+// The centre of a node in view coordinates; false for a node with no place.
+bool centre_of(engine::Node* n, Vec2& out) {
+  auto* d = dynamic_cast<engine::Drawable*>(n);
+  if (!d) return false;
+  Vec2 p = d->global_position();
+  if (auto* c = dynamic_cast<engine::Control*>(n)) p = c->to_global(c->size() * 0.5);
+  if (!on_screen_layer(n)) {
+    engine::Camera* cam = engine::Camera::current_in(n->tree());
+    if (cam) p = cam->world_to_view(view_size()).xform(p);
+  }
+  out = p;
+  return true;
+}
+
+bool in_view(Vec2 p) {
+  Vec2 s = view_size();
+  return p.x >= 0 && p.y >= 0 && p.x < s.x && p.y < s.y;
+}
+
+engine::Node* find_named(engine::Node* under, const std::string& name) {
+  if (!under) return nullptr;
+  for (engine::Node* c : under->children()) {
+    if (c->name() == name) return c;
+    if (engine::Node* f = find_named(c, name)) return f;
+  }
+  return nullptr;
+}
+
+std::string value_text(const Value& v) {
+  if (v.is_nil()) return "null";
+  if (v.type() == engine::Type::String) return "\"" + v.as_string() + "\"";
+  return v.to_string();
+}
+
+class ScenarioPlayer : public engine::Node {
+  ENGINE_CLASS(ScenarioPlayer, engine::Node)
+ public:
+  static void bind(engine::ClassInfo&) {}
+  Script script;
+  std::string out_dir;
+
+  ScenarioPlayer() {
+    set_name("ScenarioPlayer");
+    set_pause_mode(engine::PauseMode::Process);
+    set_processing(true);
+  }
+
+  void on_process(double) override {
+    if (done_) return;
+    // The game quitting on its own (the back button twice) must not pass the lines left.
+    if (tree() && tree()->quit_requested()) {
+      if (pc_ < script.commands.size())
+        fail(script.commands[pc_], "the game quit here, before the scenario's end: got exit " +
+                                       std::to_string(tree()->exit_code()));
+      finish();
+      return;
+    }
+    while (pc_ < script.commands.size()) {
+      const Command& c = script.commands[pc_];
+      if (c.at_frame > frame_) break;
+      if (!step(c)) break;
+      ++pc_;
+      phase_ = 0;
+    }
+    if (pc_ >= script.commands.size()) finish();
+    ++frame_;
+  }
+
+ private:
+  MapEditor* root() const {
+    return tree() ? dynamic_cast<MapEditor*>(tree()->current_scene()) : nullptr;
+  }
+
+  void fail(const Command& c, const std::string& what) {
+    ++failures_;
+    std::fprintf(stdout, "%s:%d: %s\n", script.file.c_str(), c.line, what.c_str());
+    std::fflush(stdout);
+  }
+
+  void finish() {
+    done_ = true;
+    if (tree()) tree()->quit(failures_ ? 1 : tree()->exit_code());
+  }
+
+  // ---- targets -------------------------------------------------------------------------
+
+  engine::Node* resolve(const Target& t, std::string& why) const {
+    MapEditor* r = root();
+    if (!r) {
+      why = "no game scene yet";
+      return nullptr;
+    }
+    engine::Node* n = nullptr;
+    switch (t.kind) {
+      case Target::Kind::MenuId:
+        n = r->hud ? r->hud->find_child(t.text) : nullptr;
+        if (!n && r->objects) n = r->objects->find_child(t.text);
+        if (auto* p = dynamic_cast<PathObject*>(n); p && p->rider())
+          n = static_cast<engine::Node*>(p->rider());
+        break;
+      case Target::Kind::Path:
+        n = r->get_node(t.text);
+        break;
+      case Target::Kind::Name:
+        n = find_named(r->hud, t.text);
+        if (!n) n = find_named(r->hud2, t.text);
+        break;
+      case Target::Kind::Point:
+        break;
+    }
+    if (!n) why = "no node " + t.spelled;
+    return n;
+  }
+
+  // Where a pointer command lands; false (with the reason) for a hidden or unseen target.
+  bool aim(const Target& t, Vec2& at, std::string& why) const {
+    if (t.kind == Target::Kind::Point) {
+      at = t.point;
+      return true;
+    }
+    engine::Node* n = resolve(t, why);
+    if (!n) return false;
+    auto* d = dynamic_cast<engine::Drawable*>(n);
+    if (d && !d->is_visible_in_tree()) {
+      why = t.spelled + " is hidden";
+      return false;
+    }
+    if (!centre_of(n, at)) {
+      why = t.spelled + " has no place on screen";
+      return false;
+    }
+    if (!in_view(at)) {
+      why = t.spelled + " is off screen at " + Value(at).to_string();
+      return false;
+    }
+    return true;
+  }
+
+  // ---- conditions ----------------------------------------------------------------------
+
+  // The value a key reads now; false (with the reason) when it cannot be read.
+  bool read(const Cond& c, Value& out, std::string& why) {
+    MapEditor* r = root();
+    switch (c.kind) {
+      case Cond::Kind::Frame:
+        out = Value(frame_);
+        return true;
+      case Cond::Kind::Exists:
+        out = Value(engine::path_exists(engine::Paths::user({c.arg})));
+        return true;
+      case Cond::Kind::File: {
+        engine::ConfigFile f;
+        std::string path = engine::Paths::user({c.arg});
+        if (!engine::path_exists(path)) {
+          why = "no file " + c.arg;
+          return false;
+        }
+        if (!f.load(path)) {
+          why = "an unreadable " + c.arg;
+          return false;
+        }
+        if (!f.has_section_key(c.section, c.file_key)) {
+          why = "no key " + c.section + "/" + c.file_key + " in " + c.arg;
+          return false;
+        }
+        out = f.get_value(c.section, c.file_key);
+        return true;
+      }
+      case Cond::Kind::Pixel:
+        return read_pixel(c.point, out, why);
+      default:
+        break;
+    }
+    if (!r) {
+      why = "no game scene yet";
+      return false;
+    }
+    switch (c.kind) {
+      case Cond::Kind::Property:
+      case Cond::Kind::Len: {
+        ControllerSurface* f = r->functions();
+        if (!f) {
+          why = "no controller Functions in the scene";
+          return false;
+        }
+        if (!f->has_property(c.arg)) {
+          why = "no property '" + c.arg + "' on Functions";
+          return false;
+        }
+        out = f->get(c.arg);
+        if (c.kind == Cond::Kind::Len) {
+          if (!out.is_array()) {
+            why = "'" + c.arg + "' is no list (" + value_text(out) + ")";
+            return false;
+          }
+          out = Value(static_cast<int64_t>(out.size()));
+        }
+        return true;
+      }
+      case Cond::Kind::Visible: {
+        engine::Node* n = resolve(c.target, why);
+        if (!n) return false;
+        auto* d = dynamic_cast<engine::Drawable*>(n);
+        out = Value(d && d->is_visible_in_tree());
+        return true;
+      }
+      case Cond::Kind::OnScreen: {
+        Target t;
+        parse_target(c.arg, t);
+        engine::Node* n = resolve(t, why);
+        if (!n) return false;
+        out = Value(settled_on_screen(n));
+        return true;
+      }
+      case Cond::Kind::Text: {
+        engine::Node* n = resolve(c.target, why);
+        if (!n) return false;
+        std::optional<std::string> text = text_of(n);
+        if (!text) {
+          why = c.target.spelled + " shows no text";
+          return false;
+        }
+        out = Value(*text);
+        return true;
+      }
+      case Cond::Kind::Slot: {
+        engine::Value::ArrayRef items = r->category_slot(static_cast<int>(c.slot));
+        if (!items) {
+          why = "no category slot " + std::to_string(c.slot);
+          return false;
+        }
+        out = Value(static_cast<int64_t>(items->size()));
+        return true;
+      }
+      case Cond::Kind::Counter: {
+        auto* k =
+            r->counters ? dynamic_cast<TrackCounter*>(r->counters->find_child(c.arg)) : nullptr;
+        if (!k) {
+          why = "no counter " + c.arg;
+          return false;
+        }
+        out = k->value;
+        return true;
+      }
+      default:
+        break;
+    }
+    why = "a key that cannot be read";
+    return false;
+  }
+
+  // Inside the view and no longer moving: its slide, when it has one, has finished.
+  static bool settled_on_screen(engine::Node* n) {
+    Vec2 at;
+    if (!centre_of(n, at) || !in_view(at)) return false;
+    auto* d = dynamic_cast<engine::Drawable*>(n);
+    if (d && !d->is_visible_in_tree()) return false;
+    engine::Node* f = n->parent();
+    auto* path = f ? dynamic_cast<PathObject*>(f->parent()) : nullptr;
+    return !(path && static_cast<engine::Node*>(path->rider()) == n && path->is_running());
+  }
+
+  static std::optional<std::string> text_of(engine::Node* n) {
+    if (auto* l = dynamic_cast<ObjLabel*>(n)) return l->text();
+    if (auto* l = dynamic_cast<engine::Label*>(n)) return l->text();
+    if (auto* b = dynamic_cast<engine::Button*>(n)) return b->text();
+    if (auto* t = dynamic_cast<engine::RichText*>(n)) return t->plain_text();
+    if (engine::Node* child = n->find_child("Label")) {
+      if (auto* l = dynamic_cast<ObjLabel*>(child)) return l->text();
+      if (auto* l = dynamic_cast<engine::Label*>(child)) return l->text();
+    }
+    return std::nullopt;
+  }
+
+  bool read_pixel(Vec2 p, Value& out, std::string& why) {
+    engine::Renderer* r = engine::Renderer::active();
+    if (!r) {
+      why = "no renderer";
+      return false;
+    }
+    if (shot_frame_ != frame_ || shot_.empty()) {
+      shot_ = r->capture_image();
+      shot_frame_ = frame_;
+    }
+    Vec2 s = view_size();
+    if (shot_.empty() || !in_view(p)) {
+      why = shot_.empty() ? "no drawn frame" : "a point outside the view";
+      return false;
+    }
+    int x = static_cast<int>(p.x * shot_.width() / s.x),
+        y = static_cast<int>(p.y * shot_.height() / s.y);
+    engine::Color c = shot_.get_pixel(x, y);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
+    out = Value(std::string(buf));
+    return true;
+  }
+  static int channel(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+  }
+
+  static bool compare(const Cond& c, const Value& got) {
+    if (c.kind == Cond::Kind::Pixel) {
+      const std::string& a = got.as_string();
+      const std::string& b = c.value.as_string();
+      bool near = a.size() == 7 && b.size() == 7;
+      for (int i = 0; near && i < 3; ++i) {
+        int x = std::stoi(a.substr(1 + 2 * i, 2), nullptr, 16),
+            y = std::stoi(b.substr(1 + 2 * i, 2), nullptr, 16);
+        near = std::abs(x - y) <= c.tolerance;
+      }
+      return c.op == Op::Eq ? near : !near;
+    }
+    auto number = [](const Value& v) {
+      return v.type() == engine::Type::Int || v.type() == engine::Type::Real;
+    };
+    switch (c.op) {
+      case Op::Truthy:
+        return got.truthy();
+      case Op::Eq:
+        return got == c.value;
+      case Op::Ne:
+        return got != c.value;
+      default:
+        break;
+    }
+    if (!number(got) || !number(c.value)) return false;
+    double a = got.as_real(), b = c.value.as_real();
+    switch (c.op) {
+      case Op::Lt:
+        return a < b;
+      case Op::Le:
+        return a <= b;
+      case Op::Gt:
+        return a > b;
+      case Op::Ge:
+        return a >= b;
+      default:
+        return false;
+    }
+  }
+
+  // True when the condition holds; `got` says what was found otherwise.
+  bool holds(const Cond& c, std::string& got) {
+    Value v;
+    std::string why;
+    if (!read(c, v, why)) {
+      got = why;
+      return false;
+    }
+    if (compare(c, v)) return true;
+    got = value_text(v);
+    return false;
+  }
+
+  static std::string spelled(const Cond& c) {
+    return c.op == Op::Truthy ? c.key : c.key + " " + op_text(c.op) + " " + c.value_text;
+  }
+
+  // ---- commands ------------------------------------------------------------------------
+
+  void push(const engine::InputEvent& e) {
+    if (tree()) tree()->push_input(e);
+  }
+
+  // Runs one frame of a command; true when it is done.
+  bool step(const Command& c) {
+    using K = Command::Kind;
+    switch (c.kind) {
+      case K::AtFrame:
+      case K::UserFile:
+        return true;
+      case K::Tap:
+      case K::Press:
+      case K::Release: {
+        if (phase_ == 0) {
+          std::string why;
+          if (!aim(c.a, aim_at_, why)) {
+            fail(c, std::string(c.kind == K::Tap     ? "tap "
+                                : c.kind == K::Press ? "press "
+                                                     : "release ") +
+                        c.a.spelled + ": got " + why);
+            return true;
+          }
+          push(engine::pointer_button_event(aim_at_, c.kind != K::Release));
+          phase_ = c.kind == K::Tap ? 1 : 2;
+          return false;
+        }
+        if (phase_ == 1) {  // a tap releases a frame after its press
+          push(engine::pointer_button_event(aim_at_, false));
+          phase_ = 2;
+          return false;
+        }
+        return true;  // the last event has been handled
+      }
+      case K::Drag: {
+        if (phase_ == 0) {
+          std::string why;
+          if (!aim(c.a, aim_at_, why) || !aim(c.b, drag_to_, why)) {
+            fail(c, "drag " + c.a.spelled + " " + c.b.spelled + ": got " + why);
+            return true;
+          }
+          push(engine::pointer_button_event(aim_at_, true));
+          last_ = aim_at_;
+          phase_ = 1;
+          return false;
+        }
+        if (phase_ <= c.frames) {
+          Vec2 p = aim_at_ + (drag_to_ - aim_at_) *
+                                 (static_cast<double>(phase_) / static_cast<double>(c.frames));
+          engine::InputEvent m = engine::pointer_motion_event(p, p - last_);
+          m.pressed = true;
+          push(m);
+          last_ = p;
+          ++phase_;
+          return false;
+        }
+        if (phase_ == c.frames + 1) {
+          push(engine::pointer_button_event(drag_to_, false));
+          ++phase_;
+          return false;
+        }
+        return true;
+      }
+      case K::Key: {
+        if (phase_ == 0) {
+          if (c.key == Command::KeyKind::Code) {
+            push(engine::key_event(static_cast<int>(c.key_code), true));
+            phase_ = 1;
+          } else {
+            // Escape is the desktop's back request, as the window turns it into one.
+            push(engine::back_event());
+            phase_ = 2;
+          }
+          return false;
+        }
+        if (phase_ == 1) {
+          push(engine::key_event(static_cast<int>(c.key_code), false));
+          phase_ = 2;
+          return false;
+        }
+        return true;
+      }
+      case K::Wait:
+        if (phase_ == 0) started_ = frame_;
+        phase_ = 1;
+        return frame_ - started_ >= c.frames;
+      case K::WaitUntil: {
+        if (phase_ == 0) started_ = frame_;
+        phase_ = 1;
+        std::string got;
+        if (holds(c.cond, got)) return true;
+        if (frame_ - started_ >= c.frames) {
+          fail(c, "wait-until " + spelled(c.cond) + " timed out after " + std::to_string(c.frames) +
+                      " frames: got " + got);
+          return true;
+        }
+        return false;
+      }
+      case K::Speed:
+        if (tree()) tree()->set_time_scale(c.speed);
+        return true;
+      case K::Expect: {
+        std::string got;
+        if (!holds(c.cond, got)) fail(c, "expect " + spelled(c.cond) + ": got " + got);
+        return true;
+      }
+      case K::Screenshot: {
+        engine::Renderer* r = engine::Renderer::active();
+        engine::Image img = r ? r->capture_image() : engine::Image();
+        std::string path = out_dir + "/" + c.name;
+        if (img.empty() || !img.save_png(path))
+          fail(c, "screenshot " + c.name + ": got no picture written");
+        return true;
+      }
+      case K::Dump: {
+        std::string why;
+        if (!dump(out_dir + "/" + c.name, why)) fail(c, "dump " + c.name + ": got " + why);
+        return true;
+      }
+      case K::Set: {
+        std::string why;
+        if (!apply_set(c, why)) fail(c, "set " + c.name + ": got " + why);
+        return true;
+      }
+    }
+    return true;
+  }
+
+  bool apply_set(const Command& c, std::string& why) {
+    MapEditor* r = root();
+    if (!r) {
+      why = "no game scene yet";
+      return false;
+    }
+    if (c.name.rfind("slot:", 0) == 0) {
+      engine::Value::ArrayRef items = r->category_slot(std::atoi(c.name.c_str() + 5));
+      if (!items) {
+        why = "no category slot " + c.name.substr(5);
+        return false;
+      }
+      engine::Array fresh;
+      for (const Value& v : *c.value.as_array()) {
+        std::string id = v.type() == engine::Type::String ? v.as_string() : v.to_string();
+        engine::Node* n = r->find_object(id);
+        if (!n) n = find_named(r, id);
+        if (!n) {
+          why = "no object " + id;
+          return false;
+        }
+        fresh.push_back(Value(engine::Array{Value(n->id())}));
+      }
+      *items = std::move(fresh);
+      return true;
+    }
+    ControllerSurface* f = r->functions();
+    if (!f) {
+      why = "no controller Functions in the scene";
+      return false;
+    }
+    if (!f->has_property(c.name)) {
+      why = "no property '" + c.name + "' on Functions";
+      return false;
+    }
+    if (!f->set(c.name, c.value)) {
+      why = "a value of the wrong type: " + value_text(c.value) + " for " +
+            value_text(f->get(c.name));
+      return false;
+    }
+    return true;
+  }
+
+  // What a scenario checks after the fact, in section `State`. Keys the controller does not
+  // have yet are written as null, so dumps of the same run compare alike.
+  bool dump(const std::string& path, std::string& why) {
+    MapEditor* r = root();
+    engine::ConfigFile f;
+    const char* s = "State";
+    f.set_value(s, "frame", Value(frame_));
+    ControllerSurface* fn = r ? r->functions() : nullptr;
+    for (const char* k : {"current_menu", "race_mode", "current_leg", "in_menu", "race_loading",
+                          "mixing", "showing_reward", "race_results", "player_result",
+                          "podium_marbles_ids", "race_duration", "coins"}) {
+      Value v = fn && fn->has_property(k) ? fn->get(k) : Value();
+      if (v.type() == engine::Type::Object) v = Value();
+      f.set_value(s, k, v.deep_copy());
+    }
+    engine::Array panels, shown;
+    if (r && r->hud2)
+      for (engine::Node* n : r->hud2->children())
+        if (auto* d = dynamic_cast<engine::Drawable*>(n); d && d->is_visible_in_tree())
+          panels.push_back(Value(n->name()));
+    f.set_value(s, "panels", Value(panels));
+    if (r && r->hud)
+      for (engine::Node* n : r->hud->children())
+        if (auto* p = dynamic_cast<PathObject*>(n);
+            p && p->rider() && settled_on_screen(static_cast<engine::Node*>(p->rider())))
+          shown.push_back(Value(n->name()));
+    f.set_value(s, "on_screen", Value(shown));
+    engine::Array sizes;
+    if (r && r->categories.is_array())
+      for (size_t i = 0; i < r->categories.size(); ++i) {
+        engine::Value::ArrayRef items = r->category_slot(static_cast<int>(i));
+        sizes.push_back(Value(static_cast<int64_t>(items ? items->size() : 0)));
+      }
+    f.set_value(s, "slots", Value(sizes));
+    engine::Array rows;
+    if (engine::Node* results = r && r->hud ? r->hud->find_child(menu::kResults) : nullptr)
+      for (engine::Node* n : results->children())
+        if (auto* t = dynamic_cast<engine::RichText*>(n)) {
+          std::string text = t->plain_text();
+          size_t at = 0;
+          while (at < text.size()) {
+            size_t nl = text.find('\n', at);
+            std::string row =
+                text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+            if (!row.empty()) rows.push_back(Value(row));
+            at = nl == std::string::npos ? text.size() : nl + 1;
+          }
+        }
+    f.set_value(s, "results_rows", Value(rows));
+    if (!f.save(path)) {
+      why = "no file written at " + path;
+      return false;
+    }
+    return true;
+  }
+
+  bool done_ = false;
+  size_t pc_ = 0;
+  int phase_ = 0;
+  int64_t frame_ = 0, started_ = 0;
+  int failures_ = 0;
+  Vec2 aim_at_, drag_to_, last_;
+  engine::Image shot_;
+  int64_t shot_frame_ = -1;
+};
+
+bool read_whole(const std::string& path, std::string& out) {
+  return engine::read_file(path, out, 4u << 20);
+}
+
+}  // namespace
+
+bool take_play_option(int argc, char** argv, int& i, int& exit_code) {
+  std::string a = argv[i];
+  if (a != "--play" && a != "--seed" && a != "--out") return false;
+  if (i + 1 >= argc) {
+    engine::log_line("marbles: " + a + " needs a value");
+    exit_code = 2;
+    return true;
+  }
+  std::string v = argv[++i];
+  PlayArgs& p = play_args();
+  if (a == "--play") {
+    p.file = v;
+  } else if (a == "--out") {
+    p.out_dir = v;
+  } else {
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+    if (v.empty() || v[0] == '-' || !end || *end) {
+      engine::log_line("marbles: --seed needs a whole number, got " + v);
+      exit_code = 2;
+      return true;
+    }
+    p.seed = n;
+  }
+  return true;
+}
+
+int start_scenario(engine::NodeTree& tree, engine::LoopOptions& loop) {
+  const PlayArgs& args = play_args();
+  if (args.file.empty()) {
+    if (args.seed || !args.out_dir.empty()) {
+      engine::log_line("marbles: --seed and --out go with --play");
+      return 2;
+    }
+    return -1;
+  }
+  std::string text;
+  if (!read_whole(args.file, text)) {
+    std::fprintf(stdout, "%s:0: cannot read the scenario\n", args.file.c_str());
+    return 2;
+  }
+  Script script;
+  script.file = args.file;
+  ParseError err;
+  if (!parse_script(text, script, err)) {
+    std::fprintf(stdout, "%s:%d: %s\n", args.file.c_str(), err.line, err.reason.c_str());
+    return 2;
+  }
+  // The command line's seed wins, so a run can be replayed with another one.
+  uint64_t seed = args.seed ? *args.seed : script.seed ? *script.seed : std::random_device{}();
+  if (!args.seed && !script.seed) engine::log_line("play: seed " + std::to_string(seed));
+  engine::Random::seed_randomize(seed);
+  engine::HttpGet::set_default_transport(std::make_shared<PlayTransport>());
+
+  std::string out = args.out_dir.empty() ? std::string(".") : args.out_dir;
+  if (!engine::make_folders(out)) {
+    std::fprintf(stdout, "%s:0: cannot make the output folder %s\n", args.file.c_str(),
+                 out.c_str());
+    return 2;
+  }
+  // The user files a scenario starts from, before the game reads any of them.
+  for (const Command& c : script.commands) {
+    if (c.kind != Command::Kind::UserFile) continue;
+    std::string from = folder_of(args.file) + "/" + c.fixture, bytes;
+    std::string to = engine::Paths::user_root().empty() ? std::string()
+                                                        : engine::Paths::user_root() + "/" + c.name;
+    size_t slash = to.rfind('/');
+    if (!engine::read_file(from, bytes) || to.empty() ||
+        !engine::make_folders(to.substr(0, slash)) || !engine::write_file_atomic(to, bytes)) {
+      std::fprintf(stdout, "%s:%d: user-file %s: cannot copy %s\n", args.file.c_str(), c.line,
+                   c.name.c_str(), from.c_str());
+      return 2;
+    }
+  }
+  auto* player = new ScenarioPlayer();
+  player->script = std::move(script);
+  player->out_dir = out;
+  tree.root()->add_child(player);
+  if (player->script.probes_pixels) {
+    // Pixel probes read drawn frames; the headless loop draws only on request otherwise.
+    auto prev = loop.on_start;
+    loop.on_start = [prev](bool stretched) {
+      if (prev) prev(stretched);
+      if (engine::Renderer* r = engine::Renderer::active()) r->set_draw_every_frame(true);
+    };
+  }
+  return -1;
+}
+
+}  // namespace game

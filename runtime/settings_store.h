@@ -1,0 +1,64 @@
+#pragma once
+// The one writer of the player's `settings.cfg` (section `Settings`): every operation that
+// keeps a choice, a balance or an unlock loads the whole file, sets its own keys and saves
+// the whole file through this store. A file that exists but cannot be read is never
+// replaced: saving over it would wipe the coins and unlocks it may still hold, so the store
+// refuses (one log line) until the file is set aside.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/value.h"
+#include "engine/io/config_file.h"
+
+namespace game {
+
+class SettingsStore {
+ public:
+  static constexpr const char* kSection = "Settings";
+
+  enum class State {
+    Empty,       // nothing loaded yet, or no file: a save creates it
+    Loaded,      // the file was read whole
+    Unreadable,  // the file exists but could not be read; saves are refused
+  };
+
+  // `path` empty: `settings.cfg` in the per-user data folder.
+  explicit SettingsStore(std::string path = {});
+
+  const std::string& path() const { return path_; }
+  State state() const { return state_; }
+
+  // Reads the file; a missing file is an empty store. False only for an unreadable file
+  // (logged once by the reader); the store is then empty and refuses to save.
+  bool load();
+
+  // Values as stored, with their types (a whole number stays whole, a real stays real).
+  engine::Value get(const std::string& key, const engine::Value& fallback = {}) const;
+  bool has(const std::string& key) const;
+  // Typed reads: the fallback when the key is missing or holds another type (an int is a
+  // fine real; a whole real is not taken for an int).
+  int64_t get_int(const std::string& key, int64_t fallback) const;
+  double get_real(const std::string& key, double fallback) const;
+  bool get_bool(const std::string& key, bool fallback) const;
+  std::string get_string(const std::string& key, const std::string& fallback) const;
+
+  // False (logged) for a key or value the file cannot hold.
+  bool set(const std::string& key, const engine::Value& value);
+  // Empties the section (the outdated-version rule is the one caller).
+  void clear();
+
+  // Atomic save of the whole file. Refused while the loaded file was unreadable.
+  bool save() const;
+
+  // Renames an unreadable file out of the way: `NAME.bak`, or the first free of `NAME.bak.1`,
+  // `NAME.bak.2` ..., never over an older backup. Returns the new path, or empty (logged)
+  // when nothing could be moved.
+  static std::string set_aside(const std::string& path);
+
+ private:
+  std::string path_;
+  State state_ = State::Empty;
+  engine::ConfigFile file_;
+};
+
+}  // namespace game
