@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/node_tree.h"
-#include "engine/platform/main_loop.h"
+#include "engine/shell/main_loop.h"
 
 namespace game {
 
