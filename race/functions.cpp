@@ -11,6 +11,7 @@
 #include "engine/io/scene_codec.h"
 #include "engine/render/drawable.h"
 #include "engine/text/font.h"
+#include "engine/text/translation.h"
 #include "engine/ui/control.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -303,8 +304,9 @@ void Functions::load_resources() {
   scene(boss_marble_inst, {"map", "obj_1561.scn"}, "the boss marble's scene");
   scene(l_repeat_inst, {"assets", "L_Repeat.scn"}, "the repeat label scene");
   auto texture = [](engine::Texture& into, const char* file) {
-    std::string path = engine::Paths::data({"textures", file});
-    if (!path.empty() && engine::path_exists(path)) into = engine::Texture::load(path);
+    // Textures are named relative to the data folder.
+    const std::string rel = std::string("textures/") + file;
+    if (!engine::Paths::data_file(rel).empty()) into = engine::Texture::load(rel);
     if (into.empty()) engine::log_line(std::string("controller: textures/") + file + " is missing");
   };
   texture(inf_tex, "infected.png");
@@ -316,6 +318,14 @@ void Functions::load_resources() {
 void Functions::instance_panels() {
   MapEditor* r = game_root();
   if (!r || !r->hud2) return;
+  // The texts the controller writes need the built-in translations; the language switch
+  // later picks the locale among them.
+  engine::Translations& texts = engine::Translations::global();
+  if (!texts.has_locale("en")) {
+    const std::string folder = engine::Paths::data({"translations"});
+    if (folder.empty() || texts.load_folder(folder) <= 0)
+      engine::log_line("controller: no translations in " + folder + "; texts show their keys");
+  }
   for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings}) {
     if (r->hud2->find_child(name)) continue;
     std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});

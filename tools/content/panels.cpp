@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/scene_codec.h"
+#include "engine/ui/boxes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -20,7 +21,17 @@ using engine::Vec2;
 
 namespace {
 
-const engine::Color kInk{0.14, 0.2, 0.29, 1};
+const engine::Color kText{1, 1, 1, 1};
+const engine::Color kBack{0.14, 0.2, 0.29, 0.96};
+
+// An opaque card behind the panel's controls, so the menu beneath does not show through.
+void card(engine::Node* panel, engine::Vec2 size) {
+  auto* c = new engine::ColorBox();
+  c->set_name("Background");
+  c->color = kBack;
+  c->set_rect({{0, 0}, size});
+  panel->add_child(c);
+}
 
 template <class T>
 T* add(engine::Node* parent, const std::string& name, Rect2 rect) {
@@ -49,7 +60,7 @@ engine::Label* label(engine::Node* parent, const std::string& name, const std::s
   auto* l = add<engine::Label>(parent, name, rect);
   l->set_text(text);
   l->set_align(align);
-  l->set_font_color(kInk);
+  l->set_font_color(kText);
   return l;
 }
 
@@ -81,6 +92,7 @@ engine::Node* start_race_options() {
   p->set_name(m::kStartRaceOptions);
   p->set_rect({{90, 550}, kSize});
   p->set_visible(false);
+  card(p, kSize);
 
   engine::Control* con = page(p, "ContinueOrNew", kSize, false);
   label(con, "L_LastRaceInfo", "", {{50, 60}, {800, 320}});
@@ -123,6 +135,7 @@ engine::Node* mode_settings() {
   p->set_name(m::kModeSettings);
   p->set_rect({{60, 260}, {kW, 1440}});
   p->set_visible(false);
+  card(p, {kW, 1440});
   label(p, "L_Settings", "SETTINGS", {{0, 20}, {kW, 110}});
   auto* list = add<engine::BoxContainer>(p, "Settings", {{40, 150}, {kW - 80, 1080}});
   list->vertical = true;
@@ -149,7 +162,16 @@ engine::Node* mode_settings() {
                        {"PointsElim", "Points elimination"}, {"DontBeFirst", "Don't be first"},
                        {"Infection", "Infection"},          {"DontExplode", "Don't explode"}};
   const double w = kW - 80;
-  for (const m::SettingRow& r : m::kSettingRows) {
+  // Shown top to bottom: the mode's own rows first, the track rows last.
+  const char* const order[] = {"Rounds",      "ElimPerRound", "PointsPerRound", "PointsMultiplier", "PointsElim",
+                               "DontBeFirst", "Time",         "ReleaseTime",    "Infection",        "DontExplode",
+                               "RandomTracks", "NumTracks",   "RepeatCourse"};
+  for (const char* name : order) {
+    const m::SettingRow* found = nullptr;
+    for (const m::SettingRow& s : m::kSettingRows)
+      if (std::string(s.row) == name) found = &s;
+    if (!found) continue;
+    const m::SettingRow& r = *found;
     auto* row = add<engine::Control>(list, r.row, {{0, 0}, {w, 150}});
     row->set_mouse_filter(engine::MouseFilter::Pass);
     row->set_visible(false);
