@@ -75,6 +75,7 @@ std::string title_case(const std::string& text) {
 Functions::Functions() {
   // The menu's colour effects and the pointer filter go on while the game is paused.
   set_pause_mode(engine::PauseMode::Process);
+  set_physics_processing(true);
   struct T {
     const char* name;
     double wait;

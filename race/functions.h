@@ -235,6 +235,8 @@ class Functions : public ControllerSurface {
   bool save_mode_settings();
   void _on_TB_FinModeSett_button_up();
   void random_fill(int64_t missing);
+  // Distinct owned marble buttons not in the race list, `missing` of them or all there are.
+  std::vector<engine::Node*> draw_hidden_marbles(int64_t missing);
   void connect_mode_settings();
 
   // ---- start-race wizard (race/wizard.cpp) ------------------------------------------------

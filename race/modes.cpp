@@ -311,15 +311,15 @@ void Functions::_on_TB_FinModeSett_button_up() {
   show_added_marbles();
 }
 
-void Functions::random_fill(int64_t missing) {
+std::vector<engine::Node*> Functions::draw_hidden_marbles(int64_t missing) {
   MapEditor* r = game_root();
-  if (!r) return;
   std::vector<engine::Node*> pool;
-  for (int slot : {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis})
-    if (auto items = r->category_slot(slot))
-      for (const engine::Value& it : *items)
-        if (it.size() > 0)
-          if (auto* n = dynamic_cast<engine::Node*>(it[0].as_object())) pool.push_back(n);
+  if (r)
+    for (int slot : {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis})
+      if (auto items = r->category_slot(slot))
+        for (const engine::Value& it : *items)
+          if (it.size() > 0)
+            if (auto* n = dynamic_cast<engine::Node*>(it[0].as_object())) pool.push_back(n);
   for (const engine::Value& it : hidden_custom_marbles.items()) {
     const engine::Value& v = it.is_array() && it.size() > 0 ? it[0] : it;
     if (auto* n = dynamic_cast<engine::Node*>(v.as_object())) pool.push_back(n);
@@ -330,8 +330,16 @@ void Functions::random_fill(int64_t missing) {
     size_t at = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(pool.size()) - 1));
     if (std::find(drawn.begin(), drawn.end(), at) == drawn.end()) drawn.push_back(at);
   }
+  std::vector<engine::Node*> out;
+  for (size_t at : drawn) out.push_back(pool[at]);
+  return out;
+}
+
+void Functions::random_fill(int64_t missing) {
+  MapEditor* r = game_root();
+  if (!r) return;
   // The buttons' own records pick them, as taps on the add-marbles screen would.
-  for (size_t at : drawn) r->check_update_on_event(2, pool[at], nullptr);
+  for (engine::Node* button : draw_hidden_marbles(missing)) r->check_update_on_event(2, button, nullptr);
   if (auto* coins = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea))) coins->set_visible(false);
   engine::NodeTree* t = tree();
   if (!t) return;

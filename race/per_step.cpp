@@ -114,7 +114,8 @@ void Functions::update_time_label() {
   auto* label = holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
   if (!label) return;
   label->label_text = time_left_text(time_left);
-  label->update_text();
+  label->label_value.clear();
+  label->set_text(label->label_text);
   if (time_left < 60) {
     if (time_left < 3)
       label->set_modulate({1, 0.5, 0, 1});
