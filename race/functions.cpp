@@ -307,8 +307,12 @@ void Functions::load_resources() {
   auto texture = [](engine::Texture& into, const char* file) {
     // Textures are named relative to the data folder.
     const std::string rel = std::string("textures/") + file;
-    if (!engine::Paths::data_file(rel).empty()) into = engine::Texture::load(rel);
-    if (into.empty()) engine::log_line(std::string("controller: textures/") + file + " is missing");
+    const std::string full = engine::Paths::data_file(rel);
+    if (full.empty() || !engine::path_exists(full)) {
+      engine::log_line("controller: " + rel + " is missing");
+      return;
+    }
+    into = engine::Texture::load(rel);
   };
   texture(inf_tex, "infected.png");
   texture(inf_small_tex, "infected_small.png");
@@ -341,7 +345,10 @@ void Functions::instance_panels() {
   }
   connect_mode_settings();
   connect_wizard();
-  std::vector<std::string> missing = check_panels();
+  // A missing panel has said so already; what a present one lacks is said here.
+  std::vector<std::string> missing;
+  for (const std::string& name : check_panels())
+    if (name.find('/') != std::string::npos) missing.push_back(name);
   if (!missing.empty()) {
     std::string line = "controller: the panels lack";
     for (const std::string& m : missing) line += " " + m + ";";

@@ -11,6 +11,7 @@
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"
+#include "engine/ui/control.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
