@@ -106,26 +106,49 @@ engine::Node* find_named(engine::Node* under, const std::string& name) {
   return nullptr;
 }
 
+// A value a dump can hold: nodes by their names (a freed one as null), lists element-wise.
+Value storable(const Value& v) {
+  if (v.type() == engine::Type::Object) {
+    auto* n = dynamic_cast<engine::Node*>(v.as_object());
+    return n ? Value(n->name()) : Value();
+  }
+  if (!v.is_array()) return v;
+  engine::Array out;
+  for (const Value& e : *v.as_array()) out.push_back(storable(e));
+  return Value(out);
+}
+
 std::string value_text(const Value& v) {
   if (v.is_nil()) return "null";
   if (v.type() == engine::Type::String) return "\"" + v.as_string() + "\"";
   return v.to_string();
 }
 
-class ScenarioPlayer : public engine::Node {
+// Acts once at the very end of every frame, after input, physics, processing and deferred
+// calls: what it checks is the frame's final state, and what it sends arrives with the next
+// frame's input. As a frame hook it also runs while the game is paused.
+class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   ENGINE_CLASS(ScenarioPlayer, engine::Node)
  public:
   static void bind(engine::ClassInfo&) {}
   Script script;
   std::string out_dir;
 
-  ScenarioPlayer() {
-    set_name("ScenarioPlayer");
-    set_pause_mode(engine::PauseMode::Process);
-    set_processing(true);
+  ScenarioPlayer() { set_name("ScenarioPlayer"); }
+  ~ScenarioPlayer() override {
+    if (hooked_) hooked_->remove_hook(this);
   }
 
-  void on_process(double) override {
+  void on_enter_tree() override {
+    hooked_ = tree();
+    if (hooked_) hooked_->add_hook(this);
+  }
+  void on_exit_tree() override {
+    if (hooked_) hooked_->remove_hook(this);
+    hooked_ = nullptr;
+  }
+
+  void draw() override {
     if (done_) return;
     // The game quitting on its own (the back button twice) must not pass the lines left.
     if (tree() && tree()->quit_requested()) {
@@ -622,8 +645,7 @@ class ScenarioPlayer : public engine::Node {
                           "mixing", "showing_reward", "race_results", "player_result",
                           "podium_marbles_ids", "race_duration", "coins"}) {
       Value v = fn && fn->has_property(k) ? fn->get(k) : Value();
-      if (v.type() == engine::Type::Object) v = Value();
-      f.set_value(s, k, v.deep_copy());
+      f.set_value(s, k, storable(v));
     }
     engine::Array panels, shown;
     if (r && r->hud2)
@@ -666,6 +688,7 @@ class ScenarioPlayer : public engine::Node {
     return true;
   }
 
+  engine::NodeTree* hooked_ = nullptr;
   bool done_ = false;
   size_t pc_ = 0;
   int phase_ = 0;

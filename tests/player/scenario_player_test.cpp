@@ -101,6 +101,25 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(s.commands[10].value, engine::Value(int64_t{12}));
 }
 
+TEST(ScenarioParser, TheRaceControllersWizardScenarioReads) {
+  Script s;
+  ParseError err;
+  EXPECT_TRUE(
+      parse_script("seed 1\nwait-until on_screen:214\ntap 378\n"
+                   "wait-until visible:HUD2/StartRaceOptions/Options\n"
+                   "tap HUD2/StartRaceOptions/Options/B_SingleRace\n"
+                   "tap HUD2/StartRaceOptions/MarblesOptions/B_Individual\n"
+                   "wait-until on_screen:387\nexpect current_menu == 2\ntap 394\nwait 5\n"
+                   "expect visible:HUD2/ModeSettings/Settings/Rounds == false\n"
+                   "expect counter:0 > 0\ntap HUD2/ModeSettings/Confirmation/TB_FinModeSett\n"
+                   "wait 60\nexpect current_menu == 3\n"
+                   "expect file:settings.cfg:Settings/infection == 0\ndump wizard_classic.cfg\n",
+                   s, err))
+      << err.line << ": " << err.reason;
+  EXPECT_EQ(s.commands.size(), 16u);
+  EXPECT_EQ(s.commands[0].frames, 3600);  // the default bound of a wait
+}
+
 TEST(ScenarioSeed, EveryRandomizeDrawsFromTheOneSeededSource) {
   auto draws = [](uint64_t seed) {
     engine::Random::seed_randomize(seed);
