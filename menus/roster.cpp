@@ -1,9 +1,8 @@
 // The roster and the teams of the next race.
-#include "race/functions.h"
-
 #include <cstdlib>
 
 #include "engine/core/node.h"
+#include "race/functions.h"
 
 namespace game {
 
@@ -32,8 +31,9 @@ int64_t repetitions(const engine::Node* button) {
 void Functions::bind_roster(engine::ClassInfo& c) {
   run_target(c, "end_add_sel_marbles", &Functions::end_add_sel_marbles);
   c.method<Functions>("finish_marbles_selection", [](Functions& f, const engine::Args& a) {
-    f.finish_marbles_selection(a.empty() ? nullptr : dynamic_cast<engine::Node*>(a[0].as_object()),
-                               a.size() > 1 ? dynamic_cast<engine::Node*>(a[1].as_object()) : nullptr);
+    f.finish_marbles_selection(
+        a.empty() ? nullptr : dynamic_cast<engine::Node*>(a[0].as_object()),
+        a.size() > 1 ? dynamic_cast<engine::Node*>(a[1].as_object()) : nullptr);
     return engine::Value();
   });
   c.method<Functions>("get_current_team_num_marbles", [](Functions& f, const engine::Args& a) {

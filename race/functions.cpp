@@ -50,7 +50,8 @@ void run_target(engine::ClassInfo& c, const char* name, void (Functions::*fn)())
 }
 
 std::string plain_number(double v) {
-  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+    return std::to_string(static_cast<int64_t>(v));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
@@ -81,8 +82,10 @@ Functions::Functions() {
     double wait;
     bool one_shot;
   };
-  const T timers[] = {{"Timer_CheckFirst", 0.5, false},  {"Timer_CheckLast", 0.5, false},
-                      {"Timer_HideZoom", 3.0, true},     {"Timer_BeatTheClock", 1.0, false},
+  const T timers[] = {{"Timer_CheckFirst", 0.5, false},
+                      {"Timer_CheckLast", 0.5, false},
+                      {"Timer_HideZoom", 3.0, true},
+                      {"Timer_BeatTheClock", 1.0, false},
                       {"Timer_CheckInternet", 5.0, true}};
   for (const T& t : timers) {
     auto* n = new engine::Timer();
@@ -268,7 +271,9 @@ engine::Control* Functions::control(const char* panel_name, const std::string& p
   return p ? p->node_as<engine::Control>(path) : nullptr;
 }
 
-engine::Timer* Functions::timer(const char* name) const { return find_child_of<engine::Timer>(name); }
+engine::Timer* Functions::timer(const char* name) const {
+  return find_child_of<engine::Timer>(name);
+}
 
 void Functions::set_counter(const char* id, int64_t value) {
   MapEditor* r = game_root();
@@ -296,7 +301,8 @@ void Functions::on_ready() {
 }
 
 void Functions::load_resources() {
-  auto scene = [](engine::ConfigFile& into, std::initializer_list<std::string_view> parts, const char* what) {
+  auto scene = [](engine::ConfigFile& into, std::initializer_list<std::string_view> parts,
+                  const char* what) {
     std::string path = engine::Paths::data(parts);
     if (path.empty() || !engine::path_exists(path) || !into.load(path))
       engine::log_line(std::string("controller: ") + what + " is missing (" + path + ")");
@@ -334,7 +340,8 @@ void Functions::instance_panels() {
   for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings}) {
     if (r->hud2->find_child(name)) continue;
     std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
-    engine::Node* n = path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
+    engine::Node* n =
+        path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
     if (!n) {
       engine::log_line(std::string("controller: the panel ") + name + " is missing (" + path + ")");
       continue;

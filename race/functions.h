@@ -59,7 +59,7 @@ class Functions : public ControllerSurface {
   engine::Effect inv_outline_effect = engine::Effect::None;
 
   // ---- race state -------------------------------------------------------------------------
-  int64_t race_mode = 1;  // 1 classic, 2 elimination, 3 points, 4 beat the clock, 5 beat the boss
+  int64_t race_mode = 1;    // 1 classic, 2 elimination, 3 points, 4 beat the clock, 5 beat the boss
   int64_t current_leg = 0;  // round being raced, from 1; 0 in the menus
   int64_t final_round = 1;
   engine::Value selected_marble;     // the player's marble entry, null until confirmed
@@ -142,8 +142,8 @@ class Functions : public ControllerSurface {
   double cam_zoom = 1;
   bool show_race_btns = true;
   int64_t music_volume = 50, sfx_volume = 100;
-  engine::Value songs = engine::Array{"casual_arcade_track1", "casual_arcade_track2",
-                                      "casual_arcade_track3"};
+  engine::Value songs =
+      engine::Array{"casual_arcade_track1", "casual_arcade_track2", "casual_arcade_track3"};
   int64_t song_idx = 0;
   engine::ObjectId current_audiosp;
   bool daily_reward_given = false;
@@ -178,7 +178,7 @@ class Functions : public ControllerSurface {
   // ---- nodes ------------------------------------------------------------------------------
   MapEditor* game_root() const;
   engine::Node* hud_object(const std::string& id) const;  // a child of `HUD`
-  engine::Control* panel(const char* name) const;          // a panel under `HUD2`
+  engine::Control* panel(const char* name) const;         // a panel under `HUD2`
   engine::Control* control(const char* panel, const std::string& path) const;
   engine::Timer* timer(const char* name) const;
   // A tracked counter's value (the menu map's counters) and setter; no-ops when missing.
@@ -270,15 +270,15 @@ class Functions : public ControllerSurface {
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
 
   // ---- filled by their own areas ----------------------------------------------------------
-  void load_race_autosave();                 // race/autosave.cpp
-  void restore_bracket_textures();           // race/tournament.cpp
-  void check_internet();                     // menus/rewards.cpp
-  void play_next_song(double fade_in = 0);   // menus/options.cpp
-  void end_btc_dontexplode_round();          // race/timed_modes.cpp
-  void _on_Timer_BeatTheClock_timeout();     // race/timed_modes.cpp
+  void load_race_autosave();                                    // race/autosave.cpp
+  void restore_bracket_textures();                              // race/tournament.cpp
+  void check_internet();                                        // menus/rewards.cpp
+  void play_next_song(double fade_in = 0);                      // menus/options.cpp
+  void end_btc_dontexplode_round();                             // race/timed_modes.cpp
+  void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
-  void load_settings();                      // menus/settings_file.cpp
+  void load_settings();  // menus/settings_file.cpp
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

@@ -50,7 +50,8 @@ void Functions::bind_layout(engine::ClassInfo& c) {
     return engine::Value();
   });
   c.method<F>("prepare_for_tp", [](F& f, const engine::Args& a) {
-    if (a.size() >= 2) f.prepare_for_tp(dynamic_cast<engine::Node*>(a[0].as_object()), a[1].as_vec2());
+    if (a.size() >= 2)
+      f.prepare_for_tp(dynamic_cast<engine::Node*>(a[0].as_object()), a[1].as_vec2());
     return engine::Value();
   });
   c.method<F>("disable_mouse_filter", [](F& f, const engine::Args& a) {
@@ -128,8 +129,9 @@ void Functions::update_gui_pos() {
   auto move_by = [this](engine::Node* n, engine::Vec2 by) {
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) prepare_for_tp(n, d->global_position() + by);
   };
-  for (const char* id : {m::kPriceButton, m::kAddScreens, m::kAddDone, m::kShopShortcut, m::kCountdown3,
-                         m::kCountdown2, m::kCountdown1, m::kCountdownGo, m::kResults})
+  for (const char* id :
+       {m::kPriceButton, m::kAddScreens, m::kAddDone, m::kShopShortcut, m::kCountdown3,
+        m::kCountdown2, m::kCountdown1, m::kCountdownGo, m::kResults})
     move_by(hud_object(id), half);
   if (engine::Node* shop = hud_object(m::kShop)) {
     move_by(shop, half);
@@ -145,7 +147,8 @@ void Functions::update_gui_pos() {
   first_hdn_m_pos += half;
   first_locked_m_pos += half;
   first_track_pos += half;
-  for (int slot : {m::kSlotOutlinesOwned, m::kSlotBgColorsOwned, m::kSlotOutlinesLocked, m::kSlotBgColorsLocked})
+  for (int slot : {m::kSlotOutlinesOwned, m::kSlotBgColorsOwned, m::kSlotOutlinesLocked,
+                   m::kSlotBgColorsLocked})
     if (auto items = r->category_slot(slot))
       for (const engine::Value& it : *items)
         if (it.size() > 0) move_by(dynamic_cast<engine::Node*>(it[0].as_object()), half);
@@ -154,7 +157,8 @@ void Functions::update_gui_pos() {
 void Functions::add_richtextlabels() {
   MapEditor* r = game_root();
   if (!r) return;
-  if (auto* coins = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea))) coins->set_visible(false);
+  if (auto* area = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea)))
+    area->set_visible(false);
   if (auto* gc = dynamic_cast<engine::Drawable*>(r->tb_get_coins)) gc->set_visible(false);
   auto make_font = [r](int size) {
     std::shared_ptr<engine::Font> font;
@@ -179,7 +183,8 @@ void Functions::add_richtextlabels() {
     return t;
   };
   auto* elim_path = sliding(*this, m::kElimPanel);
-  engine::Node* elim = elim_path && elim_path->rider() ? static_cast<engine::Node*>(elim_path->rider()) : nullptr;
+  engine::Node* elim =
+      elim_path && elim_path->rider() ? static_cast<engine::Node*>(elim_path->rider()) : nullptr;
   if (elim && !elim->find_child_of<engine::RichText>("RichTextLabel")) {
     engine::RichText* t = make_table(elim, 80, {650, 1000});
     if (auto* l = dynamic_cast<engine::Drawable*>(elim->find_child("Label")))
@@ -197,7 +202,8 @@ void Functions::disable_mouse_filter(bool enable) {
   const engine::MouseFilter mode = enable ? engine::MouseFilter::Pass : engine::MouseFilter::Ignore;
   auto apply = [mode](engine::Node* holder) {
     if (!holder) return;
-    if (auto* t = holder->find_child_of<engine::RichText>("RichTextLabel")) t->set_mouse_filter(mode);
+    if (auto* t = holder->find_child_of<engine::RichText>("RichTextLabel"))
+      t->set_mouse_filter(mode);
   };
   if (PathObject* p = sliding(*this, m::kElimPanel)) apply(p->rider());
   apply(hud_object(m::kResults));
@@ -218,12 +224,14 @@ void Functions::modulate_rainbow(const std::string& node_id) {
 
 void Functions::slide_in(const std::string& id) {
   MapEditor* r = game_root();
-  if (PathObject* p = sliding(*this, id); p && r) r->update_anim_tween(p->path_tween(), "reset", false);
+  if (PathObject* p = sliding(*this, id); p && r)
+    r->update_anim_tween(p->path_tween(), "reset", false);
 }
 
 void Functions::slide_out(const std::string& id) {
   MapEditor* r = game_root();
-  if (PathObject* p = sliding(*this, id); p && r) r->update_anim_tween(p->path_tween(), "reset", true);
+  if (PathObject* p = sliding(*this, id); p && r)
+    r->update_anim_tween(p->path_tween(), "reset", true);
 }
 
 bool Functions::panel_below_and_still(const std::string& id) const {

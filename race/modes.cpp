@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
@@ -23,9 +24,10 @@ namespace m = game::menu;
 
 namespace {
 
-const char* const kAllRows[] = {"Rounds",         "ElimPerRound", "RandomTracks",  "NumTracks", "RepeatCourse",
-                                "PointsElim",     "PointsPerRound", "PointsMultiplier", "DontBeFirst", "Time",
-                                "ReleaseTime",    "Infection",    "DontExplode"};
+const char* const kAllRows[] = {
+    "Rounds",      "ElimPerRound",   "RandomTracks",     "NumTracks",   "RepeatCourse",
+    "PointsElim",  "PointsPerRound", "PointsMultiplier", "DontBeFirst", "Time",
+    "ReleaseTime", "Infection",      "DontExplode"};
 
 struct ModeRow {
   int64_t mode;
@@ -71,13 +73,14 @@ void Functions::bind_modes(engine::ClassInfo& c) {
     const char* name;
     void (Functions::*fn)(double);
   };
-  const S sliders[] = {{"_on_HS_Rounds_value_changed", &Functions::_on_HS_Rounds_value_changed},
-                       {"_on_HS_ElimPerRound_value_changed", &Functions::_on_HS_ElimPerRound_value_changed},
-                       {"_on_HS_NumTracks_value_changed", &Functions::_on_HS_NumTracks_value_changed},
-                       {"_on_HS_PointsPerRound_value_changed", &Functions::_on_HS_PointsPerRound_value_changed},
-                       {"_on_HS_PointsMultiplier_value_changed", &Functions::_on_HS_PointsMultiplier_value_changed},
-                       {"_on_HS_Time_value_changed", &Functions::_on_HS_Time_value_changed},
-                       {"_on_HS_ReleaseTime_value_changed", &Functions::_on_HS_ReleaseTime_value_changed}};
+  const S sliders[] = {
+      {"_on_HS_Rounds_value_changed", &Functions::_on_HS_Rounds_value_changed},
+      {"_on_HS_ElimPerRound_value_changed", &Functions::_on_HS_ElimPerRound_value_changed},
+      {"_on_HS_NumTracks_value_changed", &Functions::_on_HS_NumTracks_value_changed},
+      {"_on_HS_PointsPerRound_value_changed", &Functions::_on_HS_PointsPerRound_value_changed},
+      {"_on_HS_PointsMultiplier_value_changed", &Functions::_on_HS_PointsMultiplier_value_changed},
+      {"_on_HS_Time_value_changed", &Functions::_on_HS_Time_value_changed},
+      {"_on_HS_ReleaseTime_value_changed", &Functions::_on_HS_ReleaseTime_value_changed}};
   for (const S& s : sliders) {
     auto fn = s.fn;
     c.method<Functions>(s.name, [fn](Functions& f, const engine::Args& a) {
@@ -90,39 +93,48 @@ void Functions::bind_modes(engine::ClassInfo& c) {
 void Functions::connect_mode_settings() {
   engine::Control* p = panel(m::kModeSettings);
   if (!p) return;
+  if (auto* ok = p->node_as<engine::Button>("Confirmation/TB_FinModeSett"))
+    if (std::string text = engine::Translations::global().tr("KEY709"); text != "KEY709")
+      ok->set_text(text);
   struct S {
     const char* path;
     void (Functions::*fn)(double);
   };
-  const S sliders[] = {{"Settings/Rounds/HS_Rounds", &Functions::_on_HS_Rounds_value_changed},
-                       {"Settings/ElimPerRound/HS_ElimPerRound", &Functions::_on_HS_ElimPerRound_value_changed},
-                       {"Settings/NumTracks/HS_NumTracks", &Functions::_on_HS_NumTracks_value_changed},
-                       {"Settings/PointsPerRound/HS_PointsPerRound", &Functions::_on_HS_PointsPerRound_value_changed},
-                       {"Settings/PointsMultiplier/HS_PointsMultiplier", &Functions::_on_HS_PointsMultiplier_value_changed},
-                       {"Settings/Time/HS_Time", &Functions::_on_HS_Time_value_changed},
-                       {"Settings/ReleaseTime/HS_ReleaseTime", &Functions::_on_HS_ReleaseTime_value_changed}};
+  const S sliders[] = {
+      {"Settings/Rounds/HS_Rounds", &Functions::_on_HS_Rounds_value_changed},
+      {"Settings/ElimPerRound/HS_ElimPerRound", &Functions::_on_HS_ElimPerRound_value_changed},
+      {"Settings/NumTracks/HS_NumTracks", &Functions::_on_HS_NumTracks_value_changed},
+      {"Settings/PointsPerRound/HS_PointsPerRound",
+       &Functions::_on_HS_PointsPerRound_value_changed},
+      {"Settings/PointsMultiplier/HS_PointsMultiplier",
+       &Functions::_on_HS_PointsMultiplier_value_changed},
+      {"Settings/Time/HS_Time", &Functions::_on_HS_Time_value_changed},
+      {"Settings/ReleaseTime/HS_ReleaseTime", &Functions::_on_HS_ReleaseTime_value_changed}};
   for (const S& s : sliders)
     if (engine::Node* n = p->get_node(s.path)) {
       auto fn = s.fn;
       n->connect(
-          "value_changed", [this, fn](const engine::Args& a) { (this->*fn)(a.empty() ? 0 : a[0].as_real()); }, 0,
+          "value_changed",
+          [this, fn](const engine::Args& a) { (this->*fn)(a.empty() ? 0 : a[0].as_real()); }, 0,
           id());
     }
   struct B {
     const char* path;
     void (Functions::*fn)();
   };
-  const B buttons[] = {{"Settings/RandomTracks/TB_RandomTracks", &Functions::_on_TB_RandomTracks_button_up},
-                       {"Settings/RepeatCourse/TB_RepeatCourse", &Functions::_on_TB_RepeatCourse_button_up},
-                       {"Settings/PointsElim/TB_PointsElim", &Functions::_on_TB_PointsElim_button_up},
-                       {"Settings/DontBeFirst/TB_DontBeFirst", &Functions::_on_TB_DontBeFirst_button_up},
-                       {"Settings/Infection/TB_Infection", &Functions::_on_TB_Infection_button_up},
-                       {"Settings/DontExplode/TB_DontExplode", &Functions::_on_TB_DontExplode_button_up},
-                       {"Confirmation/TB_FinModeSett", &Functions::_on_TB_FinModeSett_button_up}};
+  const B buttons[] = {
+      {"Settings/RandomTracks/TB_RandomTracks", &Functions::_on_TB_RandomTracks_button_up},
+      {"Settings/RepeatCourse/TB_RepeatCourse", &Functions::_on_TB_RepeatCourse_button_up},
+      {"Settings/PointsElim/TB_PointsElim", &Functions::_on_TB_PointsElim_button_up},
+      {"Settings/DontBeFirst/TB_DontBeFirst", &Functions::_on_TB_DontBeFirst_button_up},
+      {"Settings/Infection/TB_Infection", &Functions::_on_TB_Infection_button_up},
+      {"Settings/DontExplode/TB_DontExplode", &Functions::_on_TB_DontExplode_button_up},
+      {"Confirmation/TB_FinModeSett", &Functions::_on_TB_FinModeSett_button_up}};
   for (const B& b : buttons)
     if (engine::Node* n = p->get_node(b.path)) {
       auto fn = b.fn;
-      n->connect("button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
+      n->connect(
+          "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
     }
 }
 
@@ -144,10 +156,13 @@ void Functions::mode_clicked(int64_t mode) {
   if (p) {
     p->set_visible(true);
     for (const char* name : kAllRows)
-      if (auto* c = control(m::kModeSettings, std::string("Settings/") + name)) c->set_visible(false);
+      if (auto* c = control(m::kModeSettings, std::string("Settings/") + name))
+        c->set_visible(false);
     for (const char* name : row->rows)
-      if (auto* c = control(m::kModeSettings, std::string("Settings/") + name)) c->set_visible(true);
-    auto* rt = dynamic_cast<engine::BaseButton*>(control(m::kModeSettings, "Settings/RandomTracks/TB_RandomTracks"));
+      if (auto* c = control(m::kModeSettings, std::string("Settings/") + name))
+        c->set_visible(true);
+    auto* rt = dynamic_cast<engine::BaseButton*>(
+        control(m::kModeSettings, "Settings/RandomTracks/TB_RandomTracks"));
     if (rt && rt->pressed()) {
       if (auto* c = control(m::kModeSettings, "Settings/NumTracks")) c->set_visible(true);
       if (auto* c = control(m::kModeSettings, "Settings/RepeatCourse")) c->set_visible(mode != 1);
@@ -155,14 +170,16 @@ void Functions::mode_clicked(int64_t mode) {
   }
   if (row->tint) {
     auto* path = dynamic_cast<PathObject*>(hud_object(m::kNextRound));
-    engine::Node* btn = path && path->rider() ? static_cast<engine::Node*>(path->rider()) : hud_object(m::kNextRound);
+    engine::Node* btn = path && path->rider() ? static_cast<engine::Node*>(path->rider())
+                                              : hud_object(m::kNextRound);
     if (auto* o = dynamic_cast<PlacedObject*>(btn)) {
       if (engine::Drawable* img = o->sprite()) img->set_modulate(hex_colour(row->tint));
       set_obj_label(label_of(o), next_round_tr);
     }
   }
   if (mode == 3 && is_teams) {
-    if (auto* b = dynamic_cast<engine::BaseButton*>(control(m::kModeSettings, "Settings/PointsElim/TB_PointsElim")))
+    if (auto* b = dynamic_cast<engine::BaseButton*>(
+            control(m::kModeSettings, "Settings/PointsElim/TB_PointsElim")))
       b->set_pressed_no_signal(false);
     if (auto* c = control(m::kModeSettings, "Settings/PointsElim")) c->set_visible(false);
     pts_elim = false;
@@ -172,7 +189,8 @@ void Functions::mode_clicked(int64_t mode) {
 
 void Functions::track_editor_clicked() {
   MapEditor* r = game_root();
-  if (auto* p = r && r->hud2 ? r->hud2->find_child_of<engine::Control>("EditorPanel") : nullptr) p->set_visible(true);
+  if (auto* p = r && r->hud2 ? r->hud2->find_child_of<engine::Control>("EditorPanel") : nullptr)
+    p->set_visible(true);
 }
 
 // ---- sliders and toggles ---------------------------------------------------------------
@@ -180,12 +198,14 @@ void Functions::track_editor_clicked() {
 namespace {
 
 void set_row_label(Functions& f, const char* row, const std::string& text) {
-  if (auto* l = dynamic_cast<engine::Label*>(f.control(m::kModeSettings, std::string("Settings/") + row + "/L_" + row)))
+  if (auto* l = dynamic_cast<engine::Label*>(
+          f.control(m::kModeSettings, std::string("Settings/") + row + "/L_" + row)))
     l->set_text(text);
 }
 
 bool toggle_pressed(const Functions& f, const char* row) {
-  auto* b = dynamic_cast<engine::BaseButton*>(f.control(m::kModeSettings, std::string("Settings/") + row + "/TB_" + row));
+  auto* b = dynamic_cast<engine::BaseButton*>(
+      f.control(m::kModeSettings, std::string("Settings/") + row + "/TB_" + row));
   return b && b->pressed();
 }
 
@@ -210,7 +230,8 @@ void Functions::_on_HS_NumTracks_value_changed(double v) {
 void Functions::_on_HS_PointsPerRound_value_changed(double v) {
   pts_per_round = static_cast<int64_t>(v);
   // The points run from the value down to 1.
-  set_row_label(*this, "PointsPerRound", words.pts_per_round + ": " + plain_number(v) + (v > 1 ? " - 1" : ""));
+  set_row_label(*this, "PointsPerRound",
+                words.pts_per_round + ": " + plain_number(v) + (v > 1 ? " - 1" : ""));
 }
 
 void Functions::_on_HS_PointsMultiplier_value_changed(double v) {
@@ -231,14 +252,21 @@ void Functions::_on_HS_ReleaseTime_value_changed(double v) {
 void Functions::_on_TB_RandomTracks_button_up() {
   random_tracks = toggle_pressed(*this, "RandomTracks");
   if (auto* c = control(m::kModeSettings, "Settings/NumTracks")) c->set_visible(random_tracks);
-  if (auto* c = control(m::kModeSettings, "Settings/RepeatCourse")) c->set_visible(random_tracks && race_mode != 1);
+  if (auto* c = control(m::kModeSettings, "Settings/RepeatCourse"))
+    c->set_visible(random_tracks && race_mode != 1);
 }
 
-void Functions::_on_TB_RepeatCourse_button_up() { repeat_course = toggle_pressed(*this, "RepeatCourse"); }
+void Functions::_on_TB_RepeatCourse_button_up() {
+  repeat_course = toggle_pressed(*this, "RepeatCourse");
+}
 void Functions::_on_TB_PointsElim_button_up() { pts_elim = toggle_pressed(*this, "PointsElim"); }
-void Functions::_on_TB_DontBeFirst_button_up() { dontbefirst = toggle_pressed(*this, "DontBeFirst"); }
+void Functions::_on_TB_DontBeFirst_button_up() {
+  dontbefirst = toggle_pressed(*this, "DontBeFirst");
+}
 void Functions::_on_TB_Infection_button_up() { infection = toggle_pressed(*this, "Infection"); }
-void Functions::_on_TB_DontExplode_button_up() { dontexplode = toggle_pressed(*this, "DontExplode"); }
+void Functions::_on_TB_DontExplode_button_up() {
+  dontexplode = toggle_pressed(*this, "DontExplode");
+}
 
 // ---- saving and confirming -------------------------------------------------------------
 
@@ -284,7 +312,8 @@ void Functions::_on_TB_FinModeSett_button_up() {
     if (is_teams) {
       bool short_team = false;
       for (const engine::Value& t : teams.items())
-        if (t.size() > 0 && get_current_team_num_marbles(t[0].as_int(0)) < min_marbles) short_team = true;
+        if (t.size() > 0 && get_current_team_num_marbles(t[0].as_int(0)) < min_marbles)
+          short_team = true;
       if (short_team) teams.array_ref().clear();
     }
   }
@@ -303,10 +332,11 @@ void Functions::_on_TB_FinModeSett_button_up() {
   }
   if (tournament && !is_teams)
     if (auto* o = dynamic_cast<PlacedObject*>(hud_object(m::kMarblesContinue)))
-      set_obj_label(label_of(o), roster_size > tour_bracket
-                                     ? std::to_string(roster_size) + "/" + std::to_string(tour_bracket)
-                                     : continue_tr);
-  if (!continue_last_race && (is_teams ? !teams.items().empty() : teams.items().empty())) slide_in(m::kMarblesMenu);
+      set_obj_label(label_of(o), roster_size > tour_bracket ? std::to_string(roster_size) + "/" +
+                                                                  std::to_string(tour_bracket)
+                                                            : continue_tr);
+  if (!continue_last_race && (is_teams ? !teams.items().empty() : teams.items().empty()))
+    slide_in(m::kMarblesMenu);
   upd_add_rem_btns_visibility();
   show_added_marbles();
 }
@@ -339,8 +369,10 @@ void Functions::random_fill(int64_t missing) {
   MapEditor* r = game_root();
   if (!r) return;
   // The buttons' own records pick them, as taps on the add-marbles screen would.
-  for (engine::Node* button : draw_hidden_marbles(missing)) r->check_update_on_event(2, button, nullptr);
-  if (auto* coins = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea))) coins->set_visible(false);
+  for (engine::Node* button : draw_hidden_marbles(missing))
+    r->check_update_on_event(2, button, nullptr);
+  if (auto* area = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea)))
+    area->set_visible(false);
   engine::NodeTree* t = tree();
   if (!t) return;
   t->wait(id(), 1.0, [this] {
@@ -348,7 +380,8 @@ void Functions::random_fill(int64_t missing) {
     if (engine::NodeTree* t2 = tree())
       t2->wait(id(), 2.0, [this] {
         if (continue_last_race) return;
-        if (auto* coins = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea))) coins->set_visible(true);
+        if (auto* area = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea)))
+          area->set_visible(true);
       });
   });
 }

@@ -41,7 +41,8 @@ void Functions::on_physics_process(double /*dt*/) {
 
   // 1. Colour effects of the menu.
   for (const char* id : {m::kRainbow1, m::kRainbow2, m::kRainbow3}) modulate_rainbow(id);
-  if (auto* chrome = dynamic_cast<PlacedObject*>(hud_object(m::kChromeMarble)); chrome && chrome->is_visible_in_tree())
+  if (auto* chrome = dynamic_cast<PlacedObject*>(hud_object(m::kChromeMarble));
+      chrome && chrome->is_visible_in_tree())
     if (engine::Drawable* img = chrome->sprite()) {
       engine::Color c = img->modulate();
       double h, s, v;
@@ -66,9 +67,11 @@ void Functions::on_physics_process(double /*dt*/) {
         anchor->set_global_position(anchor->global_position() + engine::Vec2{0, -3});
     }
   } else if (cam_mode == 3 && anchor) {
-    if (auto* last = engine::Object::get<engine::Drawable>(last_marble)) anchor->set_global_position(last->global_position());
+    if (auto* last = engine::Object::get<engine::Drawable>(last_marble))
+      anchor->set_global_position(last->global_position());
   } else if (cam_mode == 4 && !in_menu) {
-    if (auto* free_cam = dynamic_cast<engine::Camera*>(r->cam); free_cam && !free_cam->current()) free_cam->make_current();
+    if (auto* free_cam = dynamic_cast<engine::Camera*>(r->cam); free_cam && !free_cam->current())
+      free_cam->make_current();
   }
 
   // 3. and 4. The clock of the timed modes.
@@ -110,7 +113,8 @@ void Functions::on_physics_process(double /*dt*/) {
 
 void Functions::update_time_label() {
   auto* p = dynamic_cast<PathObject*>(hud_object(m::kTimeLeft));
-  engine::Node* holder = p && p->rider() ? static_cast<engine::Node*>(p->rider()) : hud_object(m::kTimeLeft);
+  engine::Node* holder =
+      p && p->rider() ? static_cast<engine::Node*>(p->rider()) : hud_object(m::kTimeLeft);
   auto* label = holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
   if (!label) return;
   label->label_text = time_left_text(time_left);

@@ -33,10 +33,14 @@ struct Text {
   const char* path;
   const char* key;
 };
-constexpr Text kTexts[] = {{"ContinueOrNew/B_ContinueRace", "KEY700"}, {"ContinueOrNew/B_NewRace", "KEY701"},
-                           {"Options/B_SingleRace", "KEY702"},         {"Options/B_Tournament", "KEY703"},
-                           {"MarblesOptions/B_Individual", "KEY704"},  {"MarblesOptions/B_Teams", "KEY705"},
-                           {"ChooseNumTeams/B_NumTeamsContinue", "KEY706"}, {"B_Back", "KEY707"},
+constexpr Text kTexts[] = {{"ContinueOrNew/B_ContinueRace", "KEY700"},
+                           {"ContinueOrNew/B_NewRace", "KEY701"},
+                           {"Options/B_SingleRace", "KEY702"},
+                           {"Options/B_Tournament", "KEY703"},
+                           {"MarblesOptions/B_Individual", "KEY704"},
+                           {"MarblesOptions/B_Teams", "KEY705"},
+                           {"ChooseNumTeams/B_NumTeamsContinue", "KEY706"},
+                           {"B_Back", "KEY707"},
                            {"B_Menu", "KEY708"}};
 
 std::string tr(const char* key) { return engine::Translations::global().tr(key); }
@@ -88,7 +92,8 @@ void Functions::connect_wizard() {
   for (const auto& [path, fn] : buttons)
     if (engine::Node* n = p->get_node(path)) {
       auto f = fn;
-      n->connect("pressed", [this, f](const engine::Args&) { (this->*f)(); }, 0, id());
+      n->connect(
+          "pressed", [this, f](const engine::Args&) { (this->*f)(); }, 0, id());
     }
   const std::pair<const char*, int64_t> brackets[] = {{"TournamentOptions/B_4", 4},
                                                       {"TournamentOptions/B_8", 8},
@@ -97,16 +102,21 @@ void Functions::connect_wizard() {
   for (const auto& [path, size] : brackets)
     if (engine::Node* n = p->get_node(path)) {
       int64_t s = size;
-      n->connect("pressed", [this, s](const engine::Args&) { bracket_chosen(s); }, 0, id());
+      n->connect(
+          "pressed", [this, s](const engine::Args&) { bracket_chosen(s); }, 0, id());
     }
   if (engine::Node* s = p->get_node("ChooseNumTeams/NumTeams/HS_NumTeams"))
     s->connect(
         "value_changed",
-        [this](const engine::Args& a) { _on_HS_NumTeams_value_changed(a.empty() ? 2 : a[0].as_real()); }, 0, id());
+        [this](const engine::Args& a) {
+          _on_HS_NumTeams_value_changed(a.empty() ? 2 : a[0].as_real());
+        },
+        0, id());
   p->connect(
       "visibility_changed",
       [this](const engine::Args&) {
-        if (engine::Control* w = panel(m::kStartRaceOptions); w && w->visible()) show_wizard_opening();
+        if (engine::Control* w = panel(m::kStartRaceOptions); w && w->visible())
+          show_wizard_opening();
       },
       0, id());
 }
@@ -137,9 +147,11 @@ void Functions::show_wizard_opening() {
                      (aside.empty() ? std::string("; offering a new race") : "; kept as " + aside));
     have = false;
   }
-  if (auto* c = control(m::kStartRaceOptions, have ? "ContinueOrNew" : "Options")) c->set_visible(true);
+  if (auto* c = control(m::kStartRaceOptions, have ? "ContinueOrNew" : "Options"))
+    c->set_visible(true);
   if (have)
-    if (auto* l = dynamic_cast<engine::Label*>(control(m::kStartRaceOptions, "ContinueOrNew/L_LastRaceInfo")))
+    if (auto* l = dynamic_cast<engine::Label*>(
+            control(m::kStartRaceOptions, "ContinueOrNew/L_LastRaceInfo")))
       l->set_text(last_race_summary(&save));
 }
 
@@ -157,7 +169,8 @@ std::string Functions::last_race_summary(const engine::ConfigFile* autosave) con
   const int64_t leg = get("current_leg", 1).as_int(1);
   auto word = [](const char* key) { return title_case(tr(key)); };
 
-  std::string out = word(tour ? "KEY511" : "KEY510") + " - " + word(teams_race ? "KEY513" : "KEY512") + "\n";
+  std::string out =
+      word(tour ? "KEY511" : "KEY510") + " - " + word(teams_race ? "KEY513" : "KEY512") + "\n";
   const char* mode_keys[] = {"KEY7", "KEY8", "KEY9", "KEY10", "KEY124"};
   out += word(mode_keys[std::clamp<int64_t>(mode, 1, 5) - 1]);
   // The variants come from the current settings, as the race continues with them.
@@ -177,7 +190,8 @@ int64_t Functions::owned_marble_count() const {
   MapEditor* r = game_root();
   int64_t n = static_cast<int64_t>(hidden_custom_marbles.size());
   if (r)
-    for (int slot : {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis, m::kSlotMarbleList})
+    for (int slot :
+         {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis, m::kSlotMarbleList})
       if (auto items = r->category_slot(slot)) n += static_cast<int64_t>(items->size());
   return n;
 }
@@ -237,12 +251,14 @@ void Functions::_on_B_Teams_pressed() {
     open_tournament_page();
     return;
   }
-  auto* slider = dynamic_cast<engine::Slider*>(control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/HS_NumTeams"));
+  auto* slider = dynamic_cast<engine::Slider*>(
+      control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/HS_NumTeams"));
   if (slider) {
     // Two teams at the least, whatever the player owns: one owned marble would give a
     // range of 2 to 1 and a team size of 100 / 0.
     slider->set_min(2);
-    slider->set_max(static_cast<double>(std::max<int64_t>(2, std::min<int64_t>(16, owned_marble_count()))));
+    slider->set_max(
+        static_cast<double>(std::max<int64_t>(2, std::min<int64_t>(16, owned_marble_count()))));
     slider->set_value_no_signal(static_cast<double>(num_teams));
     _on_HS_NumTeams_value_changed(slider->value());
   } else {
@@ -254,7 +270,8 @@ void Functions::_on_B_Teams_pressed() {
 void Functions::_on_HS_NumTeams_value_changed(double v) {
   num_teams = std::max<int64_t>(2, static_cast<int64_t>(v));
   max_marbles_team = max_marbles / num_teams;
-  if (auto* l = dynamic_cast<engine::Label*>(control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/L_NumTeams")))
+  if (auto* l = dynamic_cast<engine::Label*>(
+          control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/L_NumTeams")))
     l->set_text(tr("KEY515") + ": " + std::to_string(num_teams));
 }
 
@@ -264,7 +281,8 @@ void Functions::_on_B_NumTeamsContinue_pressed() {
 }
 
 void Functions::open_tournament_page() {
-  if (auto* l = dynamic_cast<engine::Label*>(control(m::kStartRaceOptions, "TournamentOptions/L_MarblesTeams")))
+  if (auto* l = dynamic_cast<engine::Label*>(
+          control(m::kStartRaceOptions, "TournamentOptions/L_MarblesTeams")))
     l->set_text(tr(is_teams ? "KEY515" : "KEY516") + ":");
   const int64_t owned = owned_marble_count();
   show(*this, "TournamentOptions/B_4", true);
@@ -302,7 +320,8 @@ void Functions::_on_B_Menu_pressed() {
 
 void Functions::option_selected(bool continuing) {
   if (engine::Control* p = panel(m::kStartRaceOptions)) p->set_visible(false);
-  if (auto* coins = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea))) coins->set_visible(true);
+  if (auto* area = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea)))
+    area->set_visible(true);
   slide_out(m::kHomeMenu);
   if (!continuing) {
     slide_in(m::kModeMenu);
@@ -326,7 +345,8 @@ void Functions::_on_B_ContinueRace_pressed() {
   if (is_teams) {
     _on_TB_FinModeSett_button_up();
     if (engine::NodeTree* t = tree())
-      t->wait(id(), 5.0, [this] { finish_marbles_selection(hud_object(m::kMarblesContinue), nullptr); });
+      t->wait(id(), 5.0,
+              [this] { finish_marbles_selection(hud_object(m::kMarblesContinue), nullptr); });
     if (tournament) restore_bracket_textures();
   }
   current_menu = 5;

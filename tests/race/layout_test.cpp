@@ -37,7 +37,7 @@ struct PathCase {
 };
 // Panels entering from the right, from above, from below (with and without their own rule),
 // starting on screen, and one at the left edge.
-const PathCase kPaths[] = {{"223", {1800, 400}, {900, 400}}, {"220", {540, -500}, {540, 110}},
+const PathCase kPaths[] = {{"223", {1800, 400}, {900, 400}},  {"220", {540, -500}, {540, 110}},
                            {"214", {540, 3000}, {540, 1250}}, {"402", {540, 3000}, {540, 1700}},
                            {"387", {540, 3000}, {540, 1080}}, {"413", {540, 1000}, {540, 1000}},
                            {"999", {540, 960}, {540, 960}},   {"998", {0, 960}, {0, 960}}};
@@ -49,32 +49,77 @@ struct ScreenCase {
   const char* name;
   Vec2 size;
   bool stretch;
-  Moved paths[8];       // in the order of kPaths
-  Vec2 price_to;        // prepare_for_tp target of object 1045 at (540, 1650), or unmoved
-  bool coins_moved;     // the coins area at (880, 80) moves down by dy
+  Moved paths[8];    // in the order of kPaths
+  Vec2 price_to;     // prepare_for_tp target of object 1045 at (540, 1650), or unmoved
+  bool coins_moved;  // the coins area at (880, 80) moves down by dy
 };
 
 const ScreenCase kScreens[] = {
-    {"design", {1080, 1920}, true,
-     {{{}, {900, 400}}, {{}, {540, 110}}, {{}, {540, 1250}}, {{}, {540, 1700}}, {{}, {540, 1080}},
-      {{}, {540, 1000}}, {{}, {540, 960}}, {{}, {0, 960}}},
-     {540, 1650}, false},
-    {"not stretched", {1080, 2400}, false,
-     {{{}, {900, 400}}, {{}, {540, 110}}, {{}, {540, 1250}}, {{}, {540, 1700}}, {{}, {540, 1080}},
-      {{}, {540, 1000}}, {{}, {540, 960}}, {{}, {0, 960}}},
-     {540, 1650}, false},
-    {"taller", {1080, 2400}, true,
-     {{{0, 240}, {900, 400}}, {{0, -480}, {540, 830}}, {{0, 480}, {540, 1010}}, {{0, 480}, {540, 1700}},
-      {{}, {540, 1080}}, {{0, 240}, {540, 1000}}, {{0, 480}, {540, 960}}, {{0, 480}, {0, 960}}},
-     {540, 1890}, true},
-    {"wider", {1280, 1920}, true,
-     {{{200, 0}, {800, 400}}, {{100, 0}, {540, 110}}, {{100, 0}, {540, 1250}}, {{100, 0}, {540, 1700}},
-      {{100, 0}, {540, 1080}}, {{100, 0}, {540, 1000}}, {{100, 0}, {540, 960}}, {{}, {0, 960}}},
-     {640, 1650}, false},
-    {"smaller", {1000, 1800}, true,
-     {{{}, {900, 400}}, {{}, {540, 110}}, {{}, {540, 1250}}, {{}, {540, 1700}}, {{}, {540, 1080}},
-      {{}, {540, 1000}}, {{}, {540, 960}}, {{}, {0, 960}}},
-     {540, 1650}, false},
+    {"design",
+     {1080, 1920},
+     true,
+     {{{}, {900, 400}},
+      {{}, {540, 110}},
+      {{}, {540, 1250}},
+      {{}, {540, 1700}},
+      {{}, {540, 1080}},
+      {{}, {540, 1000}},
+      {{}, {540, 960}},
+      {{}, {0, 960}}},
+     {540, 1650},
+     false},
+    {"not stretched",
+     {1080, 2400},
+     false,
+     {{{}, {900, 400}},
+      {{}, {540, 110}},
+      {{}, {540, 1250}},
+      {{}, {540, 1700}},
+      {{}, {540, 1080}},
+      {{}, {540, 1000}},
+      {{}, {540, 960}},
+      {{}, {0, 960}}},
+     {540, 1650},
+     false},
+    {"taller",
+     {1080, 2400},
+     true,
+     {{{0, 240}, {900, 400}},
+      {{0, -480}, {540, 830}},
+      {{0, 480}, {540, 1010}},
+      {{0, 480}, {540, 1700}},
+      {{}, {540, 1080}},
+      {{0, 240}, {540, 1000}},
+      {{0, 480}, {540, 960}},
+      {{0, 480}, {0, 960}}},
+     {540, 1890},
+     true},
+    {"wider",
+     {1280, 1920},
+     true,
+     {{{200, 0}, {800, 400}},
+      {{100, 0}, {540, 110}},
+      {{100, 0}, {540, 1250}},
+      {{100, 0}, {540, 1700}},
+      {{100, 0}, {540, 1080}},
+      {{100, 0}, {540, 1000}},
+      {{100, 0}, {540, 960}},
+      {{}, {0, 960}}},
+     {640, 1650},
+     false},
+    {"smaller",
+     {1000, 1800},
+     true,
+     {{{}, {900, 400}},
+      {{}, {540, 110}},
+      {{}, {540, 1250}},
+      {{}, {540, 1700}},
+      {{}, {540, 1080}},
+      {{}, {540, 1000}},
+      {{}, {540, 960}},
+      {{}, {0, 960}}},
+     {540, 1650},
+     false},
 };
 
 TEST(GuiPos, EachPanelMovesByItsEntrySideAndScreen) {
@@ -107,7 +152,7 @@ TEST(GuiPos, EachPanelMovesByItsEntrySideAndScreen) {
     coins->set_name(m::kCoinsArea);
     coins->set_position({880, 80});
     root->hud->add_child(coins);
-    testsupport::LogCapture log;  // the missing map says so
+    testsupport::LogCapture log;   // the missing map says so
     tree.set_current_scene(root);  // the root's start-up lays the screen out once
 
     auto* fn = dynamic_cast<game::Functions*>(root->functions());
@@ -121,9 +166,13 @@ TEST(GuiPos, EachPanelMovesByItsEntrySideAndScreen) {
     }
     const bool price_moves = sc.price_to != Vec2{540, 1650};
     EXPECT_EQ(price->teleport_state, price_moves);
-    if (price_moves) EXPECT_EQ(price->new_pos, sc.price_to);
+    if (price_moves) {
+      EXPECT_EQ(price->new_pos, sc.price_to);
+    }
     EXPECT_EQ(coins->teleport_state, sc.coins_moved);
-    if (sc.coins_moved) EXPECT_EQ(coins->new_pos, (Vec2{880, 80 + dif.y}));
+    if (sc.coins_moved) {
+      EXPECT_EQ(coins->new_pos, (Vec2{880, 80 + dif.y}));
+    }
     const Vec2 grid = price_moves || sc.coins_moved ? dif * 0.5 : Vec2{};
     EXPECT_EQ(fn->first_added_m_pos, (Vec2{150, 600} + grid));
     EXPECT_EQ(fn->first_track_pos, (Vec2{104, 600} + grid));
@@ -139,7 +188,8 @@ TEST_F(Tables, AreMadeOnceAndFollowThePause) {
   ASSERT_TRUE(elim && results);
   int tables = 0;
   for (engine::Node* holder : {static_cast<engine::Node*>(elim), results})
-    for (engine::Node* c : holder->children()) tables += dynamic_cast<engine::RichText*>(c) != nullptr;
+    for (engine::Node* c : holder->children())
+      tables += dynamic_cast<engine::RichText*>(c) != nullptr;
   EXPECT_EQ(tables, 2);
   auto* list = elim->find_child_of<engine::RichText>("RichTextLabel");
   auto* table = results->find_child_of<engine::RichText>("RichTextLabel");
@@ -155,8 +205,11 @@ TEST_F(Tables, AreMadeOnceAndFollowThePause) {
 }
 
 TEST(TimeLabel, HundredthsNeverCarry) {
-  const std::pair<double, const char*> cases[] = {
-      {65.43, "01:05.43"}, {0.996, "00:00.00"}, {0.05, "00:00.05"}, {59.999, "00:59.00"}, {0, "00:00.00"}};
+  const std::pair<double, const char*> cases[] = {{65.43, "01:05.43"},
+                                                  {0.996, "00:00.00"},
+                                                  {0.05, "00:00.05"},
+                                                  {59.999, "00:59.00"},
+                                                  {0, "00:00.00"}};
   for (const auto& [t, want] : cases) EXPECT_EQ(game::time_left_text(t), want) << t;
 }
 
@@ -189,6 +242,27 @@ TEST_F(Tables, AHiddenRainbowButtonKeepsItsHue) {
   tree.step(10);
   EXPECT_NE(button->sprite()->modulate(), before);
   EXPECT_NEAR(f->rainbow_hues[m::kRainbow1], hue + 0.03, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tables, PanelTestsTellRestingPanelsFromSlidingOnes) {
+  tree.step(90);  // the home menu has slid in
+  EXPECT_TRUE(f->panel_shown_or_moving(m::kHomeMenu));
+  EXPECT_FALSE(f->panel_below_and_still(m::kHomeMenu));
+  EXPECT_TRUE(f->panel_below_and_still(m::kModeMenu));
+  EXPECT_FALSE(f->panel_shown_or_moving(m::kModeMenu));
+  f->slide_in(m::kModeMenu);
+  tree.step(5);
+  EXPECT_TRUE(f->panel_shown_or_moving(m::kModeMenu));
+  EXPECT_FALSE(f->panel_below_and_still(m::kModeMenu));
+  f->slide_out(m::kHomeMenu);
+  tree.step(120);
+  EXPECT_TRUE(f->panel_below_and_still(m::kHomeMenu));
+  EXPECT_TRUE(f->panel_shown_or_moving(m::kModeMenu));
+  EXPECT_FALSE(f->panel_shown_or_moving("12345"));  // no such panel
 }
 
 }  // namespace

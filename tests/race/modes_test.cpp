@@ -17,9 +17,10 @@ namespace m = game::menu;
 
 using Modes = GameScene;
 
-const char* const kRows[] = {"Rounds",         "ElimPerRound",     "RandomTracks", "NumTracks", "RepeatCourse",
-                             "PointsElim",     "PointsPerRound",   "PointsMultiplier", "DontBeFirst", "Time",
-                             "ReleaseTime",    "Infection",        "DontExplode"};
+const char* const kRows[] = {"Rounds",       "ElimPerRound", "RandomTracks",   "NumTracks",
+                             "RepeatCourse", "PointsElim",   "PointsPerRound", "PointsMultiplier",
+                             "DontBeFirst",  "Time",         "ReleaseTime",    "Infection",
+                             "DontExplode"};
 
 struct ModeCase {
   void (game::Functions::*handler)();
@@ -34,10 +35,24 @@ TEST_F(Modes, EachHandlerSetsTheModeCounterRowsAndTint) {
   const ModeCase cases[] = {
       {&game::Functions::mode_classic_clicked, 1, 2, 7, {"DontBeFirst", "RandomTracks"}, nullptr},
       {&game::Functions::mode_elim_clicked, 2, 5, 8, {"ElimPerRound", "RandomTracks"}, "#770000"},
-      {&game::Functions::mode_points_clicked, 3, 2, 8,
-       {"Rounds", "PointsPerRound", "PointsMultiplier", "PointsElim", "RandomTracks"}, "#007700"},
-      {&game::Functions::mode_beat_clock_clicked, 4, 2, 8, {"Time", "DontExplode", "RandomTracks"}, "#777700"},
-      {&game::Functions::mode_beat_boss_clicked, 5, 2, 8, {"ReleaseTime", "Infection", "RandomTracks"}, "#007575"},
+      {&game::Functions::mode_points_clicked,
+       3,
+       2,
+       8,
+       {"Rounds", "PointsPerRound", "PointsMultiplier", "PointsElim", "RandomTracks"},
+       "#007700"},
+      {&game::Functions::mode_beat_clock_clicked,
+       4,
+       2,
+       8,
+       {"Time", "DontExplode", "RandomTracks"},
+       "#777700"},
+      {&game::Functions::mode_beat_boss_clicked,
+       5,
+       2,
+       8,
+       {"ReleaseTime", "Infection", "RandomTracks"},
+       "#007575"},
   };
   game::PlacedObject* next = rider(m::kNextRound);
   ASSERT_TRUE(next && next->sprite());
@@ -68,7 +83,8 @@ TEST_F(Modes, EachHandlerSetsTheModeCounterRowsAndTint) {
 }
 
 TEST_F(Modes, RandomTracksShowsRepeatCourseOutsideClassicOnly) {
-  auto* toggle = dynamic_cast<engine::BaseButton*>(f->control(m::kModeSettings, "Settings/RandomTracks/TB_RandomTracks"));
+  auto* toggle = dynamic_cast<engine::BaseButton*>(
+      f->control(m::kModeSettings, "Settings/RandomTracks/TB_RandomTracks"));
   ASSERT_NE(toggle, nullptr);
   for (auto [handler, repeat] : {std::pair{&game::Functions::mode_classic_clicked, false},
                                  std::pair{&game::Functions::mode_elim_clicked, true}}) {
@@ -90,7 +106,8 @@ TEST_F(Modes, RandomTracksShowsRepeatCourseOutsideClassicOnly) {
 }
 
 TEST_F(Modes, PointsInATeamRaceEndsWithoutPointsElimination) {
-  auto* toggle = dynamic_cast<engine::BaseButton*>(f->control(m::kModeSettings, "Settings/PointsElim/TB_PointsElim"));
+  auto* toggle = dynamic_cast<engine::BaseButton*>(
+      f->control(m::kModeSettings, "Settings/PointsElim/TB_PointsElim"));
   ASSERT_NE(toggle, nullptr);
   toggle->set_pressed_no_signal(true);
   f->pts_elim = true;
@@ -136,7 +153,8 @@ TEST_F(Modes, SavingWritesTheThirteenKeysWithTheirTypesAndKeepsTheRest) {
   engine::ConfigFile c = read_settings();
   auto get = [&](const char* k) { return c.get_value("Settings", k); };
   EXPECT_EQ(get("coins"), engine::Value(250));
-  for (const char* k : {"rounds", "pts_per_round", "elim_per_round", "num_rand_tracks", "time_left", "rel_time_left"})
+  for (const char* k : {"rounds", "pts_per_round", "elim_per_round", "num_rand_tracks", "time_left",
+                        "rel_time_left"})
     EXPECT_TRUE(get(k).is_int()) << k;
   EXPECT_EQ(get("time_left").as_int(), 45);
   EXPECT_EQ(get("pts_multiplier").type(), engine::Type::Real);

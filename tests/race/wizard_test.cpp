@@ -14,7 +14,8 @@ namespace m = game::menu;
 
 using Wizard = GameScene;
 
-const char* const kPages[] = {"ContinueOrNew", "Options", "MarblesOptions", "ChooseNumTeams", "TournamentOptions"};
+const char* const kPages[] = {"ContinueOrNew", "Options", "MarblesOptions", "ChooseNumTeams",
+                              "TournamentOptions"};
 
 std::vector<std::string> pages_shown(const Wizard& w) {
   std::vector<std::string> out;
@@ -24,7 +25,8 @@ std::vector<std::string> pages_shown(const Wizard& w) {
 }
 
 std::string summary(Wizard& w) {
-  auto* l = dynamic_cast<engine::Label*>(w.f->control(m::kStartRaceOptions, "ContinueOrNew/L_LastRaceInfo"));
+  auto* l = dynamic_cast<engine::Label*>(
+      w.f->control(m::kStartRaceOptions, "ContinueOrNew/L_LastRaceInfo"));
   return l ? l->text() : "(none)";
 }
 
@@ -37,12 +39,16 @@ TEST_F(Wizard, SummaryOfTheSavedRace) {
   } cases[] = {
       {"elimination", "[Settings]\nrace_mode = 2\ncurrent_leg = 2\n", false,
        "Single Race - Individual\nElimination\nRound 3"},
-      {"classic", "[Settings]\nrace_mode = 1\ncurrent_leg = 1\n", true, "Single Race - Individual\nClassic - Don't Be First"},
+      {"classic", "[Settings]\nrace_mode = 1\ncurrent_leg = 1\n", true,
+       "Single Race - Individual\nClassic - Don't Be First"},
       {"semi-final", "[Settings]\ntournament = true\ntour_current_stage = 4\n", false,
        "Tournament - Individual\nClassic\nSemi-finals"},
-      {"third place", "[Settings]\ntournament = true\nis_teams = true\nis_3rd_place_match = true\ntour_current_stage = 4\n",
+      {"third place",
+       "[Settings]\ntournament = true\nis_teams = true\nis_3rd_place_match = "
+       "true\ntour_current_stage = 4\n",
        false, "Tournament - Teams\nClassic\nThird place match"},
-      {"wrong types", "[Settings]\ntournament = 3\nrace_mode = \"x\"\n", false, "Single Race - Individual\nClassic"},
+      {"wrong types", "[Settings]\ntournament = 3\nrace_mode = \"x\"\n", false,
+       "Single Race - Individual\nClassic"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +99,8 @@ TEST_F(Wizard, BackWalksThePagesInOrder) {
 // Owned marbles: the marble list and the three hidden lists together.
 void own(Wizard& w, size_t n) {
   w.fill_slot(m::kSlotMarbleList, n);
-  for (int s : {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis}) w.slot(s)->clear();
+  for (int s : {m::kSlotHiddenColors, m::kSlotHiddenCountries, m::kSlotHiddenEmojis})
+    w.slot(s)->clear();
 }
 
 TEST_F(Wizard, BracketButtonsFollowTheOwnedMarbles) {
@@ -116,15 +123,18 @@ TEST_F(Wizard, BracketButtonsFollowTheOwnedMarbles) {
     EXPECT_TRUE(shown(m::kStartRaceOptions, "TournamentOptions/B_8"));
     EXPECT_EQ(shown(m::kStartRaceOptions, "TournamentOptions/Row2/B_16"), c.b16);
     EXPECT_EQ(shown(m::kStartRaceOptions, "TournamentOptions/Row2/B_32"), c.b32);
-    auto* l = dynamic_cast<engine::Label*>(f->control(m::kStartRaceOptions, "TournamentOptions/L_MarblesTeams"));
+    auto* l = dynamic_cast<engine::Label*>(
+        f->control(m::kStartRaceOptions, "TournamentOptions/L_MarblesTeams"));
     EXPECT_EQ(l->text(), c.teams ? "Teams:" : "Marbles:");
     f->_on_B_Menu_pressed();
   }
 }
 
 TEST_F(Wizard, TeamSliderSetsTheTeamSize) {
-  auto* s = dynamic_cast<engine::Slider*>(f->control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/HS_NumTeams"));
-  auto* l = dynamic_cast<engine::Label*>(f->control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/L_NumTeams"));
+  auto* s = dynamic_cast<engine::Slider*>(
+      f->control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/HS_NumTeams"));
+  auto* l = dynamic_cast<engine::Label*>(
+      f->control(m::kStartRaceOptions, "ChooseNumTeams/NumTeams/L_NumTeams"));
   ASSERT_TRUE(s && l);
   own(*this, 12);
   f->start_race_btn_clicked();
@@ -213,8 +223,8 @@ TEST(ControllerStartUp, MissingResourcesAreLoggedAndTheControllerStillStarts) {
   tree.step(2);
   auto* f = dynamic_cast<game::Functions*>(root->functions());
   ASSERT_NE(f, nullptr);
-  for (const char* what : {"price tag", "boss marble", "repeat label", "infected.png", "infected_small.png",
-                           "panel StartRaceOptions", "panel ModeSettings"})
+  for (const char* what : {"price tag", "boss marble", "repeat label", "infected.png",
+                           "infected_small.png", "panel StartRaceOptions", "panel ModeSettings"})
     EXPECT_TRUE(log.has(what)) << what << "\n" << testing::PrintToString(log.lines);
   EXPECT_FALSE(static_cast<engine::Drawable*>(root->objects)->visible());  // the start-up ran
   f->start_race_btn_clicked();  // without its panels the controller does nothing

@@ -49,14 +49,15 @@ engine::Control* page(engine::Node* parent, const std::string& name, Vec2 size, 
   return c;
 }
 
-engine::Button* button(engine::Node* parent, const std::string& name, const std::string& text, Rect2 rect) {
+engine::Button* button(engine::Node* parent, const std::string& name, const std::string& text,
+                       Rect2 rect) {
   auto* b = add<engine::Button>(parent, name, rect);
   b->set_text(text);
   return b;
 }
 
-engine::Label* label(engine::Node* parent, const std::string& name, const std::string& text, Rect2 rect,
-                     engine::TextAlign align = engine::TextAlign::Center) {
+engine::Label* label(engine::Node* parent, const std::string& name, const std::string& text,
+                     Rect2 rect, engine::TextAlign align = engine::TextAlign::Center) {
   auto* l = add<engine::Label>(parent, name, rect);
   l->set_text(text);
   l->set_align(align);
@@ -64,8 +65,8 @@ engine::Label* label(engine::Node* parent, const std::string& name, const std::s
   return l;
 }
 
-engine::Slider* slider(engine::Node* parent, const std::string& name, Rect2 rect, double lo, double hi,
-                       double step, double value) {
+engine::Slider* slider(engine::Node* parent, const std::string& name, Rect2 rect, double lo,
+                       double hi, double step, double value) {
   auto* s = add<engine::Slider>(parent, name, rect);
   s->set_min(lo);
   s->set_max(hi);
@@ -158,14 +159,15 @@ engine::Node* mode_settings() {
     const char* row;
     const char* text;
   };
-  const T toggles[] = {{"RandomTracks", "Random tracks"}, {"RepeatCourse", "Repeat course"},
+  const T toggles[] = {{"RandomTracks", "Random tracks"},    {"RepeatCourse", "Repeat course"},
                        {"PointsElim", "Points elimination"}, {"DontBeFirst", "Don't be first"},
-                       {"Infection", "Infection"},          {"DontExplode", "Don't explode"}};
+                       {"Infection", "Infection"},           {"DontExplode", "Don't explode"}};
   const double w = kW - 80;
   // Shown top to bottom: the mode's own rows first, the track rows last.
-  const char* const order[] = {"Rounds",      "ElimPerRound", "PointsPerRound", "PointsMultiplier", "PointsElim",
-                               "DontBeFirst", "Time",         "ReleaseTime",    "Infection",        "DontExplode",
-                               "RandomTracks", "NumTracks",   "RepeatCourse"};
+  const char* const order[] = {"Rounds",      "ElimPerRound", "PointsPerRound", "PointsMultiplier",
+                               "PointsElim",  "DontBeFirst",  "Time",           "ReleaseTime",
+                               "Infection",   "DontExplode",  "RandomTracks",   "NumTracks",
+                               "RepeatCourse"};
   for (const char* name : order) {
     const m::SettingRow* found = nullptr;
     for (const m::SettingRow& s : m::kSettingRows)
