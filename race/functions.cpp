@@ -391,6 +391,7 @@ std::vector<std::string> Functions::check_panels() const {
 void Functions::start_up() {
   if (started_) return;
   started_ = true;
+  find_step_nodes();
   MapEditor* r = game_root();
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())

@@ -209,6 +209,15 @@ class Functions : public ControllerSurface {
   void on_physics_process(double dt) override;
   void update_time_label();
   bool btc_wait_pending = false;  // the early end of beat the clock is waiting
+  // Nodes the per-step work touches, found once after the menu map is in play (handles, so
+  // a node freed later reads as gone).
+  struct StepNodes {
+    bool found = false;
+    engine::ObjectId rainbow[3], chrome, anchor, clock, time_label;
+  } step_nodes;
+  void find_step_nodes();
+  double* rainbow_hue_refs[3] = {nullptr, nullptr, nullptr};  // into `rainbow_hues`
+  void modulate_rainbow_node(engine::Node* button, double& hue);
 
   // ---- modes and mode settings (race/modes.cpp) -------------------------------------------
   void mode_clicked(int64_t mode);

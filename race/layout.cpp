@@ -210,11 +210,14 @@ void Functions::disable_mouse_filter(bool enable) {
 }
 
 void Functions::modulate_rainbow(const std::string& node_id) {
-  auto* o = dynamic_cast<PlacedObject*>(hud_object(node_id));
+  modulate_rainbow_node(hud_object(node_id), rainbow_hues[node_id]);
+}
+
+void Functions::modulate_rainbow_node(engine::Node* button, double& hue) {
+  auto* o = dynamic_cast<PlacedObject*>(button);
   if (!o || !o->is_visible_in_tree()) return;
   engine::Drawable* img = o->sprite();
   if (!img) return;
-  double& hue = rainbow_hues[node_id];
   hue = hue < 1 ? hue + 0.003 : 0;
   engine::Color c = img->modulate();
   img->set_modulate(engine::Color::from_hsv(std::fmin(hue, 1.0), 0.6, 1, c.a));

@@ -39,9 +39,14 @@ void Functions::on_physics_process(double /*dt*/) {
   if (!r) return;
   engine::NodeTree* t = tree();
 
+  if (!step_nodes.found) find_step_nodes();
+  const StepNodes& n = step_nodes;
+
   // 1. Colour effects of the menu.
-  for (const char* id : {m::kRainbow1, m::kRainbow2, m::kRainbow3}) modulate_rainbow(id);
-  if (auto* chrome = dynamic_cast<PlacedObject*>(hud_object(m::kChromeMarble));
+  for (int i = 0; i < 3; ++i)
+    if (auto* b = engine::Object::get<engine::Node>(n.rainbow[i]))
+      modulate_rainbow_node(b, *rainbow_hue_refs[i]);
+  if (auto* chrome = engine::Object::get<PlacedObject>(n.chrome);
       chrome && chrome->is_visible_in_tree())
     if (engine::Drawable* img = chrome->sprite()) {
       engine::Color c = img->modulate();
@@ -57,7 +62,7 @@ void Functions::on_physics_process(double /*dt*/) {
     }
 
   // 2. Camera hand-off.
-  auto* anchor = find_child_of<engine::Drawable>("CamPosition");
+  auto* anchor = engine::Object::get<engine::Drawable>(n.anchor);
   if (cam_mode == 2 && anchor) {
     if (auto* leader = engine::Object::get<engine::Drawable>(first_marble)) {
       const engine::Vec2 at = leader->global_position();
@@ -76,7 +81,7 @@ void Functions::on_physics_process(double /*dt*/) {
 
   // 3. and 4. The clock of the timed modes.
   if (race_mode == 4 || race_mode == 5) {
-    engine::Timer* clock = timer("Timer_BeatTheClock");
+    auto* clock = engine::Object::get<engine::Timer>(n.clock);
     if (clock && !clock->is_stopped()) update_time_label();
     if (race_mode == 4 && clock && !clock->is_stopped() && !btc_wait_pending) {
       if (dontexplode && time_left < 3)
@@ -111,11 +116,30 @@ void Functions::on_physics_process(double /*dt*/) {
   }
 }
 
-void Functions::update_time_label() {
+void Functions::find_step_nodes() {
+  const char* const rainbow_ids[] = {m::kRainbow1, m::kRainbow2, m::kRainbow3};
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* b = hud_object(rainbow_ids[i]);
+    step_nodes.rainbow[i] = b ? b->id() : engine::ObjectId();
+    rainbow_hue_refs[i] = &rainbow_hues[rainbow_ids[i]];
+  }
+  engine::Node* chrome = hud_object(m::kChromeMarble);
+  step_nodes.chrome = chrome ? chrome->id() : engine::ObjectId();
+  engine::Node* anchor = find_child("CamPosition");
+  step_nodes.anchor = anchor ? anchor->id() : engine::ObjectId();
+  engine::Node* clock = timer("Timer_BeatTheClock");
+  step_nodes.clock = clock ? clock->id() : engine::ObjectId();
   auto* p = dynamic_cast<PathObject*>(hud_object(m::kTimeLeft));
   engine::Node* holder =
       p && p->rider() ? static_cast<engine::Node*>(p->rider()) : hud_object(m::kTimeLeft);
-  auto* label = holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
+  engine::Node* label = holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
+  step_nodes.time_label = label ? label->id() : engine::ObjectId();
+  step_nodes.found = true;
+}
+
+void Functions::update_time_label() {
+  if (!step_nodes.found) find_step_nodes();
+  auto* label = engine::Object::get<ObjLabel>(step_nodes.time_label);
   if (!label) return;
   label->label_text = time_left_text(time_left);
   label->label_value.clear();
