@@ -236,3 +236,60 @@ TEST_F(Modes, ConfirmInATournamentLabelsTheContinueButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each fired button adds itself to the unused slot 16 (category id 17), so the slot shows
+// which buttons were fired, and how often.
+void record_clicks_into_slot16(game::PlacedObject* b) {
+  using engine::Array;
+  using engine::Value;
+  b->update_objs = Array{Array{}, Array{}, Array{Value("Map")}};
+  b->update_atbs = Array{Array{}, Array{},
+                         Array{Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2",
+                                             "edit_cat_objs", "edit_cat_action"})}};
+  b->update_values = Array{Array{}, Array{}, Array{Value::array({true, 2, 17, 2, "add"})}};
+  b->exe_rate = Value::array({0, 0, 100});
+}
+
+TEST_F(Modes, ConfirmFiresTheDrawnHiddenButtonsOnce) {
+  for (auto [hidden, want] : {std::pair<size_t, size_t>{20, 6}, {3, 3}}) {
+    SCOPED_TRACE(hidden);
+    fill_slot(m::kSlotRoster, 10);
+    slot(16)->clear();
+    auto colours = slot(m::kSlotHiddenColors);
+    colours->clear();
+    slot(m::kSlotHiddenCountries)->clear();
+    slot(m::kSlotHiddenEmojis)->clear();
+    std::vector<engine::Value> pool;
+    for (int s : {m::kSlotColorsForSale, m::kSlotCountriesForSale})
+      for (const engine::Value& it : *slot(s)) pool.push_back(it);
+    ASSERT_GE(pool.size(), 20u);
+    for (size_t i = 0; i < hidden; ++i) {
+      auto* b = dynamic_cast<game::PlacedObject*>(pool[i][0].as_object());
+      ASSERT_NE(b, nullptr);
+      record_clicks_into_slot16(b);
+      colours->push_back(pool[i]);
+    }
+    f->continue_last_race = false;
+    f->is_teams = false;
+    f->tournament = true;
+    f->tour_bracket = 16;
+    f->race_mode = 1;
+    f->_on_TB_FinModeSett_button_up();
+    tree.step(2);
+    std::vector<engine::Node*> fired;
+    for (const engine::Value& it : *slot(16))
+      fired.push_back(static_cast<engine::Node*>(it[0].as_object()));
+    EXPECT_EQ(fired.size(), want);
+    std::sort(fired.begin(), fired.end());
+    EXPECT_EQ(std::unique(fired.begin(), fired.end()), fired.end());
+    // The coins area waits hidden while the picks are committed, then comes back.
+    auto* area = static_cast<engine::Drawable*>(root->hud->find_child(m::kCoinsArea));
+    EXPECT_FALSE(area->visible());
+    tree.step(60 * 3 + 10);
+    EXPECT_TRUE(area->visible());
+  }
+}
+
+}  // namespace
