@@ -194,7 +194,7 @@ inline constexpr const char* kRunFunctions[] = {
     "select_marble",
     // tracks menu ("end_add_sel_tracks" is written into the shared done button's record by
     // the controller when the add-tracks screen opens, so no record of the map holds it)
-    "add_more_tracks", "repeat_tracks", "remove_tracks",
+    "add_more_tracks", "repeat_tracks", "remove_tracks", "show_added_tracks",
     "start_btn_clicked",
     // shop
     "shop_sc_btn_clicked", "shop_item_selected", "shop_buy_item",
@@ -206,6 +206,48 @@ inline constexpr const char* kRunFunctions[] = {
     "play_spots_left_anim", "update_fin_marble_label", "update_elim_label",
     "classic_race_ended",
 };
+
+// ---- panels of the controller under `HUD2` ----------------------------------------------
+// Saved scenes `interface/panels/<name>.scn` of the built-in data folder, instanced under
+// `HUD2` at start-up; the nodes below are what the controller reaches by path.
+
+inline constexpr const char* kStartRaceOptions = "StartRaceOptions";
+inline constexpr const char* kModeSettings = "ModeSettings";
+inline constexpr const char* kPanelFolder = "interface/panels";
+
+inline constexpr const char* kWizardNodes[] = {
+    "ContinueOrNew", "ContinueOrNew/L_LastRaceInfo", "ContinueOrNew/B_ContinueRace",
+    "ContinueOrNew/B_NewRace", "Options", "Options/B_SingleRace", "Options/B_Tournament",
+    "MarblesOptions", "MarblesOptions/B_Individual", "MarblesOptions/B_Teams",
+    "ChooseNumTeams", "ChooseNumTeams/NumTeams/HS_NumTeams",
+    "ChooseNumTeams/NumTeams/L_NumTeams", "ChooseNumTeams/B_NumTeamsContinue",
+    "TournamentOptions", "TournamentOptions/L_MarblesTeams", "TournamentOptions/B_4",
+    "TournamentOptions/B_8", "TournamentOptions/Row2/B_16", "TournamentOptions/Row2/B_32",
+    "B_Back", "B_Menu"};
+
+// The thirteen rows of the mode settings: row name, its control, its label.
+struct SettingRow {
+  const char* row;
+  const char* control;
+  const char* label;
+};
+inline constexpr SettingRow kSettingRows[] = {
+    {"Rounds", "HS_Rounds", "L_Rounds"},
+    {"ElimPerRound", "HS_ElimPerRound", "L_ElimPerRound"},
+    {"RandomTracks", "TB_RandomTracks", "L_RandomTracks"},
+    {"NumTracks", "HS_NumTracks", "L_NumTracks"},
+    {"RepeatCourse", "TB_RepeatCourse", "L_RepeatCourse"},
+    {"PointsElim", "TB_PointsElim", "L_PointsElim"},
+    {"PointsPerRound", "HS_PointsPerRound", "L_PointsPerRound"},
+    {"PointsMultiplier", "HS_PointsMultiplier", "L_PointsMultiplier"},
+    {"DontBeFirst", "TB_DontBeFirst", "L_DontBeFirst"},
+    {"Time", "HS_Time", "L_Time"},
+    {"ReleaseTime", "HS_ReleaseTime", "L_ReleaseTime"},
+    {"Infection", "TB_Infection", "L_Infection"},
+    {"DontExplode", "TB_DontExplode", "L_DontExplode"},
+};
+inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
+                                                     "Confirmation/TB_FinModeSett"};
 
 // ---- files of the built-in data folder -------------------------------------------------------
 

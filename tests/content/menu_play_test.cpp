@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/pin_joint.h"
 #include "engine/ui/gui_input.h"
+#include "race/functions.h"
 #include "runtime/controller.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -116,7 +117,7 @@ TEST_F(MenuInPlay, APressOnAHomeButtonRunsItsClickRecordOnce) {
   MenuFunctions* ctrl = nullptr;
   game::MapEditor::set_controller_factory([&] { return ctrl = new MenuFunctions(); });
   root = new game::MapEditor();
-  game::MapEditor::set_controller_factory(nullptr);
+  game::MapEditor::set_controller_factory([] { return new game::Functions(); });
   tree.set_current_scene(root);
   ASSERT_TRUE(ctrl);
   engine::GuiInput gui(tree);
@@ -134,6 +135,10 @@ TEST_F(MenuInPlay, APressOnAHomeButtonRunsItsClickRecordOnce) {
 }
 
 TEST_F(MenuInPlay, WithoutTheControllerEachFunctionItCallsIsLoggedOnce) {
+  game::MapEditor::set_controller_factory(nullptr);
+  root = new game::MapEditor();
+  game::MapEditor::set_controller_factory([] { return new game::Functions(); });
+  tree.set_current_scene(root);
   engine::GuiInput gui(tree);
   engine::BodyPointerInput bodies(tree);
   tree.step(90);

@@ -35,13 +35,17 @@ Value with(const Value& list, size_t i, Value v) {
   return Value(std::move(a));
 }
 
-// Record of one event: `targets` with their attribute names and values.
+
+}  // namespace
+
 void set_event(Value& objs, Value& atbs, Value& vals, size_t event, Array targets, Array names,
                Array values) {
   objs = with(objs, event, Value(std::move(targets)));
   atbs = with(atbs, event, Value(std::move(names)));
   vals = with(vals, event, Value(std::move(values)));
 }
+
+namespace {
 
 // A self entry without attributes, then a Map entry that runs the controller method.
 void run_record(Value& objs, Value& atbs, Value& vals, size_t event, const std::string& func) {

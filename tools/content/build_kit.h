@@ -46,6 +46,10 @@ void icon(PlacedObject* obj, const std::string& texture, double size, const std:
 // Click (event 2) and collision (event 1) records that call the controller by name.
 void on_click(PlacedObject* obj, const std::string& run_func);
 void on_collision(PlacedObject* obj, const std::string& run_func);
+// Record of one event: `targets` with their attribute names and values (record lists may
+// share their arrays, so each list is replaced, not edited).
+void set_event(engine::Value& objs, engine::Value& atbs, engine::Value& vals, size_t event,
+               engine::Array targets, engine::Array names, engine::Array values);
 // The same record shape for a counter or timer (event 0).
 void on_event(engine::Node* owner, const std::string& run_func);
 // Pins `obj` to the object named `partner` (a path stands for its rider).

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   engine::Paths::set_roots(argv[1], (std::filesystem::temp_directory_path() / "content-builder").string());
   game::content::write_templates(out);
   game::content::write_menu_map(out);
+  game::content::write_panels(out);
   game::content::write_tracks(out);
   if (!out.ok()) {
     engine::log_line("content: the data folder " + out.root() + " is incomplete");

@@ -7,5 +7,6 @@ namespace game::content {
 bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
+bool write_panels(Output& out);
 
 }  // namespace game::content

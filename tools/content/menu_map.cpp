@@ -84,6 +84,22 @@ class Panel {
   Vec2 from_;
 };
 
+// A marble button's tap: the marble of `linked_id` becomes the player's marble (category 2 to
+// 3), then the controller picks the button by the menu state.
+void marble_button_click(PlacedObject* b, const std::string& linked_id) {
+  Value objs = b->update_objs, atbs = b->update_atbs, vals = b->update_values;
+  set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
+            Array{Value(Array{}),
+                  Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs", "edit_cat_action",
+                                "edit_cat_clear", "run_func", "run_sel_func"})},
+            Array{Value(Array{}), Value::array({true, m::kCatAllMarbles, m::kCatPlayer, linked_id, "add", true, true,
+                                                "select_marble"})});
+  b->update_objs = objs;
+  b->update_atbs = atbs;
+  b->update_values = vals;
+  b->exe_rate = Value::array({0, 0, 100});
+}
+
 PlacedObject* button(const std::string& id, const std::string& text, const std::string& colour,
                      const std::string& func, double w = 640, double h = 150, int size = 64) {
   PlacedObject* b = body(id, {}, Shape::rect(w, h), {kButton, colour});
@@ -199,8 +215,17 @@ void tracks_menu(MapScene& s, IdGen& id) {
   p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110), {-125, 620});
   p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 110), {10, 620});
   p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
-  // The tracks menu's own click event is fired at the start of a race (the tracks it holds
-  // become legs); it has no record of its own yet.
+  // The tracks menu's own click event is fired when a saved race is continued: it slides
+  // the menu in and shows the track list. It is fired by the controller, never tapped.
+  Value objs = back->update_objs, atbs = back->update_atbs, vals = back->update_values;
+  set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
+            Array{Value::array({"anim", "anim_tween"}), Value::array({"run_func", "run_sel_func"})},
+            Array{Value::array({true, "reset"}), Value::array({true, "show_added_tracks"})});
+  back->update_objs = objs;
+  back->update_atbs = atbs;
+  back->update_values = vals;
+  back->exe_rate = Value::array({0, 0, 100});
+  back->set("input_pickable", false);
 }
 
 // A sliding object without items of its own.
@@ -416,7 +441,7 @@ bool write_menu_map(Output& out) {
     b->obj_name = md.name + " btn";  // how the menus tell a marble button
     hud(b);
     b->set_visible(false);
-    on_click(b, "select_marble");
+    marble_button_click(b, std::to_string(md.template_id));
     s.add(b);
     buttons.push_back(b);
   }
@@ -464,6 +489,11 @@ bool write_menu_map(Output& out) {
         break;
       case m::kSlotMarbleList:
         add_buttons(MarbleKind::Color, true);
+        break;
+      case m::kSlotRoster:
+        // One roster entry, the marble itself, for every button of the marble list.
+        for (size_t i = 0; i < buttons.size(); ++i)
+          if (marbles()[i].kind == MarbleKind::Color && marbles()[i].price == 0) items.push_back(item(templates[i]));
         break;
       case m::kSlotHiddenCountries:
         add_buttons(MarbleKind::Country, true);

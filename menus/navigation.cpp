@@ -1,0 +1,12 @@
+// Menu states and navigation: the home menu's race button opens the start-race wizard.
+#include "race/functions.h"
+
+namespace game {
+
+void Functions::bind_navigation(engine::ClassInfo& c) {
+  run_target(c, "start_race_btn_clicked", &Functions::start_race_btn_clicked);
+}
+
+void Functions::start_race_btn_clicked() { open_wizard(); }
+
+}  // namespace game

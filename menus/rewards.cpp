@@ -1,0 +1,9 @@
+// Rewarded ads, the internet probe, the daily reward and free coins.
+#include "race/functions.h"
+
+namespace game {
+
+// Filled by the rewards' own work.
+void Functions::check_internet() {}
+
+}  // namespace game

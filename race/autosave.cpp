@@ -1,0 +1,9 @@
+// The race autosave.
+#include "race/functions.h"
+
+namespace game {
+
+// Filled by the autosave's own work.
+void Functions::load_race_autosave() {}
+
+}  // namespace game

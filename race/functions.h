@@ -1,0 +1,311 @@
+#pragma once
+// The game controller `Functions`: every member of the race and menu state, shared by both
+// halves of the controller. The operations are implemented in one file per area under race/
+// and menus/; each area file registers the run-function targets it implements.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+#include "engine/io/config_file.h"
+#include "engine/render/canvas.h"
+#include "runtime/controller.h"
+
+namespace engine {
+class Control;
+class Label;
+class Slider;
+class BaseButton;
+class Timer;
+class Drawable;
+}  // namespace engine
+
+namespace game {
+
+class MapEditor;
+class PlacedObject;
+
+// The time-left label of the timed modes: "MM:SS.hh". The hundredths are the fraction
+// printed with two decimals without its "0."; a fraction that rounds up to a whole second
+// shows 00 and never carries into the seconds.
+std::string time_left_text(double seconds);
+// A number as a label shows it: whole values without a decimal part ("10", "1.5").
+std::string plain_number(double v);
+// A translated word in lower case with every word's first letter capitalised.
+std::string title_case(const std::string& text);
+// The fewest marbles of an elimination race: per team in a team race (never dividing by
+// fewer than two teams, at least 2), else for the whole roster.
+int64_t elimination_minimum(int64_t elim_per_round, bool teams, int64_t num_teams);
+
+class Functions : public ControllerSurface {
+  ENGINE_CLASS(Functions, ControllerSurface)
+ public:
+  Functions();
+  static void bind(engine::ClassInfo& c);
+
+  // ---- constants --------------------------------------------------------------------------
+  static constexpr int64_t current_version = 57;  // written to settings.cfg, given to editors
+  static constexpr int64_t min_version = 13;      // oldest settings.cfg still read
+  static constexpr const char* version_name = "3.2.8";
+  static constexpr int64_t max_marbles = 100;  // most marbles in a race list
+  static constexpr int64_t max_tracks = 10;    // most legs, most repetitions of one track
+
+  // ---- resources (empty when the file is missing; each missing one logged once) ----------
+  engine::ConfigFile locked_item_inst;  // price tag scene
+  engine::ConfigFile boss_marble_inst;  // the boss marble's saved scene
+  engine::ConfigFile l_repeat_inst;     // repeat label scene
+  bool inv_outline_shader = false;      // the inverted-outline effect is available
+  engine::Effect inv_outline_effect = engine::Effect::None;
+
+  // ---- race state -------------------------------------------------------------------------
+  int64_t race_mode = 1;    // 1 classic, 2 elimination, 3 points, 4 beat the clock, 5 beat the boss
+  int64_t current_leg = 0;  // round being raced, from 1; 0 in the menus
+  int64_t final_round = 1;
+  engine::Value selected_marble;     // the player's marble entry, null until confirmed
+  engine::Value selected_marble_id;  // restored from the race autosave
+  engine::Value race_results = engine::Array{};
+  int64_t race_start_time = 0;  // tick time of the first round's start
+  int64_t start_time = 0;       // tick time of the current round's start
+  int64_t race_duration = 0;    // ms from the first round's start to the results
+  bool race_ended = false;
+  bool race_loading = false;
+  bool continue_last_race = false;
+  bool in_menu = true;
+  int64_t player_result = 0;
+  engine::Value podium_marbles_ids = engine::Array{};
+  int64_t current_round_backup = 0;
+  engine::Value teams_backup = engine::Array{};
+  engine::Value del_marbles_ids_bu = engine::Array{};
+  bool auto_added_tracks = false;
+  double time_scale = 1.0;
+  engine::ObjectId first_marble, last_marble;  // leader and last racing marble
+
+  // ---- points mode ------------------------------------------------------------------------
+  engine::Value scoreboard = engine::Array{}, scoreboard_teams = engine::Array{};
+  engine::Value scoreboard_backup = engine::Array{}, scoreboard_teams_backup = engine::Array{};
+  engine::Value pts_elim_marbles = engine::Array{}, pts_elim_marbles_bu = engine::Array{};
+
+  // ---- timed modes (seconds) --------------------------------------------------------------
+  double time_left = 60, rel_time_left = 60;
+  double t_left_backup = 60, rel_t_left_backup = 60;
+  int64_t started_timer_time = 0;
+  engine::Value first_result_btb = engine::Array{}, first_result_btc = engine::Array{};
+  std::string first_marble_id_btt;
+  engine::Value btc_round_elim_m = engine::Array{};
+
+  // ---- mode settings (kept in settings.cfg) -----------------------------------------------
+  int64_t rounds = 10;
+  int64_t elim_per_round = 1;
+  bool random_tracks = false;
+  int64_t num_rand_tracks = 5;
+  bool repeat_course = false;
+  bool pts_elim = false;
+  int64_t pts_per_round = 10;
+  double pts_multiplier = 1.0;
+  bool dontbefirst = false;
+  bool dontexplode = false;
+  int64_t min_marbles = 2;  // fewest marbles the roster or a team must hold
+
+  // ---- tournament and teams ---------------------------------------------------------------
+  bool tournament = false;
+  int64_t tour_bracket = 4;
+  engine::Value tour_matches = engine::Array{}, tour_3rd_place = engine::Array{};
+  int64_t tour_current_stage = 1, tour_current_match = 1;
+  engine::Value tour_podium_ids = engine::Array{};
+  int64_t tour_player_reached_stage = 1;
+  int64_t num_teams = 2;
+  int64_t max_marbles_team = 25;
+  engine::Value teams = engine::Array{};  // team entries
+  bool filling_teams_from_data = false;
+
+  // ---- lists of the menus -----------------------------------------------------------------
+  engine::Value marbles_to_add = engine::Array{}, tracks_to_add = engine::Array{};
+  int64_t m_colors_to_add = 0, m_countries_to_add = 0, m_emojis_to_add = 0, m_custom_to_add = 0;
+  int64_t t_standard_to_add = 0, t_custom_to_add = 0;
+  engine::Value sel_tracks_ids = engine::Array{}, added_tracks = engine::Array{};
+  engine::Value locked_tracks = engine::Array{}, unlocked_tracks = engine::Array{};
+  engine::Value hidden_tracks = engine::Array{}, custom_tracks = engine::Array{};
+  engine::Value hidden_custom_tracks = engine::Array{}, hidden_custom_marbles = engine::Array{};
+  engine::Value locked_trails = engine::Array{}, unlocked_trails = engine::Array{};
+  engine::Value locked_bg_themes = engine::Array{}, unlocked_bg_themes = engine::Array{};
+
+  // ---- selections and cosmetics -----------------------------------------------------------
+  engine::Value sel_marble_btn, last_sel_marble_btn, shop_sel_item, sel_outline_sprite;
+  engine::Value sel_bg_color, sel_bg_theme, sel_bg_objs_color;  // null until restored
+  engine::Color hud_color{1, 1, 1, 1};
+  bool purchase = false;
+
+  // ---- options, camera and player data ----------------------------------------------------
+  int64_t coins = 100;
+  int64_t current_menu = 1;  // menu state
+  double cam_zoom = 1;
+  bool show_race_btns = true;
+  int64_t music_volume = 50, sfx_volume = 100;
+  engine::Value songs =
+      engine::Array{"casual_arcade_track1", "casual_arcade_track2", "casual_arcade_track3"};
+  int64_t song_idx = 0;
+  engine::ObjectId current_audiosp;
+  bool daily_reward_given = false;
+  int64_t daily_reward_time = 0;  // seconds
+  int64_t http_req_count = 0, http_req_success = 0;
+
+  // ---- interface texts (the language switch replaces them) --------------------------------
+  std::string round_tr = "ROUND", next_round_tr = "NEXT ROUND", final_round_tr = "FINAL ROUND";
+  std::string continue_tr = "CONTINUE", race_results_tr = "Race Results";
+  std::string scoreboard_tr = "Scoreboard", time_tr = "Time", eliminated_tr = "Eliminated:";
+  std::string points_tr = "Points", page_tr = "Page", of_tr = "of";
+
+  // ---- layout and per-step state ----------------------------------------------------------
+  engine::Vec2 first_added_m_pos{150, 600}, first_hdn_m_pos{150, 650};
+  engine::Vec2 first_locked_m_pos{150, 800}, first_track_pos{104, 600};
+  engine::Vec2 pixel_dif;  // screen size minus the design size
+  double mchrome_val = 1;
+  bool dis_mouse_fil = false;
+  std::map<std::string, double> rainbow_hues;  // hue of each rainbow button
+
+  // Words of the mode settings labels (the language switch replaces them).
+  struct SettingWords {
+    std::string rounds = "Rounds", elim_per_round = "Eliminations per round";
+    std::string num_tracks = "Number of tracks", pts_per_round = "Points per round";
+    std::string pts_multiplier = "Points multiplier", time = "Time", release_time = "Release time";
+  } words;
+
+  engine::Random rng;  // seeded at start-up; draws of the menus (random fill, songs)
+
+  bool is_game_controller() const override { return true; }
+
+  // ---- nodes ------------------------------------------------------------------------------
+  MapEditor* game_root() const;
+  engine::Node* hud_object(const std::string& id) const;  // a child of `HUD`
+  engine::Control* panel(const char* name) const;         // a panel under `HUD2`
+  engine::Control* control(const char* panel, const std::string& path) const;
+  engine::Timer* timer(const char* name) const;
+  // A tracked counter's value (the menu map's counters) and setter; no-ops when missing.
+  void set_counter(const char* id, int64_t value);
+
+  // ---- start-up (functions.cpp) -----------------------------------------------------------
+  void on_enter_tree() override;
+  void on_ready() override;
+  void start_up();  // after the root's start-up
+  void load_resources();
+  void instance_panels();
+  // Names the controller needs under `HUD2` that the panels lack; empty when all are there.
+  std::vector<std::string> check_panels() const;
+
+  // ---- layout (race/layout.cpp) -----------------------------------------------------------
+  void update_gui_pos();
+  void add_richtextlabels();
+  void prepare_for_tp(engine::Node* obj, engine::Vec2 new_pos);
+  void disable_mouse_filter(bool enable = false);
+  void modulate_rainbow(const std::string& node_id);
+  // Sliding panels: their path run forward (in) or backward (out) from its start.
+  void slide_in(const std::string& id);
+  void slide_out(const std::string& id);
+  bool panel_below_and_still(const std::string& id) const;  // below the screen, not moving
+  bool panel_shown_or_moving(const std::string& id) const;  // on screen or moving
+
+  // ---- per step (race/per_step.cpp) -------------------------------------------------------
+  void on_physics_process(double dt) override;
+  void update_time_label();
+  bool btc_wait_pending = false;  // the early end of beat the clock is waiting
+  // Nodes the per-step work touches, found once after the menu map is in play (handles, so
+  // a node freed later reads as gone).
+  struct StepNodes {
+    bool found = false;
+    engine::ObjectId rainbow[3], chrome, anchor, clock, time_label;
+  } step_nodes;
+  void find_step_nodes();
+  double* rainbow_hue_refs[3] = {nullptr, nullptr, nullptr};  // into `rainbow_hues`
+  void modulate_rainbow_node(engine::Node* button, double& hue);
+
+  // ---- modes and mode settings (race/modes.cpp) -------------------------------------------
+  void mode_clicked(int64_t mode);
+  void mode_classic_clicked() { mode_clicked(1); }
+  void mode_elim_clicked() { mode_clicked(2); }
+  void mode_points_clicked() { mode_clicked(3); }
+  void mode_beat_clock_clicked() { mode_clicked(4); }
+  void mode_beat_boss_clicked() { mode_clicked(5); }
+  void track_editor_clicked();
+  void _on_HS_Rounds_value_changed(double v);
+  void _on_HS_ElimPerRound_value_changed(double v);
+  void _on_HS_NumTracks_value_changed(double v);
+  void _on_HS_PointsPerRound_value_changed(double v);
+  void _on_HS_PointsMultiplier_value_changed(double v);
+  void _on_HS_Time_value_changed(double v);
+  void _on_HS_ReleaseTime_value_changed(double v);
+  void _on_TB_RandomTracks_button_up();
+  void _on_TB_RepeatCourse_button_up();
+  void _on_TB_PointsElim_button_up();
+  void _on_TB_DontBeFirst_button_up();
+  void _on_TB_Infection_button_up();
+  void _on_TB_DontExplode_button_up();
+  void hide_mode_settings();
+  bool save_mode_settings();
+  void _on_TB_FinModeSett_button_up();
+  void random_fill(int64_t missing);
+  // Distinct owned marble buttons not in the race list, `missing` of them or all there are.
+  std::vector<engine::Node*> draw_hidden_marbles(int64_t missing);
+  void connect_mode_settings();
+
+  // ---- start-race wizard (race/wizard.cpp) ------------------------------------------------
+  void open_wizard();
+  void show_wizard_opening();
+  std::string last_race_summary(const engine::ConfigFile* autosave) const;
+  int64_t owned_marble_count() const;
+  void _on_B_ContinueRace_pressed();
+  void _on_B_NewRace_pressed();
+  void _on_B_SingleRace_pressed();
+  void _on_B_Tournament_pressed();
+  void _on_B_Individual_pressed();
+  void _on_B_Teams_pressed();
+  void _on_HS_NumTeams_value_changed(double v);
+  void _on_B_NumTeamsContinue_pressed();
+  void bracket_chosen(int64_t bracket);
+  void _on_B_Back_pressed();
+  void _on_B_Menu_pressed();
+  void open_tournament_page();
+  void option_selected(bool continuing);
+  void connect_wizard();
+
+  // ---- navigation (menus/navigation.cpp) --------------------------------------------------
+  void start_race_btn_clicked();
+
+  // ---- roster (menus/roster.cpp) ----------------------------------------------------------
+  int64_t get_current_team_num_marbles(int64_t team_id) const;
+  void end_add_sel_marbles();
+  void show_added_marbles(bool show = true, bool delay = true);
+  void upd_add_rem_btns_visibility();
+  void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+
+  // ---- filled by their own areas ----------------------------------------------------------
+  void load_race_autosave();                                    // race/autosave.cpp
+  void restore_bracket_textures();                              // race/tournament.cpp
+  void check_internet();                                        // menus/rewards.cpp
+  void play_next_song(double fade_in = 0);                      // menus/options.cpp
+  void end_btc_dontexplode_round();                             // race/timed_modes.cpp
+  void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
+  void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
+  void show_added_tracks_target() { show_added_tracks(); }
+  void load_settings();  // menus/settings_file.cpp
+
+  // Area registrations of run-function targets and handlers.
+  static void bind_layout(engine::ClassInfo& c);
+  static void bind_modes(engine::ClassInfo& c);
+  static void bind_wizard(engine::ClassInfo& c);
+  static void bind_navigation(engine::ClassInfo& c);
+  static void bind_roster(engine::ClassInfo& c);
+  static void bind_tracks(engine::ClassInfo& c);
+  static void bind_settings_file(engine::ClassInfo& c);
+
+ private:
+  bool panels_made_ = false;
+  bool started_ = false;
+  bool richtext_made_ = false;
+};
+
+// Registers a run-function target: the triggering object and the colliding body are
+// optional and ignored by targets that do not need them.
+void run_target(engine::ClassInfo& c, const char* name, void (Functions::*fn)());
+
+}  // namespace game

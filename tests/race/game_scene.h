@@ -1,0 +1,70 @@
+#pragma once
+// The game scene with the built data and a fresh user folder: the root with its controller,
+// the menu map in play and the controller's panels under `HUD2`.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "../support/log_capture.h"
+#include "../support/temp_folder.h"
+#include "engine/core/node_tree.h"
+#include "engine/io/config_file.h"
+#include "engine/io/paths.h"
+#include "engine/ui/control.h"
+#include "race/functions.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+
+namespace racetest {
+
+namespace m = game::menu;
+
+struct GameScene : ::testing::Test {
+  testsupport::TempFolder user{"race"};
+  engine::NodeTree tree;
+  game::MapEditor* root = nullptr;
+  game::Functions* f = nullptr;
+
+  void SetUp() override {
+    engine::Paths::set_roots(TEST_DATA, user.path);
+    root = new game::MapEditor();
+    tree.set_current_scene(root);
+    f = dynamic_cast<game::Functions*>(root->functions());
+    ASSERT_NE(f, nullptr);
+    f->rng.set_seed(5);
+    tree.step(2);  // the controller's start-up follows the root's
+  }
+
+  std::string user_file(const std::string& name) const { return user / name; }
+  void write_user_file(const std::string& name, const std::string& text) const {
+    std::ofstream(user_file(name)) << text;
+  }
+  engine::ConfigFile read_settings() const {
+    engine::ConfigFile c;
+    c.load(user_file("settings.cfg"));
+    return c;
+  }
+  bool shown(const char* panel, const std::string& path) const {
+    engine::Control* c = f->control(panel, path);
+    return c && c->visible();
+  }
+  engine::Value::ArrayRef slot(int n) const { return root->category_slot(n); }
+  // The slot holds `n` items (copies of its first, or of slot 11's first when empty).
+  void fill_slot(int n, size_t count) {
+    auto s = slot(n);
+    auto src = slot(m::kSlotMarbleList);
+    engine::Value first = !s->empty() ? (*s)[0] : (*src)[0];
+    s->clear();
+    for (size_t i = 0; i < count; ++i) s->push_back(first);
+  }
+  game::PlacedObject* rider(const char* id) const {
+    auto* p = dynamic_cast<game::PathObject*>(root->hud->find_child(id));
+    return p ? dynamic_cast<game::PlacedObject*>(p->rider()) : nullptr;
+  }
+};
+
+}  // namespace racetest
