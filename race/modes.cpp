@@ -370,7 +370,7 @@ void Functions::random_fill(int64_t missing) {
   if (!r) return;
   // The buttons' own records pick them, as taps on the add-marbles screen would.
   for (engine::Node* button : draw_hidden_marbles(missing))
-    r->check_update_on_event(2, button, nullptr);
+    r->check_update_on_event(Event::Click, button, nullptr);
   if (auto* area = dynamic_cast<engine::Drawable*>(hud_object(m::kCoinsArea)))
     area->set_visible(false);
   engine::NodeTree* t = tree();

@@ -244,12 +244,12 @@ namespace {
 void record_clicks_into_slot16(game::PlacedObject* b) {
   using engine::Array;
   using engine::Value;
-  b->update_objs = Array{Array{}, Array{}, Array{Value("Map")}};
-  b->update_atbs = Array{Array{}, Array{},
+  b->record.set_objs(Array{Array{}, Array{}, Array{Value("Map")}});
+  b->record.set_atbs(Array{Array{}, Array{},
                          Array{Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2",
-                                             "edit_cat_objs", "edit_cat_action"})}};
-  b->update_values = Array{Array{}, Array{}, Array{Value::array({true, 2, 17, 2, "add"})}};
-  b->exe_rate = Value::array({0, 0, 100});
+                                             "edit_cat_objs", "edit_cat_action"})}});
+  b->record.set_values(Array{Array{}, Array{}, Array{Value::array({true, 2, 17, 2, "add"})}});
+  b->record.set_rates(Value::array({0, 0, 100}));
 }
 
 TEST_F(Modes, ConfirmFiresTheDrawnHiddenButtonsOnce) {

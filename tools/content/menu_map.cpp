@@ -87,17 +87,17 @@ class Panel {
 // A marble button's tap: the marble of `linked_id` becomes the player's marble (category 2 to
 // 3), then the controller picks the button by the menu state.
 void marble_button_click(PlacedObject* b, const std::string& linked_id) {
-  Value objs = b->update_objs, atbs = b->update_atbs, vals = b->update_values;
+  Value objs = b->record.objs(), atbs = b->record.atbs(), vals = b->record.values();
   set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
             Array{Value(Array{}),
                   Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs", "edit_cat_action",
                                 "edit_cat_clear", "run_func", "run_sel_func"})},
             Array{Value(Array{}), Value::array({true, m::kCatAllMarbles, m::kCatPlayer, linked_id, "add", true, true,
                                                 "select_marble"})});
-  b->update_objs = objs;
-  b->update_atbs = atbs;
-  b->update_values = vals;
-  b->exe_rate = Value::array({0, 0, 100});
+  b->record.set_objs(objs);
+  b->record.set_atbs(atbs);
+  b->record.set_values(vals);
+  b->record.set_rates(Value::array({0, 0, 100}));
 }
 
 PlacedObject* button(const std::string& id, const std::string& text, const std::string& colour,
@@ -217,14 +217,14 @@ void tracks_menu(MapScene& s, IdGen& id) {
   p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
   // The tracks menu's own click event is fired when a saved race is continued: it slides
   // the menu in and shows the track list. It is fired by the controller, never tapped.
-  Value objs = back->update_objs, atbs = back->update_atbs, vals = back->update_values;
+  Value objs = back->record.objs(), atbs = back->record.atbs(), vals = back->record.values();
   set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
             Array{Value::array({"anim", "anim_tween"}), Value::array({"run_func", "run_sel_func"})},
             Array{Value::array({true, "reset"}), Value::array({true, "show_added_tracks"})});
-  back->update_objs = objs;
-  back->update_atbs = atbs;
-  back->update_values = vals;
-  back->exe_rate = Value::array({0, 0, 100});
+  back->record.set_objs(objs);
+  back->record.set_atbs(atbs);
+  back->record.set_values(vals);
+  back->record.set_rates(Value::array({0, 0, 100}));
   back->set("input_pickable", false);
 }
 
