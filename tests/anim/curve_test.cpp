@@ -1,7 +1,7 @@
 #include "engine/anim/curve.h"
 
 #include <gtest/gtest.h>
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/anim/tween.h"
 
 #include <gtest/gtest.h>
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The application frame: the splash, scene switches and the back button.
 #include <gtest/gtest.h>
 
-#include "../scene/map_folders.h"
+#include "tests/runtime/map_folders.h"
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "../mapfiles/map_fixture.h"
+#include "tests/runtime/map_fixture.h"
 #include "engine/io/folders.h"
 #include "engine/render/polygon.h"
 #include "engine/render/sprite.h"

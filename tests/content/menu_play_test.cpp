@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../mapfiles/map_fixture.h"
+#include "tests/runtime/map_fixture.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/body_pointer.h"
 #include "engine/input/input.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../mapfiles/map_fixture.h"
+#include "tests/runtime/map_fixture.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/shapes.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "../mapfiles/map_fixture.h"
+#include "tests/runtime/map_fixture.h"
 #include "engine/io/folders.h"
 #include "engine/io/image.h"
 

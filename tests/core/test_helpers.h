@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 using testsupport::LogCapture;
 

@@ -1,7 +1,7 @@
 #include "engine/io/scene_codec.h"
 
 #include <gtest/gtest.h>
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include "engine/core/log.h"
 #include "engine/render/drawable.h"

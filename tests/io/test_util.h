@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "../support/log_capture.h"
-#include "../support/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 using testsupport::LogCapture;
 

@@ -1,7 +1,7 @@
 // The team count the confirm checks, and the race button of the home menu.
 #include <gtest/gtest.h>
 
-#include "../race/game_scene.h"
+#include "tests/race/game_scene.h"
 #include "engine/ui/label.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "engine/physics/ray_cast.h"
 #include "physics_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "../support/log_capture.h"
-#include "../support/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"

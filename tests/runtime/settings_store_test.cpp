@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../support/log_capture.h"
-#include "../support/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 #include "engine/io/folders.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "runtime/obj/placed_object.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace scenetest {
 

@@ -17,8 +17,8 @@
 #include "runtime/scene_skeleton.h"
 #include "runtime/track_counter.h"
 #include "runtime/track_timer.h"
-#include "../support/log_capture.h"
-#include "../support/temp_folder.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace maptest {
 

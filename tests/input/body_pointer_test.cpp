@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../physics/physics_fixture.h"
+#include "tests/physics/physics_fixture.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/view.h"

@@ -4,8 +4,8 @@
 // the editors and the content builder write.
 #include <string>
 
-#include "../mapfiles/map_builders.h"
-#include "../mapfiles/map_fixture.h"
+#include "tests/runtime/map_builders.h"
+#include "tests/runtime/map_fixture.h"
 #include "engine/io/paths.h"
 #include "runtime/map_config.h"
 #include "runtime/map_nodes.h"

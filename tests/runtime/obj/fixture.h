@@ -13,7 +13,7 @@
 #include "runtime/controller.h"
 #include "runtime/scene_root.h"
 #include "runtime/scene_skeleton.h"
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 namespace objtest {
 

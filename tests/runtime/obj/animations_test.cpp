@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../support/log_capture.h"
+#include "tests/support/log_capture.h"
 #include "fixture.h"
 #include "runtime/obj/obj_tween.h"
 #include "runtime/obj/path_object.h"

@@ -2,7 +2,7 @@
 // animation commands, clicks, and the "Category" entry.
 #include <gtest/gtest.h>
 
-#include "../mapfiles/map_builders.h"
+#include "tests/runtime/map_builders.h"
 #include "engine/anim/path.h"
 #include "runtime/obj/path_object.h"
 #include "scene_fixture.h"

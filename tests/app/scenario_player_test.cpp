@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "app/scenario_script.h"
 #include "engine/core/random.h"
 #include "engine/io/folders.h"
