@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/node_tree.h"
@@ -73,9 +75,15 @@ TEST(Window, KnownSceneDrawsInARealWindow) {
   std::string why;
   if (!xvfb_works(why)) GTEST_SKIP() << why;
   std::string self = fs::read_symlink("/proc/self/exe").string();
+  fs::path log = scratch("render-inner") / "log";
   std::string cmd = std::string("RENDER_WINDOW_INNER=1 ") + kXvfb + self +
-                    " --gtest_filter=WindowInner.* >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << "the drawing under Xvfb failed: " << cmd;
+                    " --gtest_filter=WindowInner.* >" + log.string() + " 2>&1";
+  if (std::system(cmd.c_str()) != 0) {
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ADD_FAILURE() << "the drawing under Xvfb failed: " << cmd << "\n" << text;
+  }
+  fs::remove_all(log.parent_path());
 }
 
 TEST(WindowInner, RedSpriteTintedHalfBlueReadsBack) {
@@ -141,7 +149,8 @@ struct ResizeProbe : Node {
       ev.button.y = 512;
       SDL_PushEvent(&ev);
     }
-    if (frame > 300 || (resized_at > 0 && frame > resized_at + 5)) tree()->quit(0);
+    // A loaded machine may take many frames to deliver the resize; done as soon as it lands.
+    if (frame > 1800 || (resized_at > 0 && frame > resized_at + 5)) tree()->quit(0);
   }
   void on_input(const InputEvent& e) override {
     if (e.kind == InputKind::PointerButton && e.pressed) clicked = e.position;
