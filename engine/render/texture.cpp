@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <unordered_map>
@@ -104,5 +105,19 @@ Texture Texture::load(const std::string& path) {
 }
 
 void Texture::clear_cache() { cache().clear(); }
+
+bool uniform_color(const TextureData& d, Color& out) {
+  if (d.uniform_checked != d.version + 1) {
+    d.uniform_checked = d.version + 1;
+    size_t n = static_cast<size_t>(std::max(d.width, 0)) * std::max(d.height, 0) * 4;
+    d.uniform = n > 0 && d.rgba.size() >= n;
+    const uint8_t* p = d.rgba.data();
+    for (size_t i = 4; d.uniform && i < n; i += 4)
+      d.uniform = std::memcmp(p, p + i, 4) == 0;
+    if (d.uniform) d.uniform_color = Color(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0);
+  }
+  out = d.uniform_color;
+  return d.uniform;
+}
 
 }  // namespace engine

@@ -19,7 +19,14 @@ struct TextureData {
   uint64_t serial = 0;        // unique per texture, keys the back-ends' upload caches
   uint64_t version = 0;       // bumped by every pixel change
   bool repeat = false;        // sampled with wrap-around (tiled lines, repeated polygons)
+  // Whether every pixel is the same (then drawn as a plain fill), found once per version.
+  mutable uint64_t uniform_checked = 0;  // version + 1 of the last check, 0 for none
+  mutable bool uniform = false;
+  mutable Color uniform_color;
 };
+
+// True when every pixel of `d` has one colour, given in `out`.
+bool uniform_color(const TextureData& d, Color& out);
 
 class Texture {
  public:

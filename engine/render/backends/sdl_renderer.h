@@ -64,8 +64,13 @@ class SdlBackend : public RenderBackend {
     if (n <= 0 || ni <= 0) return;
     SDL_Texture* t = tex ? upload(*tex) : nullptr;
     if (tex && !t) return;
-    SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (t) SDL_SetTextureBlendMode(t, mode);
+    SDL_BlendMode mode = sdl_blend(blend);
+    if (t) {
+      SDL_SetTextureBlendMode(t, mode);
+      // Copies tint through the texture; triangles carry their colours themselves.
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+    }
     SDL_SetRenderDrawBlendMode(r_, mode);
     sdl_v_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) sdl_v_[i] = to_sdl(v[i]);
@@ -78,6 +83,57 @@ class SdlBackend : public RenderBackend {
       warned_ = true;
       log_line(std::string("render: drawing failed: ") + SDL_GetError());
     }
+  }
+
+  static SDL_BlendMode sdl_blend(BlendMode b) {
+    return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  }
+
+  // Whole output pixels for an edge: cut towards zero, as the software triangle filler cuts
+  // its corners, so a rectangle covers the same pixels on either path.
+  static int edge(double x) { return static_cast<int>(std::clamp(x, -1e9, 1e9)); }
+
+  void draw_texture_quad(const TextureData& tex, const TextureQuad& q, BlendMode blend) override {
+    SDL_Texture* t = upload(tex);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, sdl_blend(blend));
+    SDL_SetTextureColorMod(t, to8(static_cast<float>(q.color.r)),
+                           to8(static_cast<float>(q.color.g)), to8(static_cast<float>(q.color.b)));
+    SDL_SetTextureAlphaMod(t, to8(static_cast<float>(q.color.a)));
+    SDL_Rect src{edge(q.src.position.x), edge(q.src.position.y), edge(q.src.size.x),
+                 edge(q.src.size.y)};
+    int rc;
+    if (q.angle == 0 && !q.flip_x && !q.flip_y) {
+      Vec2 a = q.center - q.size * 0.5, b = q.center + q.size * 0.5;
+      SDL_Rect dst{edge(a.x), edge(a.y), edge(b.x) - edge(a.x), edge(b.y) - edge(a.y)};
+      if (dst.w <= 0 || dst.h <= 0) return;
+      rc = SDL_RenderCopy(r_, t, &src, &dst);
+    } else {
+      SDL_FRect dst{static_cast<float>(q.center.x - q.size.x / 2),
+                    static_cast<float>(q.center.y - q.size.y / 2), static_cast<float>(q.size.x),
+                    static_cast<float>(q.size.y)};
+      int flip = (q.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (q.flip_y ? SDL_FLIP_VERTICAL : 0);
+      rc = SDL_RenderCopyExF(r_, t, &src, &dst, rad_to_deg(q.angle), nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+    }
+    if (rc != 0) failed();
+  }
+
+  void fill_rect(const Rect2& r, Color c, BlendMode blend) override {
+    SDL_Rect box{edge(r.position.x), edge(r.position.y), 0, 0};
+    box.w = edge(r.end().x) - box.x;
+    box.h = edge(r.end().y) - box.y;
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, sdl_blend(blend));
+    SDL_SetRenderDrawColor(r_, to8(static_cast<float>(c.r)), to8(static_cast<float>(c.g)),
+                           to8(static_cast<float>(c.b)), to8(static_cast<float>(c.a)));
+    if (SDL_RenderFillRect(r_, &box) != 0) failed();
+  }
+
+  void failed() {
+    if (warned_) return;
+    warned_ = true;
+    log_line(std::string("render: drawing failed: ") + SDL_GetError());
   }
 
   static SDL_Vertex to_sdl(const Vertex& v) {
@@ -278,7 +334,7 @@ class SdlBackend : public RenderBackend {
       return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, d.rgba.data(), d.width * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     textures_[d.serial] = {t, d.version, d.width, d.height, frame_};
     return t;
   }
