@@ -3,6 +3,7 @@
 // PNG, and the few edits the game makes (crop, resize, alpha from a mask, pixels).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,6 +41,11 @@ class Image {
   // Rows top to bottom, 4 bytes per pixel in the order red, green, blue, alpha.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   uint8_t* data() { return pixels_.data(); }
+  // Hands the pixels over (to a texture) without a copy; the image is empty afterwards.
+  std::vector<uint8_t> take_pixels() {
+    width_ = height_ = 0;
+    return std::move(pixels_);
+  }
 
   // Transparent black outside the image.
   Color get_pixel(int x, int y) const;

@@ -90,7 +90,10 @@ Texture Texture::load(const std::string& path) {
   if (!Paths::data_root().empty() || !Paths::user_root().empty()) full = Paths::data_file(path);
   Image img;
   Texture t;
-  if (!full.empty() && img.load(full)) t = from_image(img);
+  if (!full.empty() && img.load(full)) {
+    int w = img.width(), h = img.height();
+    t = from_rgba(w, h, img.take_pixels());
+  }
   if (t.empty()) {
     // Nothing to draw, but the file it names is kept: saving the holder must not lose it.
     if (path.empty()) return {};
