@@ -33,6 +33,8 @@ class TimedBackend : public RenderBackend {
  public:
   explicit TimedBackend(std::unique_ptr<RenderBackend> b) : b_(std::move(b)) {}
   double seconds = 0;
+  double by_kind[3] = {0, 0, 0};  // triangles, copies, fills
+  int calls[3] = {0, 0, 0};
 
   const char* name() const override { return b_->name(); }
   bool draws() const override { return b_->draws(); }
@@ -40,13 +42,13 @@ class TimedBackend : public RenderBackend {
   bool begin_frame(Color c, int w, int h) override { return b_->begin_frame(c, w, h); }
   void draw_triangles(const TextureData* t, const Vertex* v, int n, const int* i, int ni,
                       BlendMode m) override {
-    timed([&] { b_->draw_triangles(t, v, n, i, ni, m); });
+    timed(0, [&] { b_->draw_triangles(t, v, n, i, ni, m); });
   }
   void draw_texture_quad(const TextureData& t, const TextureQuad& q, BlendMode m) override {
-    timed([&] { b_->draw_texture_quad(t, q, m); });
+    timed(1, [&] { b_->draw_texture_quad(t, q, m); });
   }
   void fill_rect(const Rect2& r, Color c, BlendMode m) override {
-    timed([&] { b_->fill_rect(r, c, m); });
+    timed(2, [&] { b_->fill_rect(r, c, m); });
   }
   void set_clip(const Rect2* r) override { b_->set_clip(r); }
   bool read_pixels(PixelBuffer& out) override { return b_->read_pixels(out); }
@@ -54,10 +56,13 @@ class TimedBackend : public RenderBackend {
 
  private:
   template <class F>
-  void timed(F f) {
+  void timed(int kind, F f) {
     auto t0 = std::chrono::steady_clock::now();
     f();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += s;
+    by_kind[kind] += s;
+    ++calls[kind];
   }
   std::unique_ptr<RenderBackend> b_;
 };
@@ -79,12 +84,19 @@ struct Scene {
     renderer->set_draw_every_frame(true);
     renderer->draw();
     timed->seconds = 0;
+    for (int k = 0; k < 3; ++k) timed->by_kind[k] = 0, timed->calls[k] = 0;
     int frames = 0;
     for (auto _ : state) {
       renderer->draw();
       ++frames;
     }
-    state.counters["raster_ms"] = timed->seconds * 1e3 / std::max(frames, 1);
+    double per = 1e3 / std::max(frames, 1);
+    state.counters["raster_ms"] = timed->seconds * per;
+    const char* names[3] = {"tri", "copy", "fill"};
+    for (int k = 0; k < 3; ++k) {
+      state.counters[std::string(names[k]) + "_ms"] = timed->by_kind[k] * per;
+      state.counters[std::string(names[k]) + "_n"] = timed->calls[k] / std::max(frames, 1);
+    }
   }
 };
 
