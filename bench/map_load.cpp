@@ -17,6 +17,7 @@
 #include "engine/io/scene_codec.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/sprite.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "runtime/game_root.h"
 #include "runtime/map_loader.h"
@@ -160,14 +161,19 @@ BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
 const std::string kData = BENCH_DATA;
 
 // The game scene entering the tree: the menu map loaded and put into play, every texture it
-// names decoded (the cache is emptied first), then one frame.
+// names decoded (the cache is emptied first, and waits for decodes still running), then one
+// frame drawn offscreen at 540 x 960.
 void load_menu_map_once() {
   engine::Texture::clear_cache();
   engine::Paths::set_roots(kData, fixture().base + "/user");
   engine::NodeTree tree;
+  engine::Renderer r(tree, engine::make_offscreen_backend(540, 960));
+  r.set_draw_every_frame(false);
   auto* root = new game::MapEditor();
   tree.root()->add_child(root);
   tree.step(1);
+  r.set_draw_every_frame(true);
+  r.draw();
   benchmark::DoNotOptimize(root->objects->child_count());
 }
 
