@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// Surfaces and textures are ARGB8888: SDL's software blitters and fills have fast paths for
+// it (pictures stay RGBA in memory and are converted once, at upload).
+constexpr Uint32 kPixels = SDL_PIXELFORMAT_ARGB8888;
+
 inline uint8_t to8(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -42,7 +46,7 @@ class SdlBackend : public RenderBackend {
     ++frame_;
     if (w > 0 && h > 0) {
       if (target_) SDL_DestroyTexture(target_);
-      target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      target_ = SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!target_ || SDL_SetRenderTarget(r_, target_) != 0) {
         log_line(std::string("render: cannot make a ") + std::to_string(w) + " x " +
                  std::to_string(h) + " target: " + SDL_GetError());
@@ -290,7 +294,7 @@ class SdlBackend : public RenderBackend {
 
   bool resize(int w, int h) override {
     if (window_ || w <= 0 || h <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixels);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
       log_line(std::string("render: cannot resize the offscreen surface: ") + SDL_GetError());
@@ -327,18 +331,22 @@ class SdlBackend : public RenderBackend {
       textures_.erase(it);
     }
     SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
+        SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (!t) {
       log_line(std::string("render: cannot upload a ") + std::to_string(d.width) + " x " +
                std::to_string(d.height) + " texture: " + SDL_GetError());
       return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, d.rgba.data(), d.width * 4);
+    convert_buf_.resize(d.rgba.size());
+    SDL_ConvertPixels(d.width, d.height, SDL_PIXELFORMAT_RGBA32, d.rgba.data(), d.width * 4,
+                      kPixels, convert_buf_.data(), d.width * 4);
+    SDL_UpdateTexture(t, nullptr, convert_buf_.data(), d.width * 4);
     SDL_SetTextureScaleMode(t, window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     textures_[d.serial] = {t, d.version, d.width, d.height, frame_};
     return t;
   }
 
+  std::vector<uint8_t> convert_buf_;
   SDL_Renderer* r_;
   SDL_Surface* surface_;
   bool window_;
