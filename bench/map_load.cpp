@@ -16,8 +16,8 @@
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/shapes.h"
-#include "engine/render/sprite.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "runtime/game_root.h"
 #include "runtime/map_loader.h"
@@ -196,7 +196,6 @@ void BM_LoadMenuMap(benchmark::State& state) {
   for (auto _ : state) load_menu_map_once();
 }
 BENCHMARK(BM_LoadMenuMap)->Unit(benchmark::kMillisecond);
-
 
 }  // namespace
 

@@ -168,7 +168,7 @@ bool Image::decode(const uint8_t* data, size_t size, int64_t max_pixels, std::st
   }
   if (!size_ok(w, h, max_pixels)) {
     why = "image: refused a picture of " + std::to_string(w) + "x" + std::to_string(h) +
-             " pixels (too large or empty)";
+          " pixels (too large or empty)";
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
@@ -208,7 +208,8 @@ bool Image::decode(const uint8_t* data, size_t size, int64_t max_pixels, std::st
   if (size_t(rgba->pitch) == row) {
     px.insert(px.end(), src, src + row * h);
   } else {
-    for (int y = 0; y < h; ++y) px.insert(px.end(), src + size_t(y) * rgba->pitch, src + size_t(y) * rgba->pitch + row);
+    for (int y = 0; y < h; ++y)
+      px.insert(px.end(), src + size_t(y) * rgba->pitch, src + size_t(y) * rgba->pitch + row);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -114,8 +114,10 @@ bool Canvas::push_rect(const TextureData* t, BlendMode b, const std::vector<Vert
   if (!t || t->width <= 0 || t->height <= 0) return false;
   // The texture's rectangle must run along the quad's edges.
   if (v[0].u != v[3].u || v[1].u != v[2].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
-  double sx0 = std::min(v[0].u, v[1].u) * double(t->width), sx1 = std::max(v[0].u, v[1].u) * double(t->width);
-  double sy0 = std::min(v[0].v, v[3].v) * double(t->height), sy1 = std::max(v[0].v, v[3].v) * double(t->height);
+  double sx0 = std::min(v[0].u, v[1].u) * double(t->width),
+         sx1 = std::max(v[0].u, v[1].u) * double(t->width);
+  double sy0 = std::min(v[0].v, v[3].v) * double(t->height),
+         sy1 = std::max(v[0].v, v[3].v) * double(t->height);
   auto whole = [](double x) { return std::fabs(x - std::round(x)) < 1e-3; };
   if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 - sx0 < 0.5 ||
       sy1 - sy0 < 0.5)

@@ -135,8 +135,8 @@ void segments(const Stroke& s, const std::function<Color(double)>& color_at, dou
     if (d1 <= d0) continue;
     const Edge &from = s.leave[i], &to = s.arrive[i + 1];
     if (tl <= 0) {
-      piece(p[i], from, s.offset_at(d0), color_at(s.offset_at(d0)), p[i + 1], to,
-            s.offset_at(d1), color_at(s.offset_at(d1)), out, idx);
+      piece(p[i], from, s.offset_at(d0), color_at(s.offset_at(d0)), p[i + 1], to, s.offset_at(d1),
+            color_at(s.offset_at(d1)), out, idx);
       continue;
     }
     double d = d0;
@@ -147,8 +147,8 @@ void segments(const Stroke& s, const std::function<Color(double)>& color_at, dou
       auto mix = [&](double t) { return Edge{from.pos.lerp(to.pos, t), from.neg.lerp(to.neg, t)}; };
       double u0 = d / tl - std::floor(d / tl + 1e-9);
       double u1 = e >= tile_end - 1e-9 ? 1.0 : e / tl - std::floor(e / tl + 1e-9);
-      piece(p[i].lerp(p[i + 1], t0), mix(t0), u0, color_at(s.offset_at(d)),
-            p[i].lerp(p[i + 1], t1), mix(t1), u1, color_at(s.offset_at(e)), out, idx);
+      piece(p[i].lerp(p[i + 1], t0), mix(t0), u0, color_at(s.offset_at(d)), p[i].lerp(p[i + 1], t1),
+            mix(t1), u1, color_at(s.offset_at(e)), out, idx);
       d = e;
     }
   }
@@ -196,8 +196,8 @@ void stroke_polyline(const std::vector<Vec2>& in, const std::function<double(siz
     size_t n = s.p.size();
     Vec2 d0 = (s.p[1] - s.p[0]).normalized(), d1 = (s.p[n - 1] - s.p[n - 2]).normalized();
     arc(s, color_at, 0, s.leave[0].pos, s.leave[0].neg, -d0, s.leave[0].pos, out, idx);
-    arc(s, color_at, n - 1, s.arrive[n - 1].pos, s.arrive[n - 1].neg, d1, s.arrive[n - 1].pos,
-        out, idx);
+    arc(s, color_at, n - 1, s.arrive[n - 1].pos, s.arrive[n - 1].neg, d1, s.arrive[n - 1].pos, out,
+        idx);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <system_error>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -181,8 +181,7 @@ bool uniform_color(const TextureData& d, Color& out) {
     size_t n = static_cast<size_t>(std::max(d.width, 0)) * std::max(d.height, 0) * 4;
     d.uniform = n > 0 && d.rgba.size() >= n;
     const uint8_t* p = d.rgba.data();
-    for (size_t i = 4; d.uniform && i < n; i += 4)
-      d.uniform = std::memcmp(p, p + i, 4) == 0;
+    for (size_t i = 4; d.uniform && i < n; i += 4) d.uniform = std::memcmp(p, p + i, 4) == 0;
     if (d.uniform) d.uniform_color = Color(p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0);
   }
   out = d.uniform_color;

@@ -57,10 +57,10 @@ TEST(RectPaths, TurnedAndMirroredSpritesShowEveryPartInItsPlace) {
     Vec2 scale;
     bool flip_h, flip_v;
   } cases[] = {
-      {0, {1, 1}, false, false},     {0, {2, 2}, false, false},  {0, {1, 1}, true, false},
-      {0, {1, 1}, false, true},      {0, {-1, 1}, false, false}, {0, {1, -1}, false, false},
-      {kPi / 2, {1, 1}, false, false}, {kPi / 2, {1, 1}, false, true},
-      {0.4, {2, 2}, false, false},  {-2.2, {-2, 1.5}, true, false},
+      {0, {1, 1}, false, false},       {0, {2, 2}, false, false},      {0, {1, 1}, true, false},
+      {0, {1, 1}, false, true},        {0, {-1, 1}, false, false},     {0, {1, -1}, false, false},
+      {kPi / 2, {1, 1}, false, false}, {kPi / 2, {1, 1}, false, true}, {0.4, {2, 2}, false, false},
+      {-2.2, {-2, 1.5}, true, false},
   };
   // Local points of the centred sprite and the colour the texture has there.
   struct Probe {

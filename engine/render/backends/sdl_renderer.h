@@ -330,8 +330,7 @@ class SdlBackend : public RenderBackend {
       SDL_DestroyTexture(it->second.tex);
       textures_.erase(it);
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
+    SDL_Texture* t = SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (!t) {
       log_line(std::string("render: cannot upload a ") + std::to_string(d.width) + " x " +
                std::to_string(d.height) + " texture: " + SDL_GetError());
