@@ -26,7 +26,10 @@ inline uint8_t to8(float v) {
 class SdlBackend : public RenderBackend {
  public:
   SdlBackend(SDL_Renderer* r, SDL_Surface* surface, bool window)
-      : r_(r), surface_(surface), window_(window) {}
+      : r_(r), surface_(surface), window_(window) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+  }
   ~SdlBackend() override {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
     if (target_) SDL_DestroyTexture(target_);
@@ -107,15 +110,19 @@ class SdlBackend : public RenderBackend {
     SDL_Rect src{edge(q.src.position.x), edge(q.src.position.y), edge(q.src.size.x),
                  edge(q.src.size.y)};
     int rc;
-    if (q.angle == 0 && !q.flip_x && !q.flip_y) {
-      Vec2 a = q.center - q.size * 0.5, b = q.center + q.size * 0.5;
+    Vec2 a = q.center - q.size * 0.5, b = q.center + q.size * 0.5;
+    if (!software_ && q.angle == 0 && !q.flip_x && !q.flip_y) {
+      // A GPU places the edges where they fall, as it does a triangle's.
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
+      rc = SDL_RenderCopyF(r_, t, &src, &dst);
+    } else if (q.angle == 0 && !q.flip_x && !q.flip_y) {
       SDL_Rect dst{edge(a.x), edge(a.y), edge(b.x) - edge(a.x), edge(b.y) - edge(a.y)};
       if (dst.w <= 0 || dst.h <= 0) return;
       rc = SDL_RenderCopy(r_, t, &src, &dst);
     } else {
-      SDL_FRect dst{static_cast<float>(q.center.x - q.size.x / 2),
-                    static_cast<float>(q.center.y - q.size.y / 2), static_cast<float>(q.size.x),
-                    static_cast<float>(q.size.y)};
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
       int flip = (q.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (q.flip_y ? SDL_FLIP_VERTICAL : 0);
       rc = SDL_RenderCopyExF(r_, t, &src, &dst, rad_to_deg(q.angle), nullptr,
                              static_cast<SDL_RendererFlip>(flip));
@@ -131,7 +138,10 @@ class SdlBackend : public RenderBackend {
     SDL_SetRenderDrawBlendMode(r_, sdl_blend(blend));
     SDL_SetRenderDrawColor(r_, to8(static_cast<float>(c.r)), to8(static_cast<float>(c.g)),
                            to8(static_cast<float>(c.b)), to8(static_cast<float>(c.a)));
-    if (SDL_RenderFillRect(r_, &box) != 0) failed();
+    SDL_FRect exact{static_cast<float>(r.position.x), static_cast<float>(r.position.y),
+                    static_cast<float>(r.size.x), static_cast<float>(r.size.y)};
+    int rc = software_ ? SDL_RenderFillRect(r_, &box) : SDL_RenderFillRectF(r_, &exact);
+    if (rc != 0) failed();
   }
 
   void failed() {
@@ -349,6 +359,7 @@ class SdlBackend : public RenderBackend {
   SDL_Renderer* r_;
   SDL_Surface* surface_;
   bool window_;
+  bool software_ = true;  // SDL's software renderer: whole pixels, as its triangle filler
   SDL_Texture* target_ = nullptr;
   std::unordered_map<uint64_t, Entry> textures_;
   std::vector<SDL_Vertex> sdl_v_, split_v_;
