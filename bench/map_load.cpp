@@ -1,6 +1,7 @@
 // Loading a generated map folder of 500 objects (labels, trails, tweens, teleports, a few
 // paths) against reading and parsing the same files' bytes without building anything, so
-// the figure to watch is the ratio, not the absolute time.
+// the figure to watch is the ratio, not the absolute time. Then the built-in menu map as the
+// game scene loads it, textures decoded afresh each time, against its files' bytes alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,7 +16,10 @@
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/shapes.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "runtime/game_root.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_writer.h"
 #include "runtime/obj/obj_label.h"
@@ -149,6 +153,44 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
 
+const std::string kData = BENCH_DATA;
+
+// The game scene entering the tree: the menu map loaded and put into play, every texture it
+// names decoded (the cache is emptied first, and waits for decodes still running), then one
+// frame drawn offscreen at 540 x 960.
+void load_menu_map_once() {
+  engine::Texture::clear_cache();
+  engine::Paths::set_roots(kData, fixture().base + "/user");
+  engine::NodeTree tree;
+  engine::Renderer r(tree, engine::make_offscreen_backend(540, 960));
+  r.set_draw_every_frame(false);
+  auto* root = new game::MapEditor();
+  tree.root()->add_child(root);
+  tree.step(1);
+  r.set_draw_every_frame(true);
+  r.draw();
+  benchmark::DoNotOptimize(root->objects->child_count());
+}
+
+void read_menu_map_bytes_once() {
+  size_t bytes = 0;
+  std::string folder = kData + "/map";
+  for (const std::string& e : engine::list_files(folder)) {
+    engine::ConfigFile cfg;
+    if (cfg.load(folder + "/" + e)) bytes += cfg.sections().size();
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+
+void BM_ReadMenuMapFiles(benchmark::State& state) {
+  for (auto _ : state) read_menu_map_bytes_once();
+}
+BENCHMARK(BM_ReadMenuMapFiles)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMenuMap(benchmark::State& state) {
+  for (auto _ : state) load_menu_map_once();
+}
+BENCHMARK(BM_LoadMenuMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -162,5 +204,7 @@ int main(int argc, char** argv) {
   double load = benchutil::seconds_per_run(load_map_once, 3, 3);
   std::printf("map load of %d objects: %.2f ms, reading and parsing its files: %.2f ms, ratio %.1fx\n",
               kObjects, load * 1e3, parse * 1e3, load / parse);
+  double menu = benchutil::seconds_per_run(load_menu_map_once, 3, 3);
+  std::printf("menu map load with its textures: %.2f ms\n", menu * 1e3);
   return 0;
 }

@@ -152,20 +152,32 @@ bool Image::load(const std::string& path) {
 }
 
 bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixels) {
+  std::string why;
+  if (decode(data, size, max_pixels, why)) return true;
+  log_line(why);
+  return false;
+}
+
+void Image::prepare_decoders() {
+  static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+  (void)ready;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, int64_t max_pixels, std::string& why) {
   ImageFormat format;
   int w = 0, h = 0;
   if (!probe(data, size, format, w, h)) {
-    log_line("image: not a PNG or JPEG picture");
+    why = "image: not a PNG or JPEG picture";
     return false;
   }
   if (!size_ok(w, h, max_pixels)) {
-    log_line("image: refused a picture of " + std::to_string(w) + "x" + std::to_string(h) +
-             " pixels (too large or empty)");
+    why = "image: refused a picture of " + std::to_string(w) + "x" + std::to_string(h) +
+          " pixels (too large or empty)";
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<size_t>(size, INT32_MAX)));
   if (!rw) {
-    log_line(std::string("image: ") + SDL_GetError());
+    why = std::string("image: ") + SDL_GetError();
     return false;
   }
   // The decoder is the one for the header we checked. The generic loader would sniff the
@@ -173,25 +185,36 @@ bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixel
   SDL_Surface* raw = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
   if (!raw) {
-    log_line(std::string("image: cannot decode: ") + IMG_GetError());
+    why = std::string("image: cannot decode: ") + IMG_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) {
-    log_line(std::string("image: cannot convert: ") + SDL_GetError());
-    return false;
+  // Most pictures decode as RGBA already; only the others are converted.
+  SDL_Surface* rgba = raw;
+  if (raw->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+      why = std::string("image: cannot convert: ") + SDL_GetError();
+      return false;
+    }
   }
   if (rgba->w != w || rgba->h != h) {
-    log_line("image: decoded size differs from the header");
+    why = "image: decoded size differs from the header";
     SDL_FreeSurface(rgba);
     return false;
   }
-  std::vector<uint8_t> px(size_t(w) * h * 4);
+  // Rows appended as they are, without zero-filling the buffer first.
+  std::vector<uint8_t> px;
+  const size_t row = size_t(w) * 4;
+  px.reserve(row * h);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(px.data() + size_t(y) * w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(w) * 4);
+  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+  if (size_t(rgba->pitch) == row) {
+    px.insert(px.end(), src, src + row * h);
+  } else {
+    for (int y = 0; y < h; ++y)
+      px.insert(px.end(), src + size_t(y) * rgba->pitch, src + size_t(y) * rgba->pitch + row);
+  }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   width_ = w;

@@ -3,6 +3,7 @@
 // PNG, and the few edits the game makes (crop, resize, alpha from a mask, pixels).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -30,6 +31,10 @@ class Image {
   // left as it was.
   bool load(const std::string& path);
   bool load_from_memory(const uint8_t* data, size_t size, int64_t max_pixels = kMaxPixels);
+  // The same without logging: on failure `why` holds the line (safe on worker threads once
+  // `prepare_decoders` has run on the main thread).
+  bool decode(const uint8_t* data, size_t size, int64_t max_pixels, std::string& why);
+  static void prepare_decoders();
   // Written atomically, so an old file survives a failed save.
   bool save_png(const std::string& path) const;
   bool encode_png(std::vector<uint8_t>& out) const;
@@ -40,6 +45,11 @@ class Image {
   // Rows top to bottom, 4 bytes per pixel in the order red, green, blue, alpha.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   uint8_t* data() { return pixels_.data(); }
+  // Hands the pixels over (to a texture) without a copy; the image is empty afterwards.
+  std::vector<uint8_t> take_pixels() {
+    width_ = height_ = 0;
+    return std::move(pixels_);
+  }
 
   // Transparent black outside the image.
   Color get_pixel(int x, int y) const;
@@ -56,8 +66,10 @@ class Image {
   // place; pixels the mask does not cover become transparent.
   bool copy_alpha_from(const Image& mask);
 
- private:
+  // Within the side and pixel limits, and not empty.
   static bool size_ok(int w, int h, int64_t max_pixels);
+
+ private:
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
 };

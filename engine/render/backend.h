@@ -1,7 +1,9 @@
 #pragma once
 // The one small table of operations every renderer back-end provides: an SDL window with the
 // accelerated renderer, an offscreen software surface, or nothing at all. The canvas turns
-// every shape into triangles, so triangles are all a back-end has to draw.
+// every shape into triangles; rectangles (textured, turned or not, and plain fills) also have
+// calls of their own, because a rasteriser copies and fills them far faster than it fills
+// triangles. Their default draws them as triangles.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,17 @@ inline Vertex make_vertex(Vec2 p, Color c, double u = 0, double v = 0) {
 
 enum class BlendMode { Alpha, Add };
 
+// A rectangle of texels copied onto a rectangle of output pixels of `size` centred on
+// `center`, turned by `angle` radians (clockwise on screen, y down), the source mirrored
+// first when flipped, every texel multiplied by `color`.
+struct TextureQuad {
+  Rect2 src;
+  Vec2 center, size;
+  double angle = 0;
+  bool flip_x = false, flip_y = false;
+  Color color{1, 1, 1, 1};
+};
+
 struct PixelBuffer {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // first row at the top
@@ -46,6 +59,9 @@ class RenderBackend {
   virtual bool begin_frame(Color clear, int w = 0, int h = 0) = 0;
   virtual void draw_triangles(const TextureData* tex, const Vertex* v, int vertex_count,
                               const int* indices, int index_count, BlendMode blend) = 0;
+  virtual void draw_texture_quad(const TextureData& tex, const TextureQuad& q, BlendMode blend);
+  // An axis-aligned rectangle of output pixels in one colour.
+  virtual void fill_rect(const Rect2& r, Color c, BlendMode blend);
   // Limits drawing to a rectangle of output pixels; null draws everywhere again.
   virtual void set_clip(const Rect2* r) = 0;
   // Reads the frame being drawn (before end_frame).

@@ -80,9 +80,72 @@ void Canvas::clear_clip() {
 
 double Canvas::pixel_scale() const { return std::sqrt(std::fabs(xf_.determinant())); }
 
+bool Canvas::outside_output(const std::vector<Vertex>& v) {
+  if (out_w_ < 0) backend_->output_size(out_w_, out_h_);
+  float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+  for (const Vertex& p : v) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return x1 < 0 || y1 < 0 || x0 > out_w_ || y0 > out_h_;
+}
+
+bool Canvas::push_rect(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
+                       const std::vector<int>& idx) {
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+  for (const Vertex& p : v)
+    if (p.r != v[0].r || p.g != v[0].g || p.b != v[0].b || p.a != v[0].a) return false;
+  Vec2 p0(v[0].x, v[0].y), e1 = Vec2(v[1].x, v[1].y) - p0, e2 = Vec2(v[3].x, v[3].y) - p0;
+  double l1 = e1.length(), l2 = e2.length();
+  if (l1 < 1e-3 || l2 < 1e-3 || std::fabs(e1.dot(e2)) > 1e-4 * l1 * l2) return false;
+  if ((Vec2(v[2].x, v[2].y) - p0 - e1 - e2).length() > 1e-2) return false;
+  Color c(v[0].r, v[0].g, v[0].b, v[0].a);
+  bool upright = (std::fabs(e1.y) < 1e-3 && std::fabs(e2.x) < 1e-3) ||
+                 (std::fabs(e1.x) < 1e-3 && std::fabs(e2.y) < 1e-3);
+  Color texel(1, 1, 1, 1);
+  if (upright && (!t || uniform_color(*t, texel))) {
+    flush();
+    Rect2 box(p0, {0, 0});
+    for (const Vertex& p : v) box = box.expand_to({p.x, p.y});
+    backend_->fill_rect(box, texel * c, b);
+    return true;
+  }
+  if (!t || t->width <= 0 || t->height <= 0) return false;
+  // The texture's rectangle must run along the quad's edges.
+  if (v[0].u != v[3].u || v[1].u != v[2].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
+  double sx0 = std::min(v[0].u, v[1].u) * double(t->width),
+         sx1 = std::max(v[0].u, v[1].u) * double(t->width);
+  double sy0 = std::min(v[0].v, v[3].v) * double(t->height),
+         sy1 = std::max(v[0].v, v[3].v) * double(t->height);
+  auto whole = [](double x) { return std::fabs(x - std::round(x)) < 1e-3; };
+  if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 - sx0 < 0.5 ||
+      sy1 - sy0 < 0.5)
+    return false;
+  // A copy is scaled through a buffer of its own size: huge zooms stay triangles.
+  if (l1 > 8192 || l2 > 8192 || l1 * l2 > 16e6) return false;
+  TextureQuad q;
+  q.src = Rect2(sx0, sy0, sx1 - sx0, sy1 - sy0);
+  q.size = {l1, l2};
+  q.center = p0 + (e1 + e2) * 0.5;
+  q.angle = std::atan2(e1.y, e1.x);
+  if (std::fabs(q.angle) < 1e-6) q.angle = 0;
+  q.flip_x = v[1].u < v[0].u;
+  // A mirroring transform turns the quad over: the same as a vertical flip.
+  q.flip_y = (v[3].v < v[0].v) != (e1.cross(e2) < 0);
+  q.color = c;
+  flush();
+  backend_->draw_texture_quad(*t, q, b);
+  return true;
+}
+
 void Canvas::push(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
                   const std::vector<int>& idx) {
   if (v.empty() || idx.empty()) return;
+  // Nothing to see: wholly transparent, or wholly outside the output.
+  if (std::all_of(v.begin(), v.end(), [](const Vertex& p) { return p.a <= 0; })) return;
+  if (outside_output(v)) return;
+  if (push_rect(t, b, v, idx)) return;
   if (t != batch_tex_ || b != batch_blend_ || verts_.size() + v.size() > kBatchVertices) flush();
   batch_tex_ = t;
   batch_blend_ = b;

@@ -74,6 +74,11 @@ class Canvas {
   void submit(const Texture& t, std::vector<Vertex> v, const std::vector<int>& idx);
   void push(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
             const std::vector<int>& idx);
+  // Draws a quad that is a rectangle on the output with the back-end's rectangle calls;
+  // false when it is not one (or too large to copy), for the triangle path.
+  bool push_rect(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
+                 const std::vector<int>& idx);
+  bool outside_output(const std::vector<Vertex>& v);
 
   RenderBackend* backend_;
   Transform2D xf_;
@@ -86,6 +91,7 @@ class Canvas {
   BlendMode batch_blend_ = BlendMode::Alpha;
   std::vector<Vertex> verts_;
   std::vector<int> idx_;
+  int out_w_ = -1, out_h_ = -1;  // the output's size, asked for once
 };
 
 // Ear clipping of a simple polygon; returns triangle indices (empty for degenerate input).

@@ -89,7 +89,25 @@ bool effect_from_name(const std::string& name, Effect& out) {
   return false;
 }
 
-bool is_coordinate_root(const Node* n) { return n && n->has_meta("_coordinate_root"); }
+bool is_coordinate_root(const Node* n) {
+  if (!n) return false;
+  auto* d = n->has_transform() ? dynamic_cast<const Drawable*>(n) : nullptr;
+  if (d && d->coordinate_root_) return true;
+  static const std::string kMark = "_coordinate_root";  // marks set on other nodes by hand
+  return n->has_meta(kMark);
+}
+
+namespace {
+// Bumped whenever any drawable's local transform changes: every cached global transform is
+// then recomputed on its next use. Drawing reads them with nothing moving, once per item.
+uint64_t g_transform_epoch = 1;
+uint64_t g_transform_serial = 0;
+}  // namespace
+
+void Drawable::moved() {
+  ++g_transform_epoch;
+  on_transform_changed();
+}
 
 void Drawable::set_visible(bool v) {
   if (v == visible_) return;
@@ -110,17 +128,17 @@ bool refuse(const Drawable& d, bool ok, const char* what) {
 void Drawable::set_position(Vec2 p) {
   if (refuse(*this, limits::offset_ok(p), "position")) return;
   position_ = p;
-  on_transform_changed();
+  moved();
 }
 void Drawable::set_rotation(double r) {
   if (refuse(*this, limits::angle_ok(r), "rotation")) return;
   rotation_ = r;
-  on_transform_changed();
+  moved();
 }
 void Drawable::set_scale(Vec2 s) {
   if (refuse(*this, limits::scale_ok(s), "scale")) return;
   scale_ = s;
-  on_transform_changed();
+  moved();
 }
 
 void Drawable::set_transform(const Transform2D& t) {
@@ -132,16 +150,38 @@ void Drawable::set_transform(const Transform2D& t) {
   position_ = t.origin;
   rotation_ = r;
   scale_ = s;
-  on_transform_changed();
+  moved();
 }
 
 Transform2D Drawable::global_transform() const {
+  if (top_level_) return transform();
+  const Node* p = parent();
+  // A drawable parent (or none) caches the chain; other nodes between are walked each time.
+  const Drawable* dp = nullptr;
+  bool cacheable = !p || (p->has_transform() && (dp = dynamic_cast<const Drawable*>(p)));
+  if (cacheable) {
+    bool stops = !dp || is_coordinate_root(dp);
+    Transform2D parent_t;
+    uint64_t parent_serial = 0;
+    if (!stops) {
+      parent_t = dp->global_transform();
+      parent_serial = dp->global_serial_;
+    }
+    if (global_epoch_ == g_transform_epoch && global_parent_ == p &&
+        global_parent_serial_ == parent_serial && global_serial_ != 0)
+      return global_;
+    global_ = stops ? transform() : parent_t * transform();
+    global_epoch_ = g_transform_epoch;
+    global_parent_ = p;
+    global_parent_serial_ = parent_serial;
+    global_serial_ = ++g_transform_serial;
+    return global_;
+  }
   Transform2D t = transform();
-  if (top_level_) return t;
-  for (const Node* p = parent(); p && !is_coordinate_root(p); p = p->parent()) {
+  for (; p && !is_coordinate_root(p); p = p->parent()) {
     if (auto* d = dynamic_cast<const Drawable*>(p)) {
-      t = d->transform() * t;
-      if (d->top_level_) break;
+      t = d->global_transform() * t;
+      break;
     }
   }
   return t;

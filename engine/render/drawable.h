@@ -41,6 +41,7 @@ class Drawable : public Node {
   void set_transform(const Transform2D& t);
 
   // Global transform: through the drawable ancestors up to the nearest screen layer or root.
+  // Kept until any drawable moves or this one's parent changes.
   Transform2D global_transform() const;
   void set_global_transform(const Transform2D& t);
   Vec2 global_position() const { return global_transform().origin; }
@@ -85,8 +86,20 @@ class Drawable : public Node {
  protected:
   // Subclasses that mirror their transform elsewhere (physics bodies) hook here.
   virtual void on_transform_changed() {}
+  // Screen layers: global transforms of what is under them stop here.
+  void set_coordinate_root() { coordinate_root_ = true; }
 
  private:
+  friend bool is_coordinate_root(const Node* n);
+  void moved();
+  // The cached global transform: valid while no drawable has moved since (the epoch) and
+  // the parent, and the parent's own cached transform, are the ones it was made from.
+  mutable Transform2D global_;
+  mutable uint64_t global_epoch_ = 0;
+  mutable uint64_t global_serial_ = 0;  // new for every recomputation
+  mutable const Node* global_parent_ = nullptr;
+  mutable uint64_t global_parent_serial_ = 0;
+  bool coordinate_root_ = false;
   Vec2 position_;
   double rotation_ = 0;
   double degrees_set_ = 0, degrees_as_radians_ = 0;  // the last degrees set, and as radians

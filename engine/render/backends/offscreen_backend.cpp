@@ -8,7 +8,7 @@ namespace engine {
 
 std::unique_ptr<RenderBackend> make_offscreen_backend(int w, int h) {
   w = std::max(w, 1), h = std::max(h, 1);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixels);
   SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
   if (!r) {
     log_line(std::string("render: no offscreen surface: ") + SDL_GetError());

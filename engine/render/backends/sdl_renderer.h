@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// Surfaces and textures are ARGB8888: SDL's software blitters and fills have fast paths for
+// it (pictures stay RGBA in memory and are converted once, at upload).
+constexpr Uint32 kPixels = SDL_PIXELFORMAT_ARGB8888;
+
 inline uint8_t to8(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -22,7 +26,10 @@ inline uint8_t to8(float v) {
 class SdlBackend : public RenderBackend {
  public:
   SdlBackend(SDL_Renderer* r, SDL_Surface* surface, bool window)
-      : r_(r), surface_(surface), window_(window) {}
+      : r_(r), surface_(surface), window_(window) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+  }
   ~SdlBackend() override {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
     if (target_) SDL_DestroyTexture(target_);
@@ -42,7 +49,7 @@ class SdlBackend : public RenderBackend {
     ++frame_;
     if (w > 0 && h > 0) {
       if (target_) SDL_DestroyTexture(target_);
-      target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      target_ = SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!target_ || SDL_SetRenderTarget(r_, target_) != 0) {
         log_line(std::string("render: cannot make a ") + std::to_string(w) + " x " +
                  std::to_string(h) + " target: " + SDL_GetError());
@@ -64,8 +71,13 @@ class SdlBackend : public RenderBackend {
     if (n <= 0 || ni <= 0) return;
     SDL_Texture* t = tex ? upload(*tex) : nullptr;
     if (tex && !t) return;
-    SDL_BlendMode mode = blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (t) SDL_SetTextureBlendMode(t, mode);
+    SDL_BlendMode mode = sdl_blend(blend);
+    if (t) {
+      SDL_SetTextureBlendMode(t, mode);
+      // Copies tint through the texture; triangles carry their colours themselves.
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+    }
     SDL_SetRenderDrawBlendMode(r_, mode);
     sdl_v_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) sdl_v_[i] = to_sdl(v[i]);
@@ -78,6 +90,64 @@ class SdlBackend : public RenderBackend {
       warned_ = true;
       log_line(std::string("render: drawing failed: ") + SDL_GetError());
     }
+  }
+
+  static SDL_BlendMode sdl_blend(BlendMode b) {
+    return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  }
+
+  // Whole output pixels for an edge: cut towards zero, as the software triangle filler cuts
+  // its corners, so a rectangle covers the same pixels on either path.
+  static int edge(double x) { return static_cast<int>(std::clamp(x, -1e9, 1e9)); }
+
+  void draw_texture_quad(const TextureData& tex, const TextureQuad& q, BlendMode blend) override {
+    SDL_Texture* t = upload(tex);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, sdl_blend(blend));
+    SDL_SetTextureColorMod(t, to8(static_cast<float>(q.color.r)),
+                           to8(static_cast<float>(q.color.g)), to8(static_cast<float>(q.color.b)));
+    SDL_SetTextureAlphaMod(t, to8(static_cast<float>(q.color.a)));
+    SDL_Rect src{edge(q.src.position.x), edge(q.src.position.y), edge(q.src.size.x),
+                 edge(q.src.size.y)};
+    int rc;
+    Vec2 a = q.center - q.size * 0.5, b = q.center + q.size * 0.5;
+    if (!software_ && q.angle == 0 && !q.flip_x && !q.flip_y) {
+      // A GPU places the edges where they fall, as it does a triangle's.
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
+      rc = SDL_RenderCopyF(r_, t, &src, &dst);
+    } else if (q.angle == 0 && !q.flip_x && !q.flip_y) {
+      SDL_Rect dst{edge(a.x), edge(a.y), edge(b.x) - edge(a.x), edge(b.y) - edge(a.y)};
+      if (dst.w <= 0 || dst.h <= 0) return;
+      rc = SDL_RenderCopy(r_, t, &src, &dst);
+    } else {
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
+                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
+      int flip = (q.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (q.flip_y ? SDL_FLIP_VERTICAL : 0);
+      rc = SDL_RenderCopyExF(r_, t, &src, &dst, rad_to_deg(q.angle), nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+    }
+    if (rc != 0) failed();
+  }
+
+  void fill_rect(const Rect2& r, Color c, BlendMode blend) override {
+    SDL_Rect box{edge(r.position.x), edge(r.position.y), 0, 0};
+    box.w = edge(r.end().x) - box.x;
+    box.h = edge(r.end().y) - box.y;
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, sdl_blend(blend));
+    SDL_SetRenderDrawColor(r_, to8(static_cast<float>(c.r)), to8(static_cast<float>(c.g)),
+                           to8(static_cast<float>(c.b)), to8(static_cast<float>(c.a)));
+    SDL_FRect exact{static_cast<float>(r.position.x), static_cast<float>(r.position.y),
+                    static_cast<float>(r.size.x), static_cast<float>(r.size.y)};
+    int rc = software_ ? SDL_RenderFillRect(r_, &box) : SDL_RenderFillRectF(r_, &exact);
+    if (rc != 0) failed();
+  }
+
+  void failed() {
+    if (warned_) return;
+    warned_ = true;
+    log_line(std::string("render: drawing failed: ") + SDL_GetError());
   }
 
   static SDL_Vertex to_sdl(const Vertex& v) {
@@ -234,7 +304,7 @@ class SdlBackend : public RenderBackend {
 
   bool resize(int w, int h) override {
     if (window_ || w <= 0 || h <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixels);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) {
       log_line(std::string("render: cannot resize the offscreen surface: ") + SDL_GetError());
@@ -270,22 +340,26 @@ class SdlBackend : public RenderBackend {
       SDL_DestroyTexture(it->second.tex);
       textures_.erase(it);
     }
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
+    SDL_Texture* t = SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_STATIC, d.width, d.height);
     if (!t) {
       log_line(std::string("render: cannot upload a ") + std::to_string(d.width) + " x " +
                std::to_string(d.height) + " texture: " + SDL_GetError());
       return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, d.rgba.data(), d.width * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    convert_buf_.resize(d.rgba.size());
+    SDL_ConvertPixels(d.width, d.height, SDL_PIXELFORMAT_RGBA32, d.rgba.data(), d.width * 4,
+                      kPixels, convert_buf_.data(), d.width * 4);
+    SDL_UpdateTexture(t, nullptr, convert_buf_.data(), d.width * 4);
+    SDL_SetTextureScaleMode(t, window_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     textures_[d.serial] = {t, d.version, d.width, d.height, frame_};
     return t;
   }
 
+  std::vector<uint8_t> convert_buf_;
   SDL_Renderer* r_;
   SDL_Surface* surface_;
   bool window_;
+  bool software_ = true;  // SDL's software renderer: whole pixels, as its triangle filler
   SDL_Texture* target_ = nullptr;
   std::unordered_map<uint64_t, Entry> textures_;
   std::vector<SDL_Vertex> sdl_v_, split_v_;
