@@ -46,14 +46,6 @@ MapEditor::ControllerFactory& controller_factory() {
   return f;
 }
 
-template <class T>
-T* add_node(engine::Node* parent, const char* name) {
-  auto* n = new T();
-  n->set_name(name);
-  parent->add_child(n);
-  return n;
-}
-
 double layer_of(engine::Node* n) {
   auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
   return b ? b->layer_idx.as_real(0) : 0;

@@ -8,14 +8,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-T* add_node(engine::Node* parent, const char* name) {
-  auto* n = new T();
-  n->set_name(name);
-  parent->add_child(n);
-  return n;
-}
-
 engine::ScreenLayer* add_layer(engine::Node* parent, const char* name, int index) {
   auto* l = add_node<engine::ScreenLayer>(parent, name);
   l->set_layer(index);

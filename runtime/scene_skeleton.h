@@ -6,6 +6,15 @@
 
 namespace game {
 
+// A new `T` named `name` under `parent`.
+template <class T>
+T* add_node(engine::Node* parent, const char* name) {
+  auto* n = new T();
+  n->set_name(name);
+  parent->add_child(n);
+  return n;
+}
+
 // Adds the skeleton under `root` and fills in its node members. The scene camera is made current.
 void build_scene_skeleton(SceneRoot& root);
 

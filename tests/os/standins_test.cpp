@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/signal_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -21,22 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records every signal of an object as "name(args)".
-struct Recorder {
-  std::vector<std::string> events;
-  void watch(Object* o, std::initializer_list<const char*> signals) {
-    for (const char* s : signals)
-      o->connect(s, [this, s](const Args& a) {
-        std::string e = s;
-        for (size_t i = 0; i < a.size(); ++i) {
-          e += i ? "," : "(";
-          e += a[i].to_string();
-        }
-        if (!a.empty()) e += ")";
-        events.push_back(e);
-      });
-  }
-};
+using test_support::Recorder;
 
 struct TempDir {
   testsupport::TempFolder folder{"standin"};

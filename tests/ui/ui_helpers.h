@@ -7,6 +7,7 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/ui/gui_input.h"
+#include "tests/support/signal_recorder.h"
 
 namespace ui_test {
 
@@ -38,21 +39,6 @@ struct Ui {
   }
 };
 
-// Every signal of an object as "name" or "name(args)", in order.
-struct Recorder {
-  std::vector<std::string> events;
-  void watch(engine::Object* o, std::initializer_list<const char*> signals) {
-    for (const char* s : signals)
-      o->connect(s, [this, s](const engine::Args& a) {
-        std::string e = s;
-        for (size_t i = 0; i < a.size(); ++i) {
-          e += i ? "," : "(";
-          e += a[i].to_string();
-        }
-        if (!a.empty()) e += ")";
-        events.push_back(e);
-      });
-  }
-};
+using test_support::Recorder;
 
 }  // namespace ui_test
