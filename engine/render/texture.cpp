@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -121,16 +123,19 @@ bool start_decoding(const std::string& full, Texture& t, std::vector<uint8_t>& b
   auto p = std::make_shared<PendingPixels>();
   p->file = full;
   auto b = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  auto work = [b]() {
+  auto work = [b](bool on_worker) {
     PendingPixels::Result r;
     Image img;
     if (img.decode(b->data(), b->size(), Image::kMaxPixels, r.why)) r.rgba = img.take_pixels();
+    // The decoders keep their error text in thread-local storage that SDL frees only for its
+    // own threads.
+    if (on_worker) SDL_TLSCleanup();
     return r;
   };
   try {
-    p->result = std::async(std::launch::async, work);
+    p->result = std::async(std::launch::async, work, true);
   } catch (const std::system_error&) {
-    p->result = std::async(std::launch::deferred, work);  // no thread to be had: at first use
+    p->result = std::async(std::launch::deferred, work, false);  // no thread to be had: at first use
   }
   t = Texture::from_rgba(0, 0, {});
   TextureData& d = *t.data();
