@@ -99,10 +99,17 @@ const Drawable* as_drawable(const Node* n) {
 
 bool is_coordinate_root(const Node* n) {
   if (!n) return false;
-  const Drawable* d = as_drawable(n);
-  if (d && d->coordinate_root_) return true;
   static const std::string kMark = "_coordinate_root";  // marks set on other nodes by hand
-  return n->has_meta(kMark);
+  const Drawable* d = as_drawable(n);
+  if (!d) return n->has_meta(kMark);
+  if (d->coordinate_root_) return true;
+  // Every global transform asks this of each ancestor: the lookup is kept until the
+  // drawable's metadata changes.
+  if (d->mark_seen_ != n->meta_changes()) {
+    d->mark_seen_ = n->meta_changes();
+    d->marked_ = n->has_meta(kMark);
+  }
+  return d->marked_;
 }
 
 namespace {
