@@ -168,7 +168,7 @@ void Drawable::set_transform(const Transform2D& t) {
 }
 
 Transform2D Drawable::global_transform() const {
-  if (top_level_) return transform();
+  if (top_level_) return remember_uncached(transform());
   const Node* p = parent();
   // A drawable parent (or none) caches the chain; other nodes between are walked each time.
   const Drawable* dp = nullptr;
@@ -197,6 +197,16 @@ Transform2D Drawable::global_transform() const {
       t = d->global_transform() * t;
       break;
     }
+  }
+  return remember_uncached(t);
+}
+
+Transform2D Drawable::remember_uncached(const Transform2D& t) const {
+  // Computed afresh each time, but children compare serials: a new one whenever it changes.
+  if (global_serial_ == 0 || !(t == global_)) {
+    global_ = t;
+    global_serial_ = ++g_transform_serial;
+    global_version_ = 0;  // what the cached path kept no longer holds
   }
   return t;
 }

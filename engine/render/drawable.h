@@ -92,6 +92,7 @@ class Drawable : public Node {
  private:
   friend bool is_coordinate_root(const Node* n);
   void moved();
+  Transform2D remember_uncached(const Transform2D& t) const;
   // The cached global transform: valid while this drawable has not moved since (its local
   // version), and the parent, and the parent's own cached transform, are the ones it was
   // made from. A parent that stopped the chain (a screen layer) counts as serial 0.
