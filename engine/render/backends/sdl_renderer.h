@@ -469,7 +469,11 @@ class SdlBackend : public RenderBackend {
       return q(a) << 24 | q(r) << 16 | q(g) << 8 | q(b);
     };
     const uint32_t flat = pack(col[0][0], col[0][1], col[0][2], col[0][3]);
-    const double twice = 2.0 * static_cast<double>(area);  // edge values are doubled
+    int64_t col_i[3][4];
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 4; ++j) col_i[k][j] = static_cast<int64_t>(col[k][j]);
+    const int64_t area4 = 4 * area;  // the area in the filler's half-pixel units
+    const double inv_area4 = 1.0 / static_cast<double>(area4);
     // Keep the layer's box near what it covers: a far triangle blends the layer first.
     SDL_Rect tri{int(x0), int(y0), int(x1 - x0 + 1), int(y1 - y0 + 1)};
     if (dirty_.w > 0) {
@@ -519,24 +523,28 @@ class SdlBackend : public RenderBackend {
         std::fill(&layer_[row + from], &layer_[row + to] + 1, flat);
         continue;
       }
-      // The colour is linear along the row: weights at the span's start, then steps.
-      double b0 = double(at(e[0], from, y) - e[0].bias) / twice;
-      double b1 = double(at(e[1], from, y) - e[1].bias) / twice;
-      double d0 = 2.0 * e[0].a / twice, d1 = 2.0 * e[1].a / twice;
-      // In 16.16 fixed point, rounded; inside the triangle the weights stay within 0..1.
-      int32_t c4[4], dc[4];
+      // As the renderer's filler: each channel the corners' colours weighted by the edge
+      // values at the pixel (in its half-pixel units, without the edge bias), over the area
+      // in those units, cut towards zero. Numerators step along the row, and the division
+      // by that constant is a multiplication, corrected to the exact quotient.
+      int64_t num[4], step[4];
       for (int k = 0; k < 4; ++k) {
-        double c = b0 * col[0][k] + b1 * col[1][k] + (1.0 - b0 - b1) * col[2][k];
-        c4[k] = static_cast<int32_t>(std::clamp(c, 0.0, 255.0) * 65536.0 + 32768.0);
-        dc[k] = static_cast<int32_t>(
-            std::lround((d0 * (col[0][k] - col[2][k]) + d1 * (col[1][k] - col[2][k])) * 65536.0));
+        num[k] = 0, step[k] = 0;
+        for (int j = 0; j < 3; ++j) {
+          int64_t w = 2 * (at(e[j], from, y) - e[j].bias);
+          num[k] += w * col_i[j][k];
+          step[k] += 4 * e[j].a * col_i[j][k];
+        }
       }
       uint32_t* out = &layer_[row];
       for (int64_t x = from; x <= to; ++x) {
         uint32_t q[4];
         for (int k = 0; k < 4; ++k) {
-          q[k] = static_cast<uint32_t>(std::clamp(c4[k] >> 16, 0, 255));
-          c4[k] += dc[k];
+          int64_t v = static_cast<int64_t>(static_cast<double>(num[k]) * inv_area4);
+          if (v * area4 > num[k]) --v;
+          else if ((v + 1) * area4 <= num[k]) ++v;
+          q[k] = static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255));
+          num[k] += step[k];
         }
         out[x] = q[0] << 24 | q[1] << 16 | q[2] << 8 | q[3];
       }
