@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -378,6 +379,8 @@ class SdlBackend : public RenderBackend {
       layer_w_ = ow, layer_h_ = oh;
       layer_.assign(static_cast<size_t>(ow) * oh, 0);
       stamp_.assign(static_cast<size_t>(ow) * oh, 0);
+      hull_.resize(static_cast<size_t>(oh) * 2);
+      for (int y = 0; y < oh; ++y) hull_[2 * y] = INT_MAX, hull_[2 * y + 1] = -1;
       stamp_gen_ = 0;
     }
     SDL_SetTextureBlendMode(layer_tex_, mode);
@@ -417,6 +420,7 @@ class SdlBackend : public RenderBackend {
       failed();
     for (int y = 0; y < dirty_.h; ++y)
       std::memset(first + static_cast<size_t>(y) * layer_w_, 0, static_cast<size_t>(dirty_.w) * 4);
+    for (int y = dirty_.y; y < dirty_.y + dirty_.h; ++y) hull_[2 * y] = INT_MAX, hull_[2 * y + 1] = -1;
     next_layer();
   }
 
@@ -473,7 +477,6 @@ class SdlBackend : public RenderBackend {
     for (int k = 0; k < 3; ++k)
       for (int j = 0; j < 4; ++j) col_i[k][j] = static_cast<int64_t>(col[k][j]);
     const int64_t area4 = 4 * area;  // the area in the filler's half-pixel units
-    const double inv_area4 = 1.0 / static_cast<double>(area4);
     // Keep the layer's box near what it covers: a far triangle blends the layer first.
     SDL_Rect tri{int(x0), int(y0), int(x1 - x0 + 1), int(y1 - y0 + 1)};
     if (dirty_.w > 0) {
@@ -504,6 +507,8 @@ class SdlBackend : public RenderBackend {
       for (int64_t y = y0; y <= y1 && !shared; ++y) {
         int64_t from, to;
         if (!span(y, from, to)) continue;
+        // Only where the row's hull of what the layer holds reaches.
+        from = std::max<int64_t>(from, hull_[2 * y]), to = std::min<int64_t>(to, hull_[2 * y + 1]);
         const uint32_t* st = &stamp_[static_cast<size_t>(y) * layer_w_];
         for (int64_t x = from; x <= to; ++x)
           if (st[x] == stamp_gen_) {
@@ -518,6 +523,8 @@ class SdlBackend : public RenderBackend {
       if (!span(y, from, to)) continue;
       size_t row = static_cast<size_t>(y) * layer_w_;
       covered_ += static_cast<size_t>(to - from + 1);
+      hull_[2 * y] = std::min(hull_[2 * y], static_cast<int>(from));
+      hull_[2 * y + 1] = std::max(hull_[2 * y + 1], static_cast<int>(to));
       std::fill(&stamp_[row + from], &stamp_[row + to] + 1, stamp_gen_);
       if (uniform) {
         std::fill(&layer_[row + from], &layer_[row + to] + 1, flat);
@@ -525,8 +532,7 @@ class SdlBackend : public RenderBackend {
       }
       // As the renderer's filler: each channel the corners' colours weighted by the edge
       // values at the pixel (in its half-pixel units, without the edge bias), over the area
-      // in those units, cut towards zero. Numerators step along the row, and the division
-      // by that constant is a multiplication, corrected to the exact quotient.
+      // in those units, cut towards zero. Numerators step along the row.
       int64_t num[4], step[4];
       for (int k = 0; k < 4; ++k) {
         num[k] = 0, step[k] = 0;
@@ -536,17 +542,21 @@ class SdlBackend : public RenderBackend {
           step[k] += 4 * e[j].a * col_i[j][k];
         }
       }
+      // Quotient and remainder of each numerator, stepped exactly.
+      int64_t q[4], rem[4], qs[4], rs[4];
+      for (int k = 0; k < 4; ++k) {
+        q[k] = floor_div(num[k], area4), rem[k] = num[k] - q[k] * area4;
+        qs[k] = floor_div(step[k], area4), rs[k] = step[k] - qs[k] * area4;
+      }
       uint32_t* out = &layer_[row];
       for (int64_t x = from; x <= to; ++x) {
-        uint32_t q[4];
+        uint32_t px = 0;
         for (int k = 0; k < 4; ++k) {
-          int64_t v = static_cast<int64_t>(static_cast<double>(num[k]) * inv_area4);
-          if (v * area4 > num[k]) --v;
-          else if ((v + 1) * area4 <= num[k]) ++v;
-          q[k] = static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255));
-          num[k] += step[k];
+          px = px << 8 | static_cast<uint32_t>(std::clamp<int64_t>(q[k], 0, 255));
+          q[k] += qs[k], rem[k] += rs[k];
+          if (rem[k] >= area4) rem[k] -= area4, ++q[k];
         }
-        out[x] = q[0] << 24 | q[1] << 16 | q[2] << 8 | q[3];
+        out[x] = px;
       }
     }
     if (dirty_.w <= 0) {
@@ -562,6 +572,7 @@ class SdlBackend : public RenderBackend {
   int layer_w_ = 0, layer_h_ = 0;
   std::vector<uint32_t> layer_;  // ARGB, transparent where nothing is filled
   std::vector<uint32_t> stamp_;  // which pixels the current layer holds
+  std::vector<int> hull_;        // per row, the first and last pixel it holds
   uint32_t stamp_gen_ = 0;
   SDL_Rect dirty_{0, 0, 0, 0};
   size_t covered_ = 0;
