@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ class SdlBackend : public RenderBackend {
   }
   ~SdlBackend() override {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
+    drop_scaled(true);
     if (layer_tex_) SDL_DestroyTexture(layer_tex_);
     if (target_) SDL_DestroyTexture(target_);
     SDL_DestroyRenderer(r_);
@@ -122,6 +124,17 @@ class SdlBackend : public RenderBackend {
     } else if (q.angle == 0 && !q.flip_x && !q.flip_y) {
       SDL_Rect dst{edge(a.x), edge(a.y), edge(b.x) - edge(a.x), edge(b.y) - edge(a.y)};
       if (dst.w <= 0 || dst.h <= 0) return;
+      if (SDL_Texture* pre = prescaled(tex, src, dst.w, dst.h)) {
+        // Scaling and blending in one blit takes SDL's slowest path: the picture is scaled
+        // once, as that blit would sample it, and then blended as it stands.
+        SDL_SetTextureBlendMode(pre, sdl_blend(blend));
+        SDL_SetTextureColorMod(pre, to8(static_cast<float>(q.color.r)),
+                               to8(static_cast<float>(q.color.g)),
+                               to8(static_cast<float>(q.color.b)));
+        SDL_SetTextureAlphaMod(pre, to8(static_cast<float>(q.color.a)));
+        t = pre;
+        src = {0, 0, dst.w, dst.h};
+      }
       rc = SDL_RenderCopy(r_, t, &src, &dst);
     } else {
       SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
@@ -295,6 +308,7 @@ class SdlBackend : public RenderBackend {
     }
     // Textures not drawn for a while are dropped (their owner may be gone).
     if (frame_ % 300 != 0) return;
+    drop_scaled(false);
     for (auto it = textures_.begin(); it != textures_.end();) {
       if (frame_ - it->second.used > 600) {
         SDL_DestroyTexture(it->second.tex);
@@ -316,6 +330,7 @@ class SdlBackend : public RenderBackend {
     }
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.tex);
     textures_.clear();
+    drop_scaled(true);
     if (layer_tex_) SDL_DestroyTexture(layer_tex_);
     layer_tex_ = nullptr;
     SDL_DestroyRenderer(r_);
@@ -359,6 +374,70 @@ class SdlBackend : public RenderBackend {
     textures_[d.serial] = {t, d.version, d.width, d.height, frame_};
     return t;
   }
+
+  // ---- scaled pictures kept at their drawn size ---------------------------------------
+  struct Scaled {
+    SDL_Texture* tex;
+    uint64_t version;
+    uint64_t used;
+  };
+  static constexpr int kMaxScaledSide = 4096;
+
+  // The texture's source rectangle scaled to w x h (nearest texel, as SDL's scaled blit),
+  // kept per texture, rectangle and size; null when there is nothing to scale.
+  SDL_Texture* prescaled(const TextureData& d, const SDL_Rect& src, int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxScaledSide || h > kMaxScaledSide) return nullptr;
+    if (w == src.w && h == src.h) return nullptr;
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > d.width ||
+        src.y + src.h > d.height)
+      return nullptr;
+    const uint64_t key[6] = {d.serial, uint64_t(src.x), uint64_t(src.y), uint64_t(src.w),
+                             uint64_t(src.h), uint64_t(w) << 32 | uint64_t(h)};
+    std::string k(reinterpret_cast<const char*>(key), sizeof key);
+    auto it = scaled_.find(k);
+    if (it != scaled_.end() && it->second.version == d.version) {
+      it->second.used = frame_;
+      return it->second.tex;
+    }
+    if (it != scaled_.end()) {
+      SDL_DestroyTexture(it->second.tex);
+      scaled_.erase(it);
+    }
+    convert_buf_.resize(d.rgba.size());
+    SDL_ConvertPixels(d.width, d.height, SDL_PIXELFORMAT_RGBA32, d.rgba.data(), d.width * 4,
+                      kPixels, convert_buf_.data(), d.width * 4);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(convert_buf_.data(), d.width,
+                                                           d.height, 32, d.width * 4, kPixels);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixels);
+    SDL_Texture* t = nullptr;
+    SDL_Rect from_rect = src, to_rect{0, 0, w, h};
+    if (from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 &&
+        SDL_BlitScaled(from, &from_rect, to, &to_rect) == 0) {
+      t = SDL_CreateTexture(r_, kPixels, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (t && SDL_UpdateTexture(t, nullptr, to->pixels, to->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+      }
+      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (t) scaled_[k] = {t, d.version, frame_};
+    return t;
+  }
+
+  void drop_scaled(bool all) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+      if (all || frame_ - it->second.used > 600) {
+        SDL_DestroyTexture(it->second.tex);
+        it = scaled_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  std::unordered_map<std::string, Scaled> scaled_;
 
   // ---- blended triangles in shared layers ----------------------------------------------
   // SDL's software renderer fills each blended triangle into a transparent surface of the
