@@ -103,7 +103,7 @@ class Drawable : public Node {
   mutable const Node* global_parent_ = nullptr;
   mutable uint64_t global_parent_serial_ = 0;
   bool coordinate_root_ = false;
-  mutable bool marked_ = false;               // the coordinate root mark in the metadata
+  mutable bool marked_ = false;                // the coordinate root mark in the metadata
   mutable uint64_t mark_seen_ = ~uint64_t(0);  // as of this count of metadata changes
   Vec2 position_;
   double rotation_ = 0;

@@ -150,19 +150,33 @@ TEST(Node, GlobalTransformFollowsEveryChangeAbove) {
   };
   const Case cases[] = {
       {"as built", [] {}, {101, 10}},
-      {"the top moves", [&] { top->set_position({200, 0}); }, {201, 10}},
+      {"the top moves",
+       [&] {
+         top->set_position({200, 0});
+       },
+       {201, 10}},
       {"the top turns", [&] { top->set_rotation(engine::kPi / 2); }, {190, 1}},
-      {"the middle is scaled", [&] { mid->set_scale({3, 3}); }, {190, 3}},
-      {"the middle moves under another parent", [&] {
+      {"the middle is scaled",
+       [&] {
+         mid->set_scale({3, 3});
+       },
+       {190, 3}},
+      {"the middle moves under another parent",
+       [&] {
          top->remove_child(mid);
          other->add_child(mid);
        },
        {3, 510}},
       {"the parent is marked a coordinate root",
-       [&] { other->set_meta("_coordinate_root", true); }, {3, 10}},
+       [&] { other->set_meta("_coordinate_root", true); },
+       {3, 10}},
       {"the mark is taken away", [&] { other->remove_meta("_coordinate_root"); }, {3, 510}},
       {"the middle stands on its own", [&] { mid->set_top_level(true); }, {3, 510}},
-      {"and moves", [&] { mid->set_position({0, 0}); }, {3, 0}},
+      {"and moves",
+       [&] {
+         mid->set_position({0, 0});
+       },
+       {3, 0}},
   };
   for (const Case& c : cases) {
     c.change();

@@ -391,8 +391,8 @@ class SdlBackend : public RenderBackend {
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > d.width ||
         src.y + src.h > d.height)
       return nullptr;
-    const uint64_t key[6] = {d.serial, uint64_t(src.x), uint64_t(src.y), uint64_t(src.w),
-                             uint64_t(src.h), uint64_t(w) << 32 | uint64_t(h)};
+    const uint64_t key[6] = {d.serial,        uint64_t(src.x), uint64_t(src.y),
+                             uint64_t(src.w), uint64_t(src.h), uint64_t(w) << 32 | uint64_t(h)};
     std::string k(reinterpret_cast<const char*>(key), sizeof key);
     auto it = scaled_.find(k);
     if (it != scaled_.end() && it->second.version == d.version) {
@@ -406,8 +406,8 @@ class SdlBackend : public RenderBackend {
     convert_buf_.resize(d.rgba.size());
     SDL_ConvertPixels(d.width, d.height, SDL_PIXELFORMAT_RGBA32, d.rgba.data(), d.width * 4,
                       kPixels, convert_buf_.data(), d.width * 4);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(convert_buf_.data(), d.width,
-                                                           d.height, 32, d.width * 4, kPixels);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(convert_buf_.data(), d.width, d.height,
+                                                           32, d.width * 4, kPixels);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kPixels);
     SDL_Texture* t = nullptr;
     SDL_Rect from_rect = src, to_rect{0, 0, w, h};
@@ -499,7 +499,8 @@ class SdlBackend : public RenderBackend {
       failed();
     for (int y = 0; y < dirty_.h; ++y)
       std::memset(first + static_cast<size_t>(y) * layer_w_, 0, static_cast<size_t>(dirty_.w) * 4);
-    for (int y = dirty_.y; y < dirty_.y + dirty_.h; ++y) hull_[2 * y] = INT_MAX, hull_[2 * y + 1] = -1;
+    for (int y = dirty_.y; y < dirty_.y + dirty_.h; ++y)
+      hull_[2 * y] = INT_MAX, hull_[2 * y + 1] = -1;
     next_layer();
   }
 
