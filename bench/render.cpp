@@ -136,6 +136,8 @@ void build_race(Scene& s, bool marbles) {
     }
   }
   s.tree.step(1);
+  // The controller hides the objects until a race starts; a race shows them.
+  if (auto* layer = dynamic_cast<Drawable*>(root->objects)) layer->set_visible(true);
 }
 
 void build_home(Scene& s) {

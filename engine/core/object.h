@@ -228,15 +228,24 @@ class Object {
   bool has_signal(const std::string& name) const { return get_class().has_signal(name); }
 
   // Free-form metadata (editor marks, menu item payloads).
-  void set_meta(const std::string& k, Value v) { meta_[k] = std::move(v); }
+  void set_meta(const std::string& k, Value v) {
+    meta_[k] = std::move(v);
+    ++meta_changes_;
+  }
   Value get_meta(const std::string& k, Value fallback = {}) const;
   bool has_meta(const std::string& k) const { return meta_.count(k) > 0; }
-  void remove_meta(const std::string& k) { meta_.erase(k); }
+  void remove_meta(const std::string& k) {
+    meta_.erase(k);
+    ++meta_changes_;
+  }
+  // Counts the changes above: lets a reader keep what it found in the metadata until then.
+  uint64_t meta_changes() const { return meta_changes_; }
 
  private:
   ObjectId id_;
   std::vector<Connection> connections_;
   std::map<std::string, Value> meta_;
+  uint64_t meta_changes_ = 0;
   uint64_t next_serial_ = 1;
 };
 

@@ -89,23 +89,37 @@ bool effect_from_name(const std::string& name, Effect& out) {
   return false;
 }
 
+namespace {
+// Every node with a transform is a drawable (has_transform is final there): a virtual call
+// in place of a dynamic_cast, which walks the type tree on every ancestor of every step.
+const Drawable* as_drawable(const Node* n) {
+  return n && n->has_transform() ? static_cast<const Drawable*>(n) : nullptr;
+}
+}  // namespace
+
 bool is_coordinate_root(const Node* n) {
   if (!n) return false;
-  auto* d = n->has_transform() ? dynamic_cast<const Drawable*>(n) : nullptr;
-  if (d && d->coordinate_root_) return true;
   static const std::string kMark = "_coordinate_root";  // marks set on other nodes by hand
-  return n->has_meta(kMark);
+  const Drawable* d = as_drawable(n);
+  if (!d) return n->has_meta(kMark);
+  if (d->coordinate_root_) return true;
+  // Every global transform asks this of each ancestor: the lookup is kept until the
+  // drawable's metadata changes.
+  if (d->mark_seen_ != n->meta_changes()) {
+    d->mark_seen_ = n->meta_changes();
+    d->marked_ = n->has_meta(kMark);
+  }
+  return d->marked_;
 }
 
 namespace {
-// Bumped whenever any drawable's local transform changes: every cached global transform is
-// then recomputed on its next use. Drawing reads them with nothing moving, once per item.
-uint64_t g_transform_epoch = 1;
+// Each recomputation of a cached global transform takes a new serial: a child's cache holds
+// while its parent's serial, and its own local transform, are the ones it was made from.
 uint64_t g_transform_serial = 0;
 }  // namespace
 
 void Drawable::moved() {
-  ++g_transform_epoch;
+  ++local_version_;
   on_transform_changed();
 }
 
@@ -154,11 +168,11 @@ void Drawable::set_transform(const Transform2D& t) {
 }
 
 Transform2D Drawable::global_transform() const {
-  if (top_level_) return transform();
+  if (top_level_) return remember_uncached(transform());
   const Node* p = parent();
   // A drawable parent (or none) caches the chain; other nodes between are walked each time.
   const Drawable* dp = nullptr;
-  bool cacheable = !p || (p->has_transform() && (dp = dynamic_cast<const Drawable*>(p)));
+  bool cacheable = !p || (dp = as_drawable(p));
   if (cacheable) {
     bool stops = !dp || is_coordinate_root(dp);
     Transform2D parent_t;
@@ -167,11 +181,11 @@ Transform2D Drawable::global_transform() const {
       parent_t = dp->global_transform();
       parent_serial = dp->global_serial_;
     }
-    if (global_epoch_ == g_transform_epoch && global_parent_ == p &&
+    if (global_version_ == local_version_ && global_parent_ == p &&
         global_parent_serial_ == parent_serial && global_serial_ != 0)
       return global_;
     global_ = stops ? transform() : parent_t * transform();
-    global_epoch_ = g_transform_epoch;
+    global_version_ = local_version_;
     global_parent_ = p;
     global_parent_serial_ = parent_serial;
     global_serial_ = ++g_transform_serial;
@@ -179,10 +193,20 @@ Transform2D Drawable::global_transform() const {
   }
   Transform2D t = transform();
   for (; p && !is_coordinate_root(p); p = p->parent()) {
-    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+    if (auto* d = as_drawable(p)) {
       t = d->global_transform() * t;
       break;
     }
+  }
+  return remember_uncached(t);
+}
+
+Transform2D Drawable::remember_uncached(const Transform2D& t) const {
+  // Computed afresh each time, but children compare serials: a new one whenever it changes.
+  if (global_serial_ == 0 || !(t == global_)) {
+    global_ = t;
+    global_serial_ = ++g_transform_serial;
+    global_version_ = 0;  // what the cached path kept no longer holds
   }
   return t;
 }
@@ -194,7 +218,7 @@ void Drawable::set_global_transform(const Transform2D& t) {
   }
   Transform2D parent_t;
   for (const Node* p = parent(); p && !is_coordinate_root(p); p = p->parent())
-    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+    if (auto* d = as_drawable(p)) {
       parent_t = d->global_transform();
       break;
     }
@@ -222,7 +246,7 @@ void Drawable::set_top_level(bool t) {
 
 bool Drawable::is_visible_in_tree() const {
   for (const Node* n = this; n; n = n->parent()) {
-    if (auto* d = dynamic_cast<const Drawable*>(n))
+    if (auto* d = as_drawable(n))
       if (!d->visible_) return false;
   }
   return true;
@@ -231,7 +255,7 @@ bool Drawable::is_visible_in_tree() const {
 Color Drawable::global_modulate() const {
   Color c = modulate_;
   for (const Node* p = parent(); p; p = p->parent())
-    if (auto* d = dynamic_cast<const Drawable*>(p)) c = d->modulate_ * c;
+    if (auto* d = as_drawable(p)) c = d->modulate_ * c;
   return c;
 }
 
@@ -239,7 +263,7 @@ int Drawable::effective_z() const {
   int z = z_index_;
   if (!z_relative_) return z;
   for (const Node* p = parent(); p; p = p->parent())
-    if (auto* d = dynamic_cast<const Drawable*>(p)) {
+    if (auto* d = as_drawable(p)) {
       z += d->z_index_;
       if (!d->z_relative_) break;
     }

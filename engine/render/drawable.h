@@ -41,7 +41,7 @@ class Drawable : public Node {
   void set_transform(const Transform2D& t);
 
   // Global transform: through the drawable ancestors up to the nearest screen layer or root.
-  // Kept until any drawable moves or this one's parent changes.
+  // Kept until this drawable, an ancestor, or the parent changes.
   Transform2D global_transform() const;
   void set_global_transform(const Transform2D& t);
   Vec2 global_position() const { return global_transform().origin; }
@@ -79,7 +79,7 @@ class Drawable : public Node {
   // carries the global transform, the inherited tint times `self_modulate` and the effect.
   virtual void draw(Canvas& /*canvas*/) {}
 
-  bool has_transform() const override { return true; }
+  bool has_transform() const final { return true; }
   Transform2D global_transform_2d() const override { return global_transform(); }
   void set_global_transform_2d(const Transform2D& t) override { set_global_transform(t); }
 
@@ -92,14 +92,19 @@ class Drawable : public Node {
  private:
   friend bool is_coordinate_root(const Node* n);
   void moved();
-  // The cached global transform: valid while no drawable has moved since (the epoch) and
-  // the parent, and the parent's own cached transform, are the ones it was made from.
+  Transform2D remember_uncached(const Transform2D& t) const;
+  // The cached global transform: valid while this drawable has not moved since (its local
+  // version), and the parent, and the parent's own cached transform, are the ones it was
+  // made from. A parent that stopped the chain (a screen layer) counts as serial 0.
   mutable Transform2D global_;
-  mutable uint64_t global_epoch_ = 0;
+  uint64_t local_version_ = 1;
+  mutable uint64_t global_version_ = 0;
   mutable uint64_t global_serial_ = 0;  // new for every recomputation
   mutable const Node* global_parent_ = nullptr;
   mutable uint64_t global_parent_serial_ = 0;
   bool coordinate_root_ = false;
+  mutable bool marked_ = false;                // the coordinate root mark in the metadata
+  mutable uint64_t mark_seen_ = ~uint64_t(0);  // as of this count of metadata changes
   Vec2 position_;
   double rotation_ = 0;
   double degrees_set_ = 0, degrees_as_radians_ = 0;  // the last degrees set, and as radians

@@ -131,9 +131,11 @@ void Trail::game_step(PlacedObject& m, SceneRoot& r, ControllerSurface& f, doubl
     name->set_visible(shown);
     if (shown) {
       // The 1080 px wide centred label hangs above the marble at every zoom.
+      // Set only when changed: a move makes every cached global transform stale.
       double zoom = camera_zoom(r);
-      name->set_scale({zoom, zoom});
-      name->set_global_position(at - engine::Vec2(1080 * zoom / 2, zoom * 85 + 65));
+      if (name->scale() != engine::Vec2(zoom, zoom)) name->set_scale({zoom, zoom});
+      const engine::Vec2 above = at - engine::Vec2(1080 * zoom / 2, zoom * 85 + 65);
+      if (name->global_position() != above) name->set_global_position(above);
     }
   }
   if (stop_trail_update) return;

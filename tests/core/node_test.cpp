@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 
 #include "engine/core/node_tree.h"
 #include "engine/render/drawable.h"
@@ -125,6 +126,63 @@ TEST(Node, ReparentKeepsGlobalTransform) {
   d->reparent(p2);
   EXPECT_TRUE(d->global_position().is_equal_approx({110, 0}));
   EXPECT_EQ(d->parent(), p2);
+}
+
+// Global transforms are cached: each change above a drawable must still reach it.
+TEST(Node, GlobalTransformFollowsEveryChangeAbove) {
+  engine::NodeTree tree;
+  auto* top = new engine::Drawable();
+  auto* mid = new engine::Drawable();
+  auto* other = new engine::Drawable();
+  auto* d = new engine::Drawable();
+  tree.root()->add_child(top);
+  tree.root()->add_child(other);
+  top->add_child(mid);
+  mid->add_child(d);
+  top->set_position({100, 0});
+  mid->set_position({0, 10});
+  d->set_position({1, 0});
+  other->set_position({0, 500});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    engine::Vec2 want;
+  };
+  const Case cases[] = {
+      {"as built", [] {}, {101, 10}},
+      {"the top moves",
+       [&] {
+         top->set_position({200, 0});
+       },
+       {201, 10}},
+      {"the top turns", [&] { top->set_rotation(engine::kPi / 2); }, {190, 1}},
+      {"the middle is scaled",
+       [&] {
+         mid->set_scale({3, 3});
+       },
+       {190, 3}},
+      {"the middle moves under another parent",
+       [&] {
+         top->remove_child(mid);
+         other->add_child(mid);
+       },
+       {3, 510}},
+      {"the parent is marked a coordinate root",
+       [&] { other->set_meta("_coordinate_root", true); },
+       {3, 10}},
+      {"the mark is taken away", [&] { other->remove_meta("_coordinate_root"); }, {3, 510}},
+      {"the middle stands on its own", [&] { mid->set_top_level(true); }, {3, 510}},
+      {"and moves",
+       [&] {
+         mid->set_position({0, 0});
+       },
+       {3, 0}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(d->global_position().is_equal_approx(c.want))
+        << c.what << ": " << d->global_position().x << ", " << d->global_position().y;
+  }
 }
 
 TEST(Node, DuplicateCopiesPropertiesChildrenAndInnerConnections) {

@@ -203,6 +203,23 @@ TEST_F(Offscreen, PolygonsFillConcaveShapes) {
   expect_px(at(250, 250), {0, 0, 0, 255});
 }
 
+// Half-transparent shapes drawn together still blend one over the other where they overlap,
+// and leave what lies outside them alone; a shape cut by the output's edge is filled up to it.
+TEST_F(Offscreen, OverlappingHalfTransparentShapesBlendTwice) {
+  for (Vec2 at : {Vec2(100, 100), Vec2(150, 150), Vec2(1000, 1850)}) {
+    auto* p = new Polygon();
+    p->points = {at, at + Vec2(100, 0), at + Vec2(100, 100), at + Vec2(0, 100)};
+    p->color = {1, 1, 1, 0.5};
+    tree.root()->add_child(p);
+  }
+  take();
+  expect_px(at(120, 120), {128, 128, 128, 255});
+  expect_px(at(175, 175), {191, 191, 191, 255});  // both
+  expect_px(at(230, 230), {128, 128, 128, 255});
+  expect_px(at(230, 120), {0, 0, 0, 255});
+  expect_px(at(1079, 1919), {128, 128, 128, 255});
+}
+
 TEST_F(Offscreen, EffectsChangeHowAnItemIsDrawn) {
   Sprite* s = sprite(tree.root(), {500, 500}, {1, 0.2, 0, 1});
   s->set_effect(Effect::Invert);

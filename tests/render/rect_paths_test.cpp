@@ -92,6 +92,38 @@ TEST(RectPaths, TurnedAndMirroredSpritesShowEveryPartInItsPlace) {
   }
 }
 
+// A copy drawn larger keeps its picture at the drawn size between frames: new pixels, or a
+// new size, must still show.
+TEST(RectPaths, AScaledSpriteShowsItsTexturesNewPixels) {
+  NodeTree tree;
+  Renderer r(tree, make_offscreen_backend(400, 400), {400, 400});
+  r.set_clear_color({0, 0, 0, 1});
+  auto* s = new Sprite();
+  Texture t = halves();
+  s->set_texture(t);
+  s->set_position({200, 200});
+  s->set_scale({3, 2});
+  tree.root()->add_child(s);
+  PixelBuffer shot;
+  ASSERT_TRUE(r.capture(shot));
+  EXPECT_EQ(colour_at(shot, {170, 210}), 'r');
+  EXPECT_EQ(colour_at(shot, {230, 210}), 'b');
+  // The same texture, its halves swapped: blue on the left.
+  std::vector<uint8_t> px(40 * 20 * 4);
+  for (int i = 0; i < 40 * 20; ++i) {
+    bool left = i % 40 < 20;
+    px[i * 4 + 0] = left ? 0 : 255, px[i * 4 + 2] = left ? 255 : 0, px[i * 4 + 3] = 255;
+  }
+  t.set_pixels(40, 20, std::move(px));
+  ASSERT_TRUE(r.capture(shot));
+  EXPECT_EQ(colour_at(shot, {170, 210}), 'b');
+  EXPECT_EQ(colour_at(shot, {230, 210}), 'r');
+  s->set_scale({4, 2});
+  ASSERT_TRUE(r.capture(shot));
+  EXPECT_EQ(colour_at(shot, {125, 210}), 'b');
+  EXPECT_EQ(colour_at(shot, {275, 210}), 'r');
+}
+
 // The pixels of a loaded picture arrive from a worker: sound files read back exactly; a file
 // whose header is sound but whose data is not keeps its size until the pixels are read, then
 // logs once and is empty.
