@@ -250,6 +250,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_roster(c);
   bind_tracks(c);
   bind_settings_file(c);
+  bind_start(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------
@@ -350,6 +351,7 @@ void Functions::instance_panels() {
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
     r->hud2->add_child(n);
   }
+  make_bracket_panel();
   connect_mode_settings();
   connect_wizard();
   // A missing panel has said so already; what a present one lacks is said here.
