@@ -353,7 +353,7 @@ void Functions::update_countdown() {
     set_shown(holder->find_child("Label"), i == want);
   }
   if ((want == 0 || want == 3) && want != countdown_shown)
-    r->play_sfx(want == 0 ? "321.wav" : "go.wav");
+    r->play_sfx(want == 0 ? "audio/sfx/321.wav" : "audio/sfx/go.wav");
   countdown_shown = want;
 }
 
