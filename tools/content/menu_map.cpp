@@ -408,9 +408,21 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
   // Leg markers: the first leg lands at 4, each further one a step of (5 - 4) lower.
   s.add(body(m::kLegMarkerFirst, kFirstLeg, Shape::rect(10, 10), {}));
   s.add(body(m::kLegMarkerStep, kFirstLeg + Vec2{0, kLegHeight}, Shape::rect(10, 10), {}));
-  // End-of-course parts, moved to the finish line: a floor and its edge.
-  s.add(wall(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, kW, 40));
-  s.add(wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 240}, kW, 40));
+  // End-of-course parts, moved to the finish line. 605 guides the marbles onto the line: two
+  // walls from above it down past the floor, joined below the floor so they are one body;
+  // nothing stops a marble on the line. 1759, 1700 below the line, is the floor the
+  // finished marbles come to rest on; bit 11 keeps it under them after they leave the race.
+  {
+    const double top = -1400, bottom = 1800, t = 40, half = kW / 2;
+    std::vector<Vec2> guide = {{-half - t, top},      {-half, top},          {-half, bottom - t},
+                               {half, bottom - t},    {half, top},           {half + t, top},
+                               {half + t, bottom},    {-half - t, bottom}};
+    s.add(body(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, Shape::poly(guide), {"", ui::kInk}));
+  }
+  PlacedObject* floor = wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 1900}, kW, 40);
+  floor->set_collision_layer_bit(11, true);
+  floor->set_collision_mask_bit(11, true);
+  s.add(floor);
   // The camera path: its rider carries the follow camera during a round.
   PlacedObject* cam = body(id(), {}, Shape::rect(10, 10), {});
   PathObject* cp = slide_path(m::kCameraPath, cam, kMixerAt, kFirstLeg + Vec2{0, kLegHeight * 10}, 30);
@@ -465,7 +477,7 @@ bool write_menu_map(Output& out) {
   for (const MarbleDef& md : marbles()) {
     PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55), {md.texture, "#ffffff"});
     b->obj_name = md.name + " btn";  // how the menus tell a marble button
-    hud(b);
+    hud(still(b));
     b->set_visible(false);
     marble_button_click(b, std::to_string(md.template_id));
     s.add(b);
