@@ -250,8 +250,12 @@ void Functions::resume_load_tracks() {
     }
     if (found)
       selected_marble = engine::Value::array({engine::Value(static_cast<engine::Object*>(found))});
-    else
-      engine::log_line("race: the saved player's marble " + want + " is not in the race");
+    else if (auto player = r->category_slot(m::kSlotPlayer); player && !player->empty()) {
+      // Never without a marble to back: the one the player has picked.
+      engine::log_line("race: the saved player's marble " + want +
+                       " is not in the race; backing the picked marble");
+      selected_marble = engine::Value(engine::Array((*player)[0].items()));
+    }
   }
   autosave_race_progress();
   auto finish = [this] {

@@ -206,3 +206,22 @@ TEST_F(RaceStart, TheMarblesMenuContinueLeadsToTheTrackList) {
 }
 
 }  // namespace
+
+namespace {
+
+using racetest::GameScene;
+using ContinuedRace = GameScene;
+
+TEST_F(ContinuedRace, ASavedMarbleNotInTheRaceFallsBackToThePickedOne) {
+  fill_slot(game::menu::kSlotRoster, 3);
+  f->sel_tracks_ids = engine::Value::array({"default_track_0"});
+  f->continue_last_race = true;
+  f->selected_marble_id = "no such marble";
+  testsupport::LogCapture log;
+  f->start_btn_clicked();
+  EXPECT_TRUE(log.has("no such marble"));
+  ASSERT_TRUE(f->selected_marble.is_array());
+  EXPECT_EQ(f->selected_marble, (*slot(game::menu::kSlotPlayer))[0]);
+}
+
+}  // namespace
