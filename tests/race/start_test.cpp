@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/random.h"
@@ -222,6 +223,33 @@ TEST_F(ContinuedRace, ASavedMarbleNotInTheRaceFallsBackToThePickedOne) {
   EXPECT_TRUE(log.has("no such marble"));
   ASSERT_TRUE(f->selected_marble.is_array());
   EXPECT_EQ(f->selected_marble, (*slot(game::menu::kSlotPlayer))[0]);
+}
+
+}  // namespace
+
+namespace {
+
+using MixerCapacity = racetest::GameScene;
+
+TEST_F(MixerCapacity, AHundredMarblesStayInTheDrumUntilTheStart) {
+  auto roster = slot(game::menu::kSlotRoster);
+  auto list = slot(game::menu::kSlotMarbles);
+  roster->clear();
+  for (size_t i = 0; i < 100; ++i)
+    roster->push_back(engine::Value(engine::Array((*list)[i % list->size()].items())));
+  f->sel_tracks_ids = engine::Value::array({"default_track_0"});
+  f->start_btn_clicked();
+  tree.step(60 * 4);  // the load and most of the countdown
+  ASSERT_TRUE(f->mixing);
+  auto* mx = f->mixer();
+  ASSERT_NE(mx, nullptr);
+  ASSERT_EQ(slot(game::menu::kSlotRacing)->size(), 100u);
+  for (const engine::Value& it : *slot(game::menu::kSlotRacing)) {
+    auto* b = dynamic_cast<game::PlacedObject*>(it[0].as_object());
+    ASSERT_NE(b, nullptr);
+    const engine::Vec2 d = b->global_position() - mx->global_position();
+    EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y), 475.0);  // inside the drum's ring
+  }
 }
 
 }  // namespace
