@@ -250,6 +250,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_roster(c);
   bind_tracks(c);
   bind_settings_file(c);
+  bind_finish(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------
