@@ -204,7 +204,8 @@ void Functions::disable_obj_collision(engine::Node* obj, engine::Node* /*body*/)
   engine::Drawable* pic = o ? o->sprite() : nullptr;
   if (!pic) return;
   engine::Color c = pic->modulate();
-  if (c.a > 0.4) {
+  // Two hits from full opacity leave 0.4 give or take rounding; that one is the last fade.
+  if (c.a > 0.4 + 1e-6) {
     c.a -= 0.3;
     pic->set_modulate(c);
     return;
