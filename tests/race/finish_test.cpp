@@ -2,6 +2,9 @@
 // finish line does; the classic end; the restart; the marble preparation.
 #include <gtest/gtest.h>
 
+#include "engine/os/game_services.h"
+#include "engine/render/sprite.h"
+#include "engine/text/translation.h"
 #include "engine/ui/rich_text.h"
 #include "game_scene.h"
 #include "runtime/obj/trail.h"
@@ -296,6 +299,101 @@ TEST_F(Prepare, BreakableObstacleFadesTwiceThenGoes) {
   f->disable_obj_collision(o);
   EXPECT_FALSE(o->visible());
   EXPECT_EQ(o->collision_mask(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Prepare, OutlineIsWhiteOnDarkMarblesOnly) {
+  race(2);
+  auto* pic = new engine::Sprite();
+  pic->set_modulate({1, 0, 0, 1});
+  root->add_child(pic);
+  f->sel_outline_sprite = Value(static_cast<engine::Object*>(pic));
+  struct C {
+    engine::Color tint;
+    bool white;
+  };
+  const C cases[] = {{{0.2, 0.2, 0.3, 1}, true}, {{0.3, 0.3, 0.3, 1}, false}};
+  for (size_t i = 0; i < 2; ++i) {
+    marbles[i]->sprite()->set_modulate(cases[i].tint);
+    f->set_outline_texture(marbles[i], false);
+    auto* outline = dynamic_cast<engine::Drawable*>(marbles[i]->shape_node()->find_child("S_Item"));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_NEAR(outline->scale().x, 0.256, 1e-9);
+    const engine::Color want = cases[i].white ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
+    EXPECT_EQ(outline->modulate(), want);
+  }
+}
+
+TEST_F(Prepare, MarblesTakeTheirButtonsNamesOutsideEnglish) {
+  race(2);
+  // The race list's button that adds the first marble.
+  game::PlacedObject* button = nullptr;
+  for (const Value& it : *slot(m::kSlotMarbleList)) {
+    auto* b = dynamic_cast<game::PlacedObject*>(it[0].as_object());
+    for (size_t e = 0; b && e < b->record.values()[2].size(); ++e)
+      for (const Value& v : b->record.values()[2][e].items())
+        if (v == marbles[0]->saved_id) button = b;
+  }
+  ASSERT_NE(button, nullptr);
+  const std::string english = marbles[0]->obj_name;
+  button->obj_name = "Rojo btn";
+  engine::Translations& texts = engine::Translations::global();
+  const std::string before = texts.locale();
+  texts.set_locale("en");
+  f->disable_marbles_col();
+  EXPECT_EQ(marbles[0]->obj_name, english);
+  texts.set_locale("es");
+  f->disable_marbles_col();
+  texts.set_locale(before);
+  EXPECT_EQ(marbles[0]->obj_name, "Rojo");
+  if (game::ObjLabel* l = marbles[0]->obj_label()) {
+    EXPECT_EQ(l->label_text, "Rojo");
+  }
+}
+
+TEST_F(Prepare, RoundTitleOutsideClassic) {
+  race(2);
+  game::ObjLabel* label = place_label();
+  label->set_text("untouched");
+  f->show_round_number();  // classic, no tournament
+  wait(2.5);
+  EXPECT_EQ(label->text(), "untouched");
+  f->race_mode = 2;
+  f->current_leg = 2;
+  f->round_tr = "RONDA";
+  f->show_round_number();
+  EXPECT_EQ(label->text(), "RONDA 2");
+  wait(3.5);
+  EXPECT_GT(label->modulate().a, 0.5);  // in by now, on its way out
+  wait(3);
+  EXPECT_LT(label->modulate().a, 0.05);
+}
+
+TEST_F(Race, AClassicWinIsAnAchievementAndEveryTableToo) {
+  testsupport::TempFolder ach{"ach"};
+  auto* gs = new engine::LocalGameServices();
+  gs->set_name("GameServices");
+  gs->path_override = ach / "achievements.cfg";
+  root->add_child(gs);
+  race(14);
+  auto legs = slot(m::kSlotLegs);
+  for (int i = 0; i < 5; ++i) legs->push_back(Value("0"));
+  auto* player = new engine::Node();
+  player->set_name(marbles[3]->saved_id.to_string());
+  root->add_child(player);
+  f->selected_marble = Value(Array{Value(player)});
+  finish(marbles[0]);
+  EXPECT_FALSE(gs->is_unlocked("a_classic_w"));
+  f->race_results.array_ref().clear();
+  slot(m::kSlotFinished)->clear();
+  finish(marbles[3]);
+  EXPECT_TRUE(gs->is_unlocked("a_classic_w"));
+  EXPECT_FALSE(gs->is_unlocked("a_kvn"));
+  f->show_race_results(f->results_table(), 1, 14, 14);
+  EXPECT_TRUE(gs->is_unlocked("a_kvn"));
 }
 
 }  // namespace
