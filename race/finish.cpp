@@ -51,8 +51,8 @@ engine::Color marble_colour(const PlacedObject& b) {
 
 engine::Value record(engine::Color colour, const std::string& name, engine::Value time,
                      engine::Value id) {
-  return engine::Value(engine::Array{engine::Value(colour), engine::Value(name), std::move(time),
-                                     std::move(id)});
+  return engine::Value(
+      engine::Array{engine::Value(colour), engine::Value(name), std::move(time), std::move(id)});
 }
 
 // The record of `id` in `list`, or null.
@@ -208,8 +208,10 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
   bool wait_for_last = false;
   std::string player_id;
   if (selected_marble.size() > 0)
-    if (auto* n = dynamic_cast<engine::Node*>(selected_marble[0].as_object())) player_id = n->name();
-  const bool players = !is_teams && !player_id.empty() && id.is_string() && id.as_string() == player_id;
+    if (auto* n = dynamic_cast<engine::Node*>(selected_marble[0].as_object()))
+      player_id = n->name();
+  const bool players =
+      !is_teams && !player_id.empty() && id.is_string() && id.as_string() == player_id;
   engine::Array& results = race_results.array_ref();
   if (race_mode == 1 && !is_teams) {
     if (place < num_marbles) {
@@ -256,6 +258,7 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
         if (!fade) {
           fade = new engine::Tween();
           fade->set_name("PlaceFade");
+          fade->set_pause_mode(engine::PauseMode::Stop);  // fades stop with the game
           add_child(fade);
         }
         const engine::ObjectId lid = l->id();
@@ -308,15 +311,16 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
       if (PlacedObject* last = marble_of(racing->back())) {
         engine::Array& list = race_results.array_ref();
         if (!is_teams) {
-          list.push_back(record(marble_colour(*last), marble_name(*last), engine::Value(""),
-                                last->saved_id));
+          list.push_back(
+              record(marble_colour(*last), marble_name(*last), engine::Value(""), last->saved_id));
           if (want_didiwin && last->saved_id.is_string() && last->saved_id.as_string() == player_id)
             unlock_achievement("a_didiwin");
         } else {
           const int64_t idx = get_marble_team_idx(last);
           if (idx < static_cast<int64_t>(teams.size()) && !record_of(list, engine::Value(idx)))
-            list.push_back(record(marble_colour(*last), teams[static_cast<size_t>(idx)][1].to_string(),
-                                  engine::Value(""), idx));
+            list.push_back(record(marble_colour(*last),
+                                  teams[static_cast<size_t>(idx)][1].to_string(), engine::Value(""),
+                                  idx));
         }
       }
     rest();
@@ -343,7 +347,8 @@ void Functions::classic_race_ended() {
       if (free_places->front().size() > 0)
         holder = dynamic_cast<engine::Node*>(free_places->front()[0].as_object());
       auto* po = dynamic_cast<PlacedObject*>(holder);
-      if (auto* path = dynamic_cast<PathObject*>(holder)) po = dynamic_cast<PlacedObject*>(path->rider());
+      if (auto* path = dynamic_cast<PathObject*>(holder))
+        po = dynamic_cast<PlacedObject*>(path->rider());
       if (last && po)
         if (ObjLabel* l = po->obj_label()) {
           l->label_value = marble_name(*last);

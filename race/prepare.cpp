@@ -154,7 +154,8 @@ void Functions::set_outline_texture(engine::Node* marble, bool is_btn) {
     engine::Node* copy = pic->duplicate();
     if (!copy) return;
     copy->set_name("S_Item");
-    if (auto* d = dynamic_cast<engine::Drawable*>(copy)) d->set_scale({kOutlineScale, kOutlineScale});
+    if (auto* d = dynamic_cast<engine::Drawable*>(copy))
+      d->set_scale({kOutlineScale, kOutlineScale});
     if (engine::Node* old = shape->find_child("S_Item")) old->free_now();
     shape->add_child(copy);
     copy->set_name("S_Item");
@@ -265,6 +266,7 @@ void Functions::show_round_number() {
     if (!fade) {
       fade = new engine::Tween();
       fade->set_name("RoundTitleFade");
+      fade->set_pause_mode(engine::PauseMode::Stop);  // fades stop with the game
       add_child(fade);
     }
     const engine::ObjectId lid = label->id();

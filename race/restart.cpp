@@ -49,7 +49,8 @@ void Functions::restart_race() {
   // 3. By mode (the round-based modes add their own panels).
   if (race_mode == 1) {
     if (cam_mode == 4)
-      if (auto* cam = dynamic_cast<engine::Drawable*>(r->cam)) cam->set_global_position(kFreeCamStart);
+      if (auto* cam = dynamic_cast<engine::Drawable*>(r->cam))
+        cam->set_global_position(kFreeCamStart);
     set_counter(m::kMarbleCounter, roster_size - 1);
     if (panel_shown_or_moving(m::kClassicContinue)) slide_out(m::kClassicContinue);
   } else if (race_mode == 3) {
@@ -85,7 +86,8 @@ void Functions::restart_race() {
 
   // 9. The legs again, the finish line last.
   engine::Value legs(engine::Array{});
-  if (auto s = r->category_slot(m::kSlotLegs)) legs = engine::Value(engine::Array(s->begin(), s->end()));
+  if (auto s = r->category_slot(m::kSlotLegs))
+    legs = engine::Value(engine::Array(s->begin(), s->end()));
   if (race_mode != 2)
     if (auto fin = r->category_slot(m::kSlotFinishLine); fin && !fin->empty()) {
       bool held = false;

@@ -136,7 +136,8 @@ void Functions::show_race_results(engine::Node* table_node, int64_t finished, in
   const engine::Array rows = results_order(race_results, race_mode, dontbefirst, dontexplode);
   std::string player_id;
   if (selected_marble.size() > 0)
-    if (auto* n = dynamic_cast<engine::Node*>(selected_marble[0].as_object())) player_id = n->name();
+    if (auto* n = dynamic_cast<engine::Node*>(selected_marble[0].as_object()))
+      player_id = n->name();
   player_result = 0;
   podium_marbles_ids.array_ref().clear();
   int64_t n = 0;
@@ -149,8 +150,8 @@ void Functions::show_race_results(engine::Node* table_node, int64_t finished, in
       table->add_text(std::to_string(n) + ". " + (rec.size() > 1 ? rec[1].to_string() : "") + " ");
       table->pop();
       table->pop();
-      const bool grey = (race_mode == 2 && n > marbles_left) ||
-                        ((race_mode == 4 || race_mode == 5) && n > 1);
+      const bool grey =
+          (race_mode == 2 && n > marbles_left) || ((race_mode == 4 || race_mode == 5) && n > 1);
       table->push_cell();
       if (grey) table->push_color({0x80 / 255.0, 0x80 / 255.0, 0x80 / 255.0, 1});
       table->add_text(result_time_text(rec.size() > 2 ? rec[2] : engine::Value()));

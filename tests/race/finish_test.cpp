@@ -210,9 +210,8 @@ TEST_F(Race, RestartMidRaceAndAfterTheResultsRespawnsTheSameMarbles) {
   race(4);
   std::vector<Value> ids;
   for (auto* mb : marbles) ids.push_back(mb->saved_id);
-  std::sort(ids.begin(), ids.end(), [](const Value& a, const Value& b) {
-    return a.to_string() < b.to_string();
-  });
+  std::sort(ids.begin(), ids.end(),
+            [](const Value& a, const Value& b) { return a.to_string() < b.to_string(); });
   auto* counter = root->counters->find_child_of<game::TrackCounter>(m::kMarbleCounter);
   ASSERT_NE(counter, nullptr);
   for (const char* when : {"mid-race", "after the results"}) {
@@ -224,7 +223,8 @@ TEST_F(Race, RestartMidRaceAndAfterTheResultsRespawnsTheSameMarbles) {
       wait(0.3);
       ASSERT_TRUE(table_shown());
     }
-    const Value roster_before = Value(Array(slot(m::kSlotRoster)->begin(), slot(m::kSlotRoster)->end()));
+    const Value roster_before =
+        Value(Array(slot(m::kSlotRoster)->begin(), slot(m::kSlotRoster)->end()));
     f->restart_race();
     wait(0.1);
     EXPECT_TRUE(results().empty());
@@ -233,7 +233,8 @@ TEST_F(Race, RestartMidRaceAndAfterTheResultsRespawnsTheSameMarbles) {
     EXPECT_TRUE(f->mixing);
     EXPECT_EQ(counter->value.as_int(), 3);
     // The roster keeps its order; the same marbles race again.
-    EXPECT_EQ(Value(Array(slot(m::kSlotRoster)->begin(), slot(m::kSlotRoster)->end())), roster_before);
+    EXPECT_EQ(Value(Array(slot(m::kSlotRoster)->begin(), slot(m::kSlotRoster)->end())),
+              roster_before);
     std::vector<Value> again;
     marbles.clear();
     for (const Value& it : *slot(m::kSlotRacing)) {
@@ -242,9 +243,8 @@ TEST_F(Race, RestartMidRaceAndAfterTheResultsRespawnsTheSameMarbles) {
       marbles.push_back(mb);
       again.push_back(mb->saved_id);
     }
-    std::sort(again.begin(), again.end(), [](const Value& a, const Value& b) {
-      return a.to_string() < b.to_string();
-    });
+    std::sort(again.begin(), again.end(),
+              [](const Value& a, const Value& b) { return a.to_string() < b.to_string(); });
     EXPECT_EQ(again, ids);
     f->mixing = false;
   }
@@ -276,7 +276,8 @@ TEST_F(Prepare, ACrowdMostlyStartsWithoutCollisionsAmongItself) {
     tree.step(1);
     int off = 0;
     for (auto* mb : marbles)
-      if (!mb->collision_layer_bit(0) && !mb->collision_layer_bit(1) && !mb->collision_layer_bit(2)) ++off;
+      if (!mb->collision_layer_bit(0) && !mb->collision_layer_bit(1) && !mb->collision_layer_bit(2))
+        ++off;
     EXPECT_GE(off, c.min_off);
     EXPECT_LE(off, c.max_off);
     EXPECT_DOUBLE_EQ(f->upd_trail_lapse, game::trail_lapse_for(c.marbles));
@@ -322,7 +323,8 @@ TEST_F(Prepare, OutlineIsWhiteOnDarkMarblesOnly) {
     auto* outline = dynamic_cast<engine::Drawable*>(marbles[i]->shape_node()->find_child("S_Item"));
     ASSERT_NE(outline, nullptr);
     EXPECT_NEAR(outline->scale().x, 0.256, 1e-9);
-    const engine::Color want = cases[i].white ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
+    const engine::Color want =
+        cases[i].white ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
     EXPECT_EQ(outline->modulate(), want);
   }
 }

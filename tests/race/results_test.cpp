@@ -14,7 +14,7 @@ namespace m = game::menu;
 
 TEST(ResultHelpers, SuffixAndShortNumbers) {
   const std::pair<int64_t, const char*> suffixes[] = {
-      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},    {11, "11th"},  {12, "12th"},
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},   {12, "12th"},
       {13, "13th"}, {21, "21st"}, {22, "22nd"}, {101, "101st"}, {111, "111st"}, {100, "100th"}};
   for (auto [n, want] : suffixes) EXPECT_EQ(game::get_result_suffix(n), want) << n;
 
@@ -22,9 +22,10 @@ TEST(ResultHelpers, SuffixAndShortNumbers) {
     int64_t n, threshold;
     const char* want;
   };
-  const S nums[] = {{9999, 10000, "9999"},   {12345, 10000, "12.3K"},  {12000, 10000, "12K"},
-                    {1234567, 10000, "1.2M"}, {1000000, 10000, "1000K"}, {-50000, 10000, "-50000"},
-                    {10000, 10000, "10K"},   {999999, 1000000, "999999"}, {5000000, 1000000, "5M"}};
+  const S nums[] = {
+      {9999, 10000, "9999"},    {12345, 10000, "12.3K"},     {12000, 10000, "12K"},
+      {1234567, 10000, "1.2M"}, {1000000, 10000, "1000K"},   {-50000, 10000, "-50000"},
+      {10000, 10000, "10K"},    {999999, 1000000, "999999"}, {5000000, 1000000, "5M"}};
   for (const S& s : nums) EXPECT_EQ(game::simplify_num(s.n, s.threshold), s.want) << s.n;
 }
 
@@ -44,7 +45,8 @@ TEST(ResultHelpers, TimesAndSortOrders) {
 }
 
 Value r(const char* id, Value time = Value(1000)) {
-  return Value(Array{Value(engine::Color{1, 0, 0, 1}), Value(std::string("M") + id), time, Value(id)});
+  return Value(
+      Array{Value(engine::Color{1, 0, 0, 1}), Value(std::string("M") + id), time, Value(id)});
 }
 Value leg(std::initializer_list<Value> rows) { return Value(Array(rows)); }
 
@@ -64,18 +66,41 @@ TEST(ResultHelpers, OrderOfRowsByMode) {
     V want;
   };
   const C cases[] = {
-      {"classic as written", leg({r("a"), r("b"), r("c", Value(""))}), 1, false, false, {"a", "b", "c"}},
+      {"classic as written",
+       leg({r("a"), r("b"), r("c", Value(""))}),
+       1,
+       false,
+       false,
+       {"a", "b", "c"}},
       {"don't be first: the last to finish first",
-       leg({r("a"), r("b"), r("c", Value(""))}), 1, true, false, {"c", "b", "a"}},
+       leg({r("a"), r("b"), r("c", Value(""))}),
+       1,
+       true,
+       false,
+       {"c", "b", "a"}},
       {"an id kept once, the first met",
-       leg({r("a", Value("")), r("b"), r("a", Value(500))}), 1, false, false, {"a", "b"}},
-      {"elimination: last round first", leg({leg({r("e1"), r("e2")}), leg({r("f1"), r("f2")})}), 2,
-       false, false, {"f1", "f2", "e1", "e2"}},
+       leg({r("a", Value("")), r("b"), r("a", Value(500))}),
+       1,
+       false,
+       false,
+       {"a", "b"}},
+      {"elimination: last round first",
+       leg({leg({r("e1"), r("e2")}), leg({r("f1"), r("f2")})}),
+       2,
+       false,
+       false,
+       {"f1", "f2", "e1", "e2"}},
       {"beat the boss: winner first, the last killed next",
-       leg({leg({r("k1"), r("k2")}), leg({r("k3"), r("k4")}), leg({r("w")})}), 5, false, false,
+       leg({leg({r("k1"), r("k2")}), leg({r("k3"), r("k4")}), leg({r("w")})}),
+       5,
+       false,
+       false,
        {"w", "k4", "k3", "k2", "k1"}},
       {"don't explode: later legs reversed",
-       leg({leg({r("x1"), r("x2")}), leg({r("y1"), r("y2")}), leg({r("w")})}), 4, false, true,
+       leg({leg({r("x1"), r("x2")}), leg({r("y1"), r("y2")}), leg({r("w")})}),
+       4,
+       false,
+       true,
        {"w", "y2", "y1", "x2", "x1"}},
   };
   for (const C& c : cases) {
@@ -98,7 +123,8 @@ TEST_F(Results, TableRowsGreyCellsPlayerAndPodium) {
   player->set_name("b");
   root->add_child(player);
   f->selected_marble = Value(Array{Value(player)});
-  f->race_results = leg({leg({r("e1"), r("e2")}), leg({r("a", Value(65432)), r("b"), r("c", Value(""))})});
+  f->race_results =
+      leg({leg({r("e1"), r("e2")}), leg({r("a", Value(65432)), r("b"), r("c", Value(""))})});
   f->race_mode = 2;
   f->current_leg = f->final_round = 2;
   f->race_results_tr = "Resultados";
@@ -145,7 +171,8 @@ TEST_F(Results, NamesAreTextNeverMarkupAndTeamsFindTheirPlayer) {
   ASSERT_NE(table, nullptr);
   f->race_mode = 1;
   f->is_teams = true;
-  Value evil = Value(Array{Value("ffffff"), Value("{color=#ff0000}{table=1}Red"), Value(1500), Value(1)});
+  Value evil =
+      Value(Array{Value("ffffff"), Value("{color=#ff0000}{table=1}Red"), Value(1500), Value(1)});
   Value mine = Value(Array{Value("00ff00"), Value("Us"), Value(2500), Value(0)});
   f->race_results = leg({evil, mine});
   f->show_race_results(table, 2, 6, 6);
