@@ -88,12 +88,7 @@ void Functions::bind_finish(engine::ClassInfo& c) {
   });
 }
 
-// ---- clock and round waits -------------------------------------------------------------
-
-int64_t Functions::race_time_ms() const {
-  const engine::NodeTree* t = tree();
-  return t ? static_cast<int64_t>(t->game_steps() * 1000 / 60) : 0;
-}
+// ---- round waits -------------------------------------------------------------
 
 engine::ObjectId Functions::round_owner() {
   engine::Node* n = find_child("RoundWaits");
@@ -179,7 +174,7 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
   int64_t place = static_cast<int64_t>(slot_size(r, m::kSlotFinished)) + 1;
   if (race_mode == 2 && current_leg != final_round) --place;
   const int64_t num_tracks = static_cast<int64_t>(slot_size(r, m::kSlotLegs));
-  const int64_t time = race_time_ms() - start_time;
+  const int64_t time = race_clock_msec() - start_time;
   const int64_t teams_size = tournament ? 2 : static_cast<int64_t>(teams.size());
   const int64_t team_idx = get_marble_team_idx(b);
   const std::string name = marble_name(*b);

@@ -300,9 +300,6 @@ class Functions : public ControllerSurface {
   int64_t get_marble_team_idx(engine::Node* marble) const;
   void classic_race_ended();
   void unlock_achievement(const std::string& achievement);
-  // The race clock in milliseconds of game time: physics steps the game ran (not paused) x
-  // 1000 / 60, so fast forward and pause leave times, clocks and rewards in step.
-  int64_t race_time_ms() const;
   // The waits a round starts are owned by this node; clearing the round frees it, so a wait
   // still pending then never writes into the next round's records.
   engine::ObjectId round_owner();
@@ -328,6 +325,10 @@ class Functions : public ControllerSurface {
   // ---- from the start and camera areas (race/start.cpp, race/camera.cpp) ------------------
   void del_spawned_objs_and_reset_mixer();
   void fast_forward();
+  // The one race clock, in milliseconds of game time: steps the game ran (not paused) x
+  // 1000 / 60, so fast forward and pause leave times, clocks and rewards in step. The start
+  // stamps, round times and the race duration all read it.
+  int64_t race_clock_msec() const;
 
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp

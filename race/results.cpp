@@ -116,7 +116,7 @@ engine::Color record_colour(const engine::Value& c) {
 void Functions::show_race_results(engine::Node* table_node, int64_t finished, int64_t marble_count,
                                   int64_t marbles_left) {
   unlock_achievement("a_kvn");
-  race_duration = race_time_ms() - race_start_time;
+  race_duration = race_clock_msec() - race_start_time;
   auto* table = dynamic_cast<engine::RichText*>(table_node);
   if (table) {
     if (!bracket_showing()) table->set_visible(true);

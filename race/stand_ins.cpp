@@ -1,6 +1,7 @@
-// Stand-ins for two operations of neighbouring areas the restart relies on, so this area
-// builds and tests on its own: the clearing of a race (the start area's) and the speed
-// toggle (the camera area's). Their own files replace this one.
+// Stand-ins for operations of neighbouring areas that the finish, results and restart rely
+// on, so this area builds and tests on its own: the race clock and the clearing of a race
+// (the start area's) and the speed toggle (the camera area's). Their own files replace this
+// one: delete it when they are merged.
 #include "engine/core/node_tree.h"
 #include "race/functions.h"
 #include "runtime/categories.h"
@@ -25,6 +26,11 @@ void Functions::del_spawned_objs_and_reset_mixer() {
     else
       n->queue_free();
   }
+}
+
+int64_t Functions::race_clock_msec() const {
+  const engine::NodeTree* t = tree();
+  return t ? static_cast<int64_t>(t->game_steps() * 1000 / 60) : 0;
 }
 
 void Functions::fast_forward() {

@@ -37,7 +37,7 @@ struct Race : racetest::GameScene {
     f->mixing = false;
     f->in_menu = false;
     f->current_leg = 1;
-    f->start_time = f->race_time_ms();
+    f->start_time = f->race_clock_msec();
   }
   // As the finish line does: the handler sees the marble still racing, then it moves on.
   void finish(game::PlacedObject* mb, bool eliminated = false) {
