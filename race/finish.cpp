@@ -123,8 +123,15 @@ int64_t Functions::get_marble_team_idx(engine::Node* marble) const {
 
 void Functions::unlock_achievement(const std::string& achievement) {
   MapEditor* r = game_root();
-  if (auto* gs = r ? r->find_child_of<engine::GameServices>("GameServices") : nullptr)
-    gs->unlock_achievement(achievement);
+  if (!r) return;
+  auto* gs = r->find_child_of<engine::GameServices>("GameServices");
+  if (!gs) {
+    // The desktop has no online services: the local stand-in keeps them in the user folder.
+    gs = new engine::LocalGameServices();
+    gs->set_name("GameServices");
+    r->add_child(gs);
+  }
+  gs->unlock_achievement(achievement);
 }
 
 // ---- the finish handler ----------------------------------------------------------------

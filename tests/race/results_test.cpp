@@ -182,6 +182,10 @@ TEST_F(Results, NamesAreTextNeverMarkupAndTeamsFindTheirPlayer) {
   EXPECT_EQ(rows[1][0], "1. {color=#ff0000}{table=1}Red ");
   EXPECT_EQ(f->player_result, 2);
   EXPECT_EQ(f->podium_marbles_ids, Value(Array{Value(1), Value(0)}));
+  // Every fill is an achievement, kept by the local game services in the user folder.
+  engine::ConfigFile ach;
+  ASSERT_TRUE(ach.load(user_file("achievements.cfg")));
+  EXPECT_TRUE(ach.get_value("Unlocked", "a_kvn").as_bool());
   // A hex text colour paints the name.
   const auto& spans = table->blocks()[0].cells[4].spans;
   ASSERT_FALSE(spans.empty());
