@@ -251,6 +251,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_tracks(c);
   bind_settings_file(c);
   bind_start(c);
+  bind_finish(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

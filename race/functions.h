@@ -39,6 +39,23 @@ std::string title_case(const std::string& text);
 // fewer than two teams, at least 2), else for the whole roster.
 int64_t elimination_minimum(int64_t elim_per_round, bool teams, int64_t num_teams);
 
+// Results (race/results.cpp). "1st", "2nd", "3rd", "4th", "11th", "21st", "111st".
+std::string get_result_suffix(int64_t n);
+// Short number text: plain below `threshold`, else hundreds over 1000 with K, M, B, T
+// ("12.3K", "1000K" where the loop stops at exactly 1000).
+std::string simplify_num(int64_t num, int64_t threshold = 10000);
+bool sort_pts_results(const engine::Value& a, const engine::Value& b);   // highest total first
+bool sort_time_results(const engine::Value& a, const engine::Value& b);  // earliest, untimed last
+// A record's time as the table shows it: "MM:SS.hh", a text time unchanged.
+std::string result_time_text(const engine::Value& t);
+// The rows of the results table from the race records: legs joined by mode, one row per id.
+engine::Array results_order(const engine::Value& race_results, int64_t race_mode, bool dontbefirst,
+                            bool dontexplode);
+// How many trail samples a second a race of `marbles` takes (seconds between two).
+double trail_lapse_for(size_t marbles);
+// Whether an outline on a marble of this tint is drawn white (a dark marble).
+bool dark_marble(engine::Color tint);
+
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
  public:
@@ -283,9 +300,9 @@ class Functions : public ControllerSurface {
   void play_spots_left_anim();
   // Taps on menu-map objects wait while a race loads: the tracks menu is still on screen.
   bool taps_ignored() const override { return race_loading; }
-  // The race clock: physics steps of the running game, so fast forward and pause leave race
-  // times alone.
-  int64_t race_steps = 0;
+  // The one race clock, in milliseconds of game time: steps the game ran (not paused) x
+  // 1000 / 60, so fast forward and pause leave times, clocks and rewards in step. The start
+  // stamps, round times and the race duration all read it.
   int64_t race_clock_msec() const;
   void show_loading_label(bool show);
   // The countdown labels follow the countdown timer's time left.
@@ -313,6 +330,33 @@ class Functions : public ControllerSurface {
   void upd_add_rem_btns_visibility();
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
 
+  // ---- finishes and records (race/finish.cpp) ---------------------------------------------
+  void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
+  int64_t get_marble_team_idx(engine::Node* marble) const;
+  void classic_race_ended();
+  void unlock_achievement(const std::string& achievement);
+  // The waits a round starts are owned by this node; clearing the round frees it, so a wait
+  // still pending then never writes into the next round's records.
+  engine::ObjectId round_owner();
+  void drop_round_waits();
+
+  // ---- results table (race/results.cpp) --------------------------------------------------
+  void show_race_results(engine::Node* table, int64_t finished, int64_t marble_count,
+                         int64_t marbles_left);
+  engine::Node* results_table() const;  // the rich-text child of 660
+  bool bracket_showing() const;         // the tournament bracket panel is visible
+
+  // ---- restart (race/restart.cpp) ---------------------------------------------------------
+  void restart_race();
+
+  // ---- marble preparation (race/prepare.cpp) ----------------------------------------------
+  void disable_marbles_col();
+  void set_outline_texture(engine::Node* marble, bool is_btn = false);
+  void set_outline_shader(engine::Node* marble);
+  void disable_obj_collision(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void play_marble_fin_snd();
+  void show_round_number();
+
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
   void restore_bracket_textures();                              // race/tournament.cpp
@@ -320,6 +364,7 @@ class Functions : public ControllerSurface {
   void play_next_song(double fade_in = 0);                      // menus/options.cpp
   void end_btc_dontexplode_round();                             // race/timed_modes.cpp
   void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
+  void end_btb_round();                                         // race/timed_modes.cpp
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
   void load_settings();  // menus/settings_file.cpp
@@ -337,7 +382,6 @@ class Functions : public ControllerSurface {
   engine::Value current_match_copy();
 
   // ---- from the race end and camera areas -------------------------------------------------
-  void disable_marbles_col();  // race/prepare.cpp
   void fast_forward();         // race/camera.cpp
   void change_cam_mode();      // race/camera.cpp
   void show_reward_panel();    // race/reward.cpp
@@ -351,6 +395,7 @@ class Functions : public ControllerSurface {
   static void bind_tracks(engine::ClassInfo& c);
   static void bind_settings_file(engine::ClassInfo& c);
   static void bind_start(engine::ClassInfo& c);
+  static void bind_finish(engine::ClassInfo& c);
 
  private:
   bool panels_made_ = false;

@@ -3,7 +3,6 @@
 
 namespace game {
 
-void Functions::disable_marbles_col() {}
 void Functions::fast_forward() { time_scale = time_scale == 1 ? 2 : 1; }
 void Functions::change_cam_mode() { cam_mode = cam_mode % 4 + 1; }
 void Functions::show_reward_panel() {}

@@ -42,8 +42,7 @@ void Functions::on_physics_process(double /*dt*/) {
   if (!step_nodes.found) find_step_nodes();
   const StepNodes& n = step_nodes;
 
-  // 0. The race clock counts the steps the game runs, and the countdown follows it.
-  if (!(t && t->paused())) ++race_steps;
+  // 0. The countdown labels follow the countdown.
   update_countdown();
 
   // 1. Colour effects of the menu.

@@ -71,7 +71,9 @@ void Functions::bind_start(engine::ClassInfo& c) {
 }
 
 int64_t Functions::race_clock_msec() const {
-  return static_cast<int64_t>(static_cast<double>(race_steps) * 1000.0 / kStepsPerSecond);
+  const engine::NodeTree* t = tree();
+  return t ? static_cast<int64_t>(static_cast<double>(t->game_steps()) * 1000.0 / kStepsPerSecond)
+           : 0;
 }
 
 void Functions::show_loading_label(bool show) {
