@@ -250,6 +250,8 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_roster(c);
   bind_tracks(c);
   bind_settings_file(c);
+  bind_camera(c);
+  bind_reward(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------
@@ -337,7 +339,8 @@ void Functions::instance_panels() {
     if (folder.empty() || texts.load_folder(folder) <= 0)
       engine::log_line("controller: no translations in " + folder + "; texts show their keys");
   }
-  for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings}) {
+  for (const char* name :
+       {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel, menu::kPodium}) {
     if (r->hud2->find_child(name)) continue;
     std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
     engine::Node* n =
@@ -352,6 +355,9 @@ void Functions::instance_panels() {
   }
   connect_mode_settings();
   connect_wizard();
+  connect_check_timers();
+  connect_reward_panel();
+  connect_podium();
   // A missing panel has said so already; what a present one lacks is said here.
   std::vector<std::string> missing;
   for (const std::string& name : check_panels())
