@@ -109,13 +109,13 @@ void Functions::change_cam_mode() {
           break;
         }
       engine::Node* on = follow ? follow->parent() : nullptr;
-      if (follow && (on == anchor || !on || !on->is_inside_tree())) {
-        // The player's marble is out of the race: follow any marble still in it, or wait on
-        // the anchor while none races.
-        if (!racing.empty())
-          hang_follow_camera(racing[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(racing.size()) - 1))]);
-        else
-          hang_follow_camera(anchor);
+      if (racing.empty()) {
+        // Nothing races: the camera waits on the anchor.
+        hang_follow_camera(anchor);
+      } else if (follow && (on == anchor || !on || !on->is_inside_tree())) {
+        // The player's marble is out of the race: follow any marble still in it.
+        const int64_t last = static_cast<int64_t>(racing.size()) - 1;
+        hang_follow_camera(racing[static_cast<size_t>(rng.randi_range(0, last))]);
       }
       if (follow) follow->make_current();
       set_button_icon(m::kCamButton, "camfol-marble.png");
