@@ -391,6 +391,23 @@ std::vector<std::string> Functions::check_panels() const {
       need(menu::kModeSettings, base + "/" + row.label);
     }
   }
+  if (!panel(menu::kRewardPanel)) {
+    missing.push_back(menu::kRewardPanel);
+  } else {
+    for (const char* n : menu::kRewardNodes)
+      if (!panel(menu::kRewardPanel)->get_node(n))
+        missing.push_back(std::string(menu::kRewardPanel) + "/" + n);
+  }
+  MapEditor* r = game_root();
+  engine::Node* podium = r && r->hud2 ? r->hud2->find_child(menu::kPodium) : nullptr;
+  if (!podium) {
+    missing.push_back(menu::kPodium);
+  } else {
+    for (const char* n : menu::kPodiumPlaces)
+      if (!podium->find_child(n)) missing.push_back(std::string(menu::kPodium) + "/" + n);
+    if (!podium->find_child(menu::kPodiumArea))
+      missing.push_back(std::string(menu::kPodium) + "/" + menu::kPodiumArea);
+  }
   return missing;
 }
 

@@ -242,10 +242,11 @@ engine::Node* podium() {
   auto* p = new engine::Drawable();
   p->set_name(m::kPodium);
   p->set_visible(false);
-  constexpr double kBottom = 1920;
-  const Step steps[] = {{m::kPodiumPlaces[0], {540, 1420}, 300, {0.98, 0.78, 0.18, 1}},
-                        {m::kPodiumPlaces[1], {230, 1540}, 300, {0.75, 0.78, 0.82, 1}},
-                        {m::kPodiumPlaces[2], {850, 1620}, 300, {0.8, 0.5, 0.25, 1}}};
+  // The steps stand just above the reward panel (its top at y 960), so neither hides the other.
+  constexpr double kBottom = 950;
+  const Step steps[] = {{m::kPodiumPlaces[0], {540, 700}, 300, {0.98, 0.78, 0.18, 1}},
+                        {m::kPodiumPlaces[1], {230, 790}, 300, {0.75, 0.78, 0.82, 1}},
+                        {m::kPodiumPlaces[2], {850, 860}, 300, {0.8, 0.5, 0.25, 1}}};
   auto* area = new engine::Area();
   area->set_name(m::kPodiumArea);
   area->set_collision_layer(bit);
