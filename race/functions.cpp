@@ -418,7 +418,7 @@ void Functions::start_up() {
   MapEditor* r = game_root();
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())
-    for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings})
+    for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel})
       if (engine::Control* p = panel(name); p && !p->own_font()) {
         auto font = std::make_shared<engine::Font>(r->fonts[0], 56);
         for (size_t i = 1; i < r->fonts.size(); ++i) font->add_fallback(r->fonts[i]);
