@@ -55,6 +55,16 @@ engine::Array results_order(const engine::Value& race_results, int64_t race_mode
 double trail_lapse_for(size_t marbles);
 // Whether an outline on a marble of this tint is drawn white (a dark marble).
 bool dark_marble(engine::Color tint);
+// Coins of a single race: the roster size (2 to 50) less the place (1 to 50) plus one, plus
+// the legs and rounds; short races are capped (10 under 15 s, 20 under 30 s, 30 under a
+// minute), longer ones earn 5 a whole minute. Classic with "don't be first" halves it; first
+// place adds 5; never above 500. A result of 0 (no place) gets no first-place bonus.
+int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                           int64_t round_count, int64_t duration_ms, bool halved);
+// Coins of a tournament: (legs + rounds + stage reached) times the bracket size, with the
+// same first-place bonus and cap.
+int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
+                          int64_t reached_stage, int64_t bracket);
 
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
@@ -309,7 +319,6 @@ class Functions : public ControllerSurface {
   void update_countdown();
   int countdown_shown = -1;  // index of the label shown, -1 none
   bool countdown_was_running = false;
-  void bind_start_nodes();
 
   // ---- legs (race/legs.cpp) ---------------------------------------------------------------
   void load_classic_race();
@@ -357,6 +366,51 @@ class Functions : public ControllerSurface {
   void play_marble_fin_snd();
   void show_round_number();
 
+  // ---- camera and speed (race/camera.cpp) ------------------------------------------------
+  void change_cam_mode();
+  void _on_Timer_CheckFirst_timeout();
+  void _on_Timer_CheckLast_timeout();
+  void fast_forward();
+  // The first node of every item of the racing slot that is still alive.
+  std::vector<PlacedObject*> racing_marbles() const;
+  bool is_racing(engine::ObjectId marble) const;
+  // The follow camera hangs on `on` (the anchor when null) at its origin.
+  void hang_follow_camera(engine::Node* on);
+  // The picture of a race-screen button (`S_Icon` of its collision node).
+  void set_button_icon(const char* button_id, const std::string& texture);
+  void connect_check_timers();
+
+  // ---- end of a single race (race/reward.cpp, race/podium.cpp) -----------------------------
+  static constexpr int64_t max_reward = 500;
+  int64_t reward = 0;       // coins of the current payment
+  double reward_shown = 0;  // the figure counted up on the panel
+  // The reward button closes the panel (after an ad reward) instead of reloading the scene;
+  // its text is `menu_tr` or `close_tr` and never decides.
+  bool reward_btn_closes = false;
+  std::string you_finished_tr = "You finished", menu_tr = "MENU", close_tr = "CLOSE";
+  std::string ad_completed_tr = "Ad video completed!";
+  void show_reward_panel(engine::Node* obj = nullptr, engine::Node* body = nullptr,
+                         bool tour_ended = false);
+  void get_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                  int64_t round_count, bool tour = false);
+  void update_coins(double from = 0);
+  void _on_TB_Menu_button_up();
+  // Legs of the race for the reward: the track ids of slot 5 (not the closing lines).
+  int64_t reward_track_count() const;
+  bool results_table_shown() const;
+  void connect_reward_panel();
+  // Podium (race/podium.cpp).
+  void place_podium_marbles();
+  // A usable marble of that id from the race layer, else a fresh one; null when neither.
+  PlacedObject* podium_marble(const std::string& marble_id);
+  void enable_podium_collision(bool disable = false);
+  void _on_podium_marble_entered(engine::Node* body);
+  void connect_podium();
+  std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
+  // Back to the menus without reloading the scene (the navigation's in-place return).
+  void return_to_menu_in_place();
+  void refresh_coins_label();  // the shop's coin label
+
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
   void restore_bracket_textures();                              // race/tournament.cpp
@@ -381,11 +435,6 @@ class Functions : public ControllerSurface {
   // A copy of the current match's list for the roster (the match itself stays in order).
   engine::Value current_match_copy();
 
-  // ---- from the race end and camera areas -------------------------------------------------
-  void fast_forward();         // race/camera.cpp
-  void change_cam_mode();      // race/camera.cpp
-  void show_reward_panel();    // race/reward.cpp
-
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);
@@ -396,6 +445,8 @@ class Functions : public ControllerSurface {
   static void bind_settings_file(engine::ClassInfo& c);
   static void bind_start(engine::ClassInfo& c);
   static void bind_finish(engine::ClassInfo& c);
+  static void bind_camera(engine::ClassInfo& c);
+  static void bind_reward(engine::ClassInfo& c);
 
  private:
   bool panels_made_ = false;

@@ -222,6 +222,22 @@ inline constexpr const char* kRunFunctions[] = {
 inline constexpr const char* kStartRaceOptions = "StartRaceOptions";
 inline constexpr const char* kModeSettings = "ModeSettings";
 inline constexpr const char* kPanelFolder = "interface/panels";
+inline constexpr const char* kRewardPanel = "Reward";
+inline constexpr const char* kPodium = "Podium";
+
+// The reward panel's nodes.
+inline constexpr const char* kRewardNodes[] = {
+    "L_RewardTitle", "Reward", "Reward/L_Finished", "Reward/Coins", "Reward/Coins/L_Reward",
+    "NoInternet", "Tween", "Confirmation", "Confirmation/TB_Menu"};
+// The podium's places (each a static body whose shapes the marbles land on) and the area
+// that throws back the marbles landing there.
+inline constexpr const char* kPodiumPlaces[] = {"FirstPlace", "SecondPlace", "ThirdPlace"};
+inline constexpr const char* kPodiumArea = "BounceArea";
+// How high above its place each podium marble is dropped (first, second, third).
+inline constexpr double kPodiumDrop[] = {1300, 1000, 700};
+// The podium's own collision bit: its places and the marbles on it use only this one, so
+// nothing of the race or the screen layers touches them.
+inline constexpr int kPodiumBit = 15;
 
 inline constexpr const char* kWizardNodes[] = {
     "ContinueOrNew", "ContinueOrNew/L_LastRaceInfo", "ContinueOrNew/B_ContinueRace",
