@@ -158,7 +158,6 @@ void Functions::set_outline_texture(engine::Node* marble, bool is_btn) {
       d->set_scale({kOutlineScale, kOutlineScale});
     if (engine::Node* old = shape->find_child("S_Item")) old->free_now();
     shape->add_child(copy);
-    copy->set_name("S_Item");
     set_outline_shader(mb);
     return;
   }
