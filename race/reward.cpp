@@ -100,7 +100,8 @@ void Functions::connect_reward_panel() {
   p->set_visible(false);
   show(control(m::kRewardPanel, "NoInternet"), false);
   if (auto* b = dynamic_cast<engine::BaseButton*>(control(m::kRewardPanel, "Confirmation/TB_Menu")))
-    b->connect("button_up", [this](const engine::Args&) { _on_TB_Menu_button_up(); }, 0, id());
+    b->connect(
+        "button_up", [this](const engine::Args&) { _on_TB_Menu_button_up(); }, 0, id());
   // Texts of the panel in the active language.
   engine::Translations& texts = engine::Translations::global();
   auto word = [&texts](const char* key, std::string& into) {
@@ -145,7 +146,8 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
 
   podium_shown.clear();
   place_podium_marbles();
-  if (engine::Control* p = panel(m::kRewardPanel)) p->set_position(engine::Vec2{67.5, 960} + pixel_dif / 2);
+  if (engine::Control* p = panel(m::kRewardPanel))
+    p->set_position(engine::Vec2{67.5, 960} + pixel_dif / 2);
 
   auto roster = r ? r->category_slot(m::kSlotRoster) : engine::Value::ArrayRef();
   const int64_t marble_count = roster ? static_cast<int64_t>(roster->size()) : 0;
@@ -198,8 +200,8 @@ void Functions::get_reward(int64_t result, int64_t marble_count, int64_t track_c
   }
   reward = tour ? tournament_reward(result, track_count, round_count, tour_player_reached_stage,
                                     tour_bracket)
-                : single_race_reward(result, marble_count, track_count, round_count,
-                                     race_duration, race_mode == 1 && dontbefirst);
+                : single_race_reward(result, marble_count, track_count, round_count, race_duration,
+                                     race_mode == 1 && dontbefirst);
   update_coins(0);
 }
 
@@ -212,7 +214,8 @@ void Functions::update_coins(double from) {
   auto* label = dynamic_cast<engine::Label*>(control(m::kRewardPanel, "Reward/Coins/L_Reward"));
   auto* tween = dynamic_cast<engine::Tween*>(control(m::kRewardPanel, "Tween"));
   if (!tween)
-    if (engine::Control* p = panel(m::kRewardPanel)) tween = p->find_child_of<engine::Tween>("Tween");
+    if (engine::Control* p = panel(m::kRewardPanel))
+      tween = p->find_child_of<engine::Tween>("Tween");
   const int64_t paid = reward;
   reward_shown = from;
   if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(from)));
