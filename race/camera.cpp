@@ -144,8 +144,8 @@ void Functions::change_cam_mode() {
         const double y = follow ? follow->global_position().y : free_cam->global_position().y;
         free_cam->set_global_position({540, y});
         free_cam->make_current();
-        set_button_icon(m::kCamButton, "move-cam.png");
       }
+      set_button_icon(m::kCamButton, "move-cam.png");
       break;
     }
   }
