@@ -252,6 +252,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_settings_file(c);
   bind_camera(c);
   bind_reward(c);
+  bind_start(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------
@@ -353,6 +354,7 @@ void Functions::instance_panels() {
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
     r->hud2->add_child(n);
   }
+  make_bracket_panel();
   connect_mode_settings();
   connect_wizard();
   connect_check_timers();

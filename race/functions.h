@@ -25,6 +25,7 @@ namespace game {
 
 class MapEditor;
 class PlacedObject;
+class TournamentBracket;
 
 // The time-left label of the timed modes: "MM:SS.hh". The hundredths are the fraction
 // printed with two decimals without its "0."; a fraction that rounds up to a whole second
@@ -281,6 +282,40 @@ class Functions : public ControllerSurface {
 
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
+  void _on_ZoomSlider_value_changed(double v);
+
+  // ---- race start (race/start.cpp) --------------------------------------------------------
+  void start_btn_clicked();
+  void resume_start_btn();
+  void load_legs();
+  void resume_load_tracks();
+  void resume_anims_and_start_cd();
+  void del_spawned_objs_and_reset_mixer();
+  void play_spots_left_anim();
+  // Taps on menu-map objects wait while a race loads: the tracks menu is still on screen.
+  bool taps_ignored() const override { return race_loading; }
+  // The race clock: physics steps of the running game, so fast forward and pause leave race
+  // times alone.
+  int64_t race_steps = 0;
+  int64_t race_clock_msec() const;
+  void show_loading_label(bool show);
+  // The countdown labels follow the countdown timer's time left.
+  void update_countdown();
+  int countdown_shown = -1;  // index of the label shown, -1 none
+  bool countdown_was_running = false;
+  void bind_start_nodes();
+
+  // ---- legs (race/legs.cpp) ---------------------------------------------------------------
+  void load_classic_race();
+  void get_random_tracks(int64_t num_tracks, bool check_repeat = false);
+  void move_missing_parts_end_line(bool hide_elim_line = false,
+                                   const std::string& finish_line_name = "finish line");
+  // The leg markers' first place and step.
+  engine::Vec2 leg_start() const;
+  engine::Vec2 leg_step() const;
+  // The race objects of the mixer (null when missing).
+  PlacedObject* mixer() const;
+  void arm_mixer(bool on);
 
   // ---- roster (menus/roster.cpp) ----------------------------------------------------------
   int64_t get_current_team_num_marbles(int64_t team_id) const;
@@ -344,6 +379,21 @@ class Functions : public ControllerSurface {
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
   void load_settings();  // menus/settings_file.cpp
+  void save_marbles_settings();                                 // menus/settings_file.cpp
+  void autosave_race_progress();                                // race/autosave.cpp
+  void load_elimination_round();                                // round-based modes
+  void load_points_round();
+  void load_beat_the_clock_round();
+  void load_beat_the_boss_round();
+  void update_bracket(const engine::Value& winner, int64_t stage, bool third_place_ended = false);
+  void make_bracket_panel();  // race/tournament.cpp
+  TournamentBracket* bracket_panel() const;
+  bool is_3rd_place_match() const;
+  // A copy of the current match's list for the roster (the match itself stays in order).
+  engine::Value current_match_copy();
+
+  // ---- from the race end and camera areas -------------------------------------------------
+  void disable_marbles_col();  // race/prepare.cpp
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
@@ -355,6 +405,7 @@ class Functions : public ControllerSurface {
   static void bind_settings_file(engine::ClassInfo& c);
   static void bind_camera(engine::ClassInfo& c);
   static void bind_reward(engine::ClassInfo& c);
+  static void bind_start(engine::ClassInfo& c);
 
  private:
   bool panels_made_ = false;

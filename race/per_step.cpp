@@ -42,6 +42,10 @@ void Functions::on_physics_process(double /*dt*/) {
   if (!step_nodes.found) find_step_nodes();
   const StepNodes& n = step_nodes;
 
+  // 0. The race clock counts the steps the game runs, and the countdown follows it.
+  if (!(t && t->paused())) ++race_steps;
+  update_countdown();
+
   // 1. Colour effects of the menu.
   for (int i = 0; i < 3; ++i)
     if (auto* b = engine::Object::get<engine::Node>(n.rainbow[i]))

@@ -46,6 +46,9 @@ inline constexpr const char* kRemoveTracks = "1864";
 inline constexpr const char* kRepeatTracks = "1865";
 inline constexpr const char* kNamesToggle = "1866";
 inline constexpr const char* kRaceBtnsToggle = "1867";
+inline constexpr const char* kStartButton = "1868";    // the tracks menu's START
+inline constexpr const char* kRestartButton = "1869";  // the race bar's restart
+inline constexpr const char* kHomeButton = "1870";     // the race bar's return to the menus
 inline constexpr const char* kTimeLeft = "1032";  // sliding; label child `Label`
 inline constexpr const char* kShop = "1036";      // child `Shop`
 inline constexpr const char* kDefaultOutline = "1039";
@@ -78,6 +81,8 @@ inline constexpr ContractObject kHudObjects[] = {
     {kChromeMarble, false, nullptr},  {kDragToggle, false, nullptr},
     {kRemoveTracks, false, nullptr},  {kRepeatTracks, false, nullptr},
     {kNamesToggle, false, nullptr},   {kRaceBtnsToggle, false, nullptr},
+    {kStartButton, false, nullptr},   {kRestartButton, false, nullptr},
+    {kHomeButton, false, nullptr},
     {kTimeLeft, true, "Label"},       {kShop, false, nullptr},
     {kDefaultOutline, false, nullptr}, {kPriceButton, false, nullptr},
     {kDefaultBgColor, false, nullptr}, {kDefaultObstacleColor, false, nullptr},
@@ -175,8 +180,11 @@ struct FixedSlot {
 inline constexpr int kCatAllMarbles = 2;  // slot 1
 inline constexpr int kCatPlayer = 3;      // slot 2
 inline constexpr int kCatRacing = 9;      // slot 7: marbles spawn into it
+inline constexpr int kCatFinished = 8;    // slot 8: the finish counts marbles into it
+inline constexpr int kCatRoster = 11;     // slot 10: the race-start object spawns it
 inline constexpr FixedSlot kFixedSlots[] = {
-    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer}, {kSlotRacing, kCatRacing}};
+    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer},   {kSlotRacing, kCatRacing},
+    {kSlotFinished, kCatFinished},  {kSlotRoster, kCatRoster}};
 
 // ---- run-function names the menu map's records call -----------------------------------------
 
