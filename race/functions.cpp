@@ -253,6 +253,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_camera(c);
   bind_reward(c);
   bind_start(c);
+  bind_finish(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

@@ -49,6 +49,22 @@ int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_c
 // same first-place bonus and cap.
 int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
                           int64_t reached_stage, int64_t bracket);
+// Results (race/results.cpp). "1st", "2nd", "3rd", "4th", "11th", "21st", "111st".
+std::string get_result_suffix(int64_t n);
+// Short number text: plain below `threshold`, else hundreds over 1000 with K, M, B, T
+// ("12.3K", "1000K" where the loop stops at exactly 1000).
+std::string simplify_num(int64_t num, int64_t threshold = 10000);
+bool sort_pts_results(const engine::Value& a, const engine::Value& b);   // highest total first
+bool sort_time_results(const engine::Value& a, const engine::Value& b);  // earliest, untimed last
+// A record's time as the table shows it: "MM:SS.hh", a text time unchanged.
+std::string result_time_text(const engine::Value& t);
+// The rows of the results table from the race records: legs joined by mode, one row per id.
+engine::Array results_order(const engine::Value& race_results, int64_t race_mode, bool dontbefirst,
+                            bool dontexplode);
+// How many trail samples a second a race of `marbles` takes (seconds between two).
+double trail_lapse_for(size_t marbles);
+// Whether an outline on a marble of this tint is drawn white (a dark marble).
+bool dark_marble(engine::Color tint);
 
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
@@ -368,6 +384,32 @@ class Functions : public ControllerSurface {
   // Back to the menus without reloading the scene (the navigation's in-place return).
   void return_to_menu_in_place();
   void refresh_coins_label();  // the shop's coin label
+  // ---- finishes and records (race/finish.cpp) ---------------------------------------------
+  void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
+  int64_t get_marble_team_idx(engine::Node* marble) const;
+  void classic_race_ended();
+  void unlock_achievement(const std::string& achievement);
+  // The waits a round starts are owned by this node; clearing the round frees it, so a wait
+  // still pending then never writes into the next round's records.
+  engine::ObjectId round_owner();
+  void drop_round_waits();
+
+  // ---- results table (race/results.cpp) --------------------------------------------------
+  void show_race_results(engine::Node* table, int64_t finished, int64_t marble_count,
+                         int64_t marbles_left);
+  engine::Node* results_table() const;  // the rich-text child of 660
+  bool bracket_showing() const;         // the tournament bracket panel is visible
+
+  // ---- restart (race/restart.cpp) ---------------------------------------------------------
+  void restart_race();
+
+  // ---- marble preparation (race/prepare.cpp) ----------------------------------------------
+  void disable_marbles_col();
+  void set_outline_texture(engine::Node* marble, bool is_btn = false);
+  void set_outline_shader(engine::Node* marble);
+  void disable_obj_collision(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void play_marble_fin_snd();
+  void show_round_number();
 
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
@@ -376,6 +418,7 @@ class Functions : public ControllerSurface {
   void play_next_song(double fade_in = 0);                      // menus/options.cpp
   void end_btc_dontexplode_round();                             // race/timed_modes.cpp
   void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
+  void end_btb_round();                                         // race/timed_modes.cpp
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
   void load_settings();  // menus/settings_file.cpp
@@ -392,9 +435,6 @@ class Functions : public ControllerSurface {
   // A copy of the current match's list for the roster (the match itself stays in order).
   engine::Value current_match_copy();
 
-  // ---- from the race end and camera areas -------------------------------------------------
-  void disable_marbles_col();  // race/prepare.cpp
-
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);
@@ -406,6 +446,7 @@ class Functions : public ControllerSurface {
   static void bind_camera(engine::ClassInfo& c);
   static void bind_reward(engine::ClassInfo& c);
   static void bind_start(engine::ClassInfo& c);
+  static void bind_finish(engine::ClassInfo& c);
 
  private:
   bool panels_made_ = false;
