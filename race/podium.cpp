@@ -107,7 +107,10 @@ PlacedObject* Functions::podium_marble(const std::string& marble_id) {
                          engine::Value(), {0, 0}, {0, 0});
   for (engine::Node* n : r->objects->children()) {
     if (std::find(before.begin(), before.end(), n->id()) != before.end()) continue;
-    if (auto* o = dynamic_cast<PlacedObject*>(n); o && o->trail_node()) return o;
+    if (auto* o = dynamic_cast<PlacedObject*>(n); o && o->trail_node()) {
+      set_outline_texture(o);
+      return o;
+    }
   }
   engine::log_line("podium: no marble '" + marble_id + "' to show");
   return nullptr;

@@ -37,16 +37,6 @@ int64_t finish(int64_t reward, int64_t result) {
   return std::clamp<int64_t>(reward, 0, Functions::max_reward);
 }
 
-// "1st", "2nd", "3rd", "4th", "11th", "21st", "111st" (the roster never passes 100).
-std::string place_text(int64_t n) {
-  const int64_t last = n % 10;
-  const char* suffix = "th";
-  if (last == 1 && n != 11) suffix = "st";
-  if (last == 2 && n != 12) suffix = "nd";
-  if (last == 3 && n != 13) suffix = "rd";
-  return std::to_string(n) + suffix;
-}
-
 void set_text(engine::Control* c, const std::string& text) {
   if (auto* l = dynamic_cast<engine::Label*>(c)) l->set_text(text);
   if (auto* b = dynamic_cast<engine::Button*>(c)) b->set_text(text);
@@ -144,6 +134,9 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
   if (!table && !tour_ended) return;
   MapEditor* r = game_root();
 
+  // The race is over: what its last round still meant to do (a finished marble leaving the
+  // track's layers 3 s on) would pull a podium marble off the podium.
+  drop_round_waits();
   podium_shown.clear();
   place_podium_marbles();
   if (engine::Control* p = panel(m::kRewardPanel))
@@ -193,7 +186,7 @@ void Functions::get_reward(int64_t result, int64_t marble_count, int64_t track_c
   show(control(m::kRewardPanel, "Reward"));
   engine::Control* finished = control(m::kRewardPanel, "Reward/L_Finished");
   if (result > 0) {
-    set_text(finished, you_finished_tr + " " + place_text(result) + "!");
+    set_text(finished, you_finished_tr + " " + get_result_suffix(result) + "!");
     show(finished);
   } else {
     show(finished, false);

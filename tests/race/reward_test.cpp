@@ -216,6 +216,26 @@ TEST_F(RaceEnd, PodiumTakesTheRacingMarblesAndReplacesUnfitOnes) {
   }
 }
 
+TEST_F(RaceEnd, AMarbleThatFinishedJustBeforeStaysOnThePodium) {
+  game::PlacedObject* first = racer(ids[0], {300, 3000});
+  racer(ids[1], {500, 3000});
+  racer(ids[2], {700, 3000});
+  tree.step(1);
+  f->mixing = false;
+  f->start_time = f->race_clock_msec();
+  // The finish starts the 3 s wait after which a finished marble leaves the track's layers.
+  f->update_fin_marble_label(nullptr, first, false);
+  table()->set_visible(true);
+  f->show_reward_panel();
+  ASSERT_FALSE(f->podium_shown.empty());
+  ASSERT_EQ(f->podium_shown[0], first->id());
+  tree.step(4 * 60);
+  const uint32_t bit = 1u << m::kPodiumBit;
+  EXPECT_EQ(first->collision_layer(), bit);
+  EXPECT_EQ(first->collision_mask(), bit);
+  EXPECT_FALSE(first->trail_node()->stop_trail_update);
+}
+
 TEST_F(RaceEnd, MenuReloadsTheGameScene) {
   tree.register_scene(game::kGameScene, [] { return new game::MapEditor(); });
   f->show_reward_panel();
