@@ -2,12 +2,13 @@
 // leader, the last marble and the free camera; the check timers pick the leader and the last
 // marble; the fast-forward button toggles the game's speed. The anchor's per-step motion is
 // in race/per_step.cpp.
+#include "engine/render/camera.h"
+
 #include <algorithm>
 
 #include "engine/audio/sound_player.h"
 #include "engine/core/node_tree.h"
 #include "engine/core/timer.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "race/functions.h"
@@ -31,7 +32,8 @@ std::string marble_id_of(const engine::Node* n) {
 }
 
 engine::Node* entry_node(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() ? (entry.size() > 0 ? entry[0] : engine::Value()) : entry;
+  const engine::Value& v =
+      entry.is_array() ? (entry.size() > 0 ? entry[0] : engine::Value()) : entry;
   return dynamic_cast<engine::Node*>(v.as_object());
 }
 
@@ -46,9 +48,11 @@ void Functions::bind_camera(engine::ClassInfo& c) {
 
 void Functions::connect_check_timers() {
   if (engine::Timer* t = timer("Timer_CheckFirst"))
-    t->connect("timeout", [this](const engine::Args&) { _on_Timer_CheckFirst_timeout(); }, 0, id());
+    t->connect(
+        "timeout", [this](const engine::Args&) { _on_Timer_CheckFirst_timeout(); }, 0, id());
   if (engine::Timer* t = timer("Timer_CheckLast"))
-    t->connect("timeout", [this](const engine::Args&) { _on_Timer_CheckLast_timeout(); }, 0, id());
+    t->connect(
+        "timeout", [this](const engine::Args&) { _on_Timer_CheckLast_timeout(); }, 0, id());
 }
 
 std::vector<PlacedObject*> Functions::racing_marbles() const {
@@ -84,7 +88,8 @@ void Functions::set_button_icon(const char* button_id, const std::string& textur
   auto* icon = shape ? shape->find_child_of<engine::Sprite>("S_Icon") : nullptr;
   if (!icon) return;
   // The new picture keeps the size on screen the old one had.
-  const engine::Vec2 shown = icon->texture().empty() ? engine::Vec2{} : icon->texture().size() * icon->scale();
+  const engine::Vec2 shown =
+      icon->texture().empty() ? engine::Vec2{} : icon->texture().size() * icon->scale();
   engine::Texture t = engine::Texture::load("textures/" + texture);
   icon->set_texture(t);
   if (!t.empty() && shown.x > 0) icon->set_scale(shown / t.size());
@@ -127,7 +132,8 @@ void Functions::change_cam_mode() {
       if (cam_mode == 2 && check_first) check_first->start();
       if (cam_mode == 3 && check_last) check_last->start();
       engine::ObjectId& tracked = cam_mode == 2 ? first_marble : last_marble;
-      if (!engine::Object::get<engine::Node>(tracked) && !racing.empty()) tracked = racing.front()->id();
+      if (!engine::Object::get<engine::Node>(tracked) && !racing.empty())
+        tracked = racing.front()->id();
       if (follow) follow->make_current();
       set_button_icon(m::kCamButton, cam_mode == 2 ? "camfol-1st.png" : "camfol-last.png");
       break;
@@ -138,8 +144,8 @@ void Functions::change_cam_mode() {
         const double y = follow ? follow->global_position().y : free_cam->global_position().y;
         free_cam->set_global_position({540, y});
         free_cam->make_current();
-        set_button_icon(m::kCamButton, "move-cam.png");
       }
+      set_button_icon(m::kCamButton, "move-cam.png");
       break;
     }
   }

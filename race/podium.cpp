@@ -103,11 +103,14 @@ PlacedObject* Functions::podium_marble(const std::string& marble_id) {
   // None fit: a fresh copy of the marble from its files.
   std::vector<engine::ObjectId> before;
   for (engine::Node* n : r->objects->children()) before.push_back(n->id());
-  r->spawn_objs_on_event(engine::Array{engine::Array{marble_id}}, true, false, true, engine::Value(),
-                         {0, 0}, {0, 0});
+  r->spawn_objs_on_event(engine::Array{engine::Array{marble_id}}, true, false, true,
+                         engine::Value(), {0, 0}, {0, 0});
   for (engine::Node* n : r->objects->children()) {
     if (std::find(before.begin(), before.end(), n->id()) != before.end()) continue;
-    if (auto* o = dynamic_cast<PlacedObject*>(n); o && o->trail_node()) return o;
+    if (auto* o = dynamic_cast<PlacedObject*>(n); o && o->trail_node()) {
+      set_outline_texture(o);
+      return o;
+    }
   }
   engine::log_line("podium: no marble '" + marble_id + "' to show");
   return nullptr;

@@ -37,16 +37,6 @@ int64_t finish(int64_t reward, int64_t result) {
   return std::clamp<int64_t>(reward, 0, Functions::max_reward);
 }
 
-// "1st", "2nd", "3rd", "4th", "11th", "21st", "111st" (the roster never passes 100).
-std::string place_text(int64_t n) {
-  const int64_t last = n % 10;
-  const char* suffix = "th";
-  if (last == 1 && n != 11) suffix = "st";
-  if (last == 2 && n != 12) suffix = "nd";
-  if (last == 3 && n != 13) suffix = "rd";
-  return std::to_string(n) + suffix;
-}
-
 void set_text(engine::Control* c, const std::string& text) {
   if (auto* l = dynamic_cast<engine::Label*>(c)) l->set_text(text);
   if (auto* b = dynamic_cast<engine::Button*>(c)) b->set_text(text);
@@ -100,7 +90,8 @@ void Functions::connect_reward_panel() {
   p->set_visible(false);
   show(control(m::kRewardPanel, "NoInternet"), false);
   if (auto* b = dynamic_cast<engine::BaseButton*>(control(m::kRewardPanel, "Confirmation/TB_Menu")))
-    b->connect("button_up", [this](const engine::Args&) { _on_TB_Menu_button_up(); }, 0, id());
+    b->connect(
+        "button_up", [this](const engine::Args&) { _on_TB_Menu_button_up(); }, 0, id());
   // Texts of the panel in the active language.
   engine::Translations& texts = engine::Translations::global();
   auto word = [&texts](const char* key, std::string& into) {
@@ -143,9 +134,13 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
   if (!table && !tour_ended) return;
   MapEditor* r = game_root();
 
+  // The race is over: what its last round still meant to do (a finished marble leaving the
+  // track's layers 3 s on) would pull a podium marble off the podium.
+  drop_round_waits();
   podium_shown.clear();
   place_podium_marbles();
-  if (engine::Control* p = panel(m::kRewardPanel)) p->set_position(engine::Vec2{67.5, 960} + pixel_dif / 2);
+  if (engine::Control* p = panel(m::kRewardPanel))
+    p->set_position(engine::Vec2{67.5, 960} + pixel_dif / 2);
 
   auto roster = r ? r->category_slot(m::kSlotRoster) : engine::Value::ArrayRef();
   const int64_t marble_count = roster ? static_cast<int64_t>(roster->size()) : 0;
@@ -191,15 +186,15 @@ void Functions::get_reward(int64_t result, int64_t marble_count, int64_t track_c
   show(control(m::kRewardPanel, "Reward"));
   engine::Control* finished = control(m::kRewardPanel, "Reward/L_Finished");
   if (result > 0) {
-    set_text(finished, you_finished_tr + " " + place_text(result) + "!");
+    set_text(finished, you_finished_tr + " " + get_result_suffix(result) + "!");
     show(finished);
   } else {
     show(finished, false);
   }
   reward = tour ? tournament_reward(result, track_count, round_count, tour_player_reached_stage,
                                     tour_bracket)
-                : single_race_reward(result, marble_count, track_count, round_count,
-                                     race_duration, race_mode == 1 && dontbefirst);
+                : single_race_reward(result, marble_count, track_count, round_count, race_duration,
+                                     race_mode == 1 && dontbefirst);
   update_coins(0);
 }
 
@@ -212,7 +207,8 @@ void Functions::update_coins(double from) {
   auto* label = dynamic_cast<engine::Label*>(control(m::kRewardPanel, "Reward/Coins/L_Reward"));
   auto* tween = dynamic_cast<engine::Tween*>(control(m::kRewardPanel, "Tween"));
   if (!tween)
-    if (engine::Control* p = panel(m::kRewardPanel)) tween = p->find_child_of<engine::Tween>("Tween");
+    if (engine::Control* p = panel(m::kRewardPanel))
+      tween = p->find_child_of<engine::Tween>("Tween");
   const int64_t paid = reward;
   reward_shown = from;
   if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(from)));

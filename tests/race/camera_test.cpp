@@ -1,9 +1,10 @@
 // Camera modes, the leader and last-marble checks, and fast forward.
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/sound_player.h"
 #include "engine/core/timer.h"
-#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "game_scene.h"
 
@@ -31,7 +32,8 @@ struct CameraModes : GameScene {
   }
   std::string icon(const char* button) const {
     auto* b = dynamic_cast<game::PlacedObject*>(root->hud->find_child(button));
-    auto* s = b && b->shape_node() ? b->shape_node()->find_child_of<engine::Sprite>("S_Icon") : nullptr;
+    auto* s =
+        b && b->shape_node() ? b->shape_node()->find_child_of<engine::Sprite>("S_Icon") : nullptr;
     return s ? s->texture().path() : "";
   }
   engine::Node* follow_parent() const { return root->camfollow->parent(); }
@@ -100,7 +102,8 @@ TEST_F(CameraModes, FirstModeFollowsThePlayersMarbleElseAnyRacingOneElseTheAncho
 }
 
 TEST_F(CameraModes, ChecksPickTheLowestAndTheHighestRacingMarble) {
-  std::vector<game::PlacedObject*> ms = race({{"12", 3000}, {"13", 5200}, {"14", 4100}, {"15", 2500}});
+  std::vector<game::PlacedObject*> ms =
+      race({{"12", 3000}, {"13", 5200}, {"14", 4100}, {"15", 2500}});
   f->cam_mode = 1;
   f->change_cam_mode();  // mode 2: the first racing marble leads until checked
   EXPECT_EQ(f->first_marble, ms[0]->id());

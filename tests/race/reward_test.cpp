@@ -39,9 +39,9 @@ TEST(RewardFormula, SingleRaces) {
       {"never above 500", 1, 100, 10, 1, 100 * 60000, false, 500},
   };
   for (const RewardCase& c : cases)
-    EXPECT_EQ(game::single_race_reward(c.result, c.marbles, c.tracks, c.rounds, c.duration_ms,
-                                       c.halved),
-              c.coins)
+    EXPECT_EQ(
+        game::single_race_reward(c.result, c.marbles, c.tracks, c.rounds, c.duration_ms, c.halved),
+        c.coins)
         << c.what;
 }
 
@@ -89,8 +89,8 @@ struct RaceEnd : GameScene {
   // A racing marble of that id, spawned as a race spawns it.
   game::PlacedObject* racer(const std::string& id, engine::Vec2 at) {
     size_t before = root->objects->child_count();
-    root->spawn_objs_on_event(engine::Array{engine::Array{id}}, true, false, true, engine::Value(), at,
-                              {0, 0}, engine::Value(m::kCatRacing));
+    root->spawn_objs_on_event(engine::Array{engine::Array{id}}, true, false, true, engine::Value(),
+                              at, {0, 0}, engine::Value(m::kCatRacing));
     EXPECT_EQ(root->objects->child_count(), before + 1);
     return dynamic_cast<game::PlacedObject*>(root->objects->children().back());
   }
@@ -103,7 +103,8 @@ struct RaceEnd : GameScene {
 };
 
 TEST_F(RaceEnd, PaysTheRaceIntoSettingsKeepingOtherKeysAndDeletesTheAutosave) {
-  write_user_file("settings.cfg", "[Settings]\nmusic_volume = 30\ncoins = 100\nsel_trail = \"x\"\n");
+  write_user_file("settings.cfg",
+                  "[Settings]\nmusic_volume = 30\ncoins = 100\nsel_trail = \"x\"\n");
   write_user_file("race-autosave.cfg", "[Race]\ncurrent_leg = 1\n");
   f->show_reward_panel();
   EXPECT_TRUE(f->showing_reward);
@@ -199,7 +200,8 @@ TEST_F(RaceEnd, PodiumTakesTheRacingMarblesAndReplacesUnfitOnes) {
   ASSERT_TRUE(podium && podium->visible());
   double lowest_top = 0;
   for (const char* place : m::kPodiumPlaces)
-    lowest_top = std::max(lowest_top, podium->find_child_of<engine::Drawable>(place)->global_position().y);
+    lowest_top =
+        std::max(lowest_top, podium->find_child_of<engine::Drawable>(place)->global_position().y);
   bool bounced = false;
   for (int frame = 0; frame < 240; ++frame) {
     tree.step(1);
@@ -212,6 +214,26 @@ TEST_F(RaceEnd, PodiumTakesTheRacingMarblesAndReplacesUnfitOnes) {
     EXPECT_GT(at.x, 0) << i;
     EXPECT_LT(at.x, 1080) << i;
   }
+}
+
+TEST_F(RaceEnd, AMarbleThatFinishedJustBeforeStaysOnThePodium) {
+  game::PlacedObject* first = racer(ids[0], {300, 3000});
+  racer(ids[1], {500, 3000});
+  racer(ids[2], {700, 3000});
+  tree.step(1);
+  f->mixing = false;
+  f->start_time = f->race_clock_msec();
+  // The finish starts the 3 s wait after which a finished marble leaves the track's layers.
+  f->update_fin_marble_label(nullptr, first, false);
+  table()->set_visible(true);
+  f->show_reward_panel();
+  ASSERT_FALSE(f->podium_shown.empty());
+  ASSERT_EQ(f->podium_shown[0], first->id());
+  tree.step(4 * 60);
+  const uint32_t bit = 1u << m::kPodiumBit;
+  EXPECT_EQ(first->collision_layer(), bit);
+  EXPECT_EQ(first->collision_mask(), bit);
+  EXPECT_FALSE(first->trail_node()->stop_trail_update);
 }
 
 TEST_F(RaceEnd, MenuReloadsTheGameScene) {
