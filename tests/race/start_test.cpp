@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "game_scene.h"
 #include "race/tournament.h"
 #include "runtime/track_timer.h"
@@ -250,6 +251,50 @@ TEST_F(MixerCapacity, AHundredMarblesStayInTheDrumUntilTheStart) {
     const engine::Vec2 d = b->global_position() - mx->global_position();
     EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y), 475.0);  // inside the drum's ring
   }
+}
+
+}  // namespace
+namespace {
+
+using LoadingTaps = racetest::GameScene;
+
+// The on-screen body whose tap runs `func`.
+game::PlacedObject* button_on_screen(game::MapEditor* root, const std::string& func) {
+  for (engine::Node* n : root->hud->children()) {
+    auto* o = dynamic_cast<game::PlacedObject*>(n);
+    const engine::Vec2 at = o ? o->global_position() : engine::Vec2{-1, -1};
+    if (!o || at.x < 0 || at.x > 1080 || at.y < 0 || at.y > 1920) continue;
+    const engine::Value& vals = o->record.values()[static_cast<size_t>(game::Event::Click)];
+    for (const engine::Value& entry : vals.items())
+      for (const engine::Value& v : entry.items())
+        if (v.as_string() == func) return o;
+  }
+  return nullptr;
+}
+
+TEST_F(LoadingTaps, MenuButtonsIgnoreTapsWhileARaceLoads) {
+  fill_slot(game::menu::kSlotRoster, 3);
+  f->sel_tracks_ids = engine::Value::array({"default_track_0"});
+  f->slide_in(game::menu::kTracksMenu);
+  tree.step(90);
+  // The tracks menu's add button: its target is still to come, so a tap that reaches it says
+  // so in the log.
+  game::PlacedObject* add = button_on_screen(root, "add_more_tracks");
+  ASSERT_NE(add, nullptr);
+  engine::InputEventRef press(engine::pointer_button_event(add->global_position(), true));
+  auto tap = [&] {
+    add->call("_on_Body_input_event",
+              engine::Args{engine::Value(), engine::Value(static_cast<engine::Object*>(&press))});
+    tree.step(1);
+  };
+  f->start_btn_clicked();
+  ASSERT_TRUE(f->race_loading);
+  testsupport::LogCapture log;
+  tap();
+  EXPECT_FALSE(log.has("add_more_tracks"));
+  f->race_loading = false;
+  tap();
+  EXPECT_TRUE(log.has("add_more_tracks"));
 }
 
 }  // namespace
