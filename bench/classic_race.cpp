@@ -73,7 +73,8 @@ std::unique_ptr<b2World> copy_world(const b2World& from) {
       fd.restitution = f->GetRestitution();
       fd.isSensor = f->IsSensor();
       // The game keeps the bits on its body; 16 of them fit a fixture's filter.
-      const auto* owner = reinterpret_cast<const engine::Body*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+      const auto* owner =
+          reinterpret_cast<const engine::Body*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
       fd.filter.categoryBits = static_cast<uint16_t>(owner ? owner->collision_layer() : 1);
       fd.filter.maskBits = static_cast<uint16_t>(owner ? owner->collision_mask() : 1);
       c->CreateFixture(&fd);
@@ -113,8 +114,10 @@ int main() {
   auto list = root->category_slot(m::kSlotMarbles);
   roster->clear();
   for (int i = 0; i < kMarbles; ++i)
-    roster->push_back(engine::Value(engine::Array((*list)[static_cast<size_t>(i) % list->size()].items())));
-  f->sel_tracks_ids = engine::Value::array({"default_track_0", "default_track_1", "default_track_2"});
+    roster->push_back(
+        engine::Value(engine::Array((*list)[static_cast<size_t>(i) % list->size()].items())));
+  f->sel_tracks_ids =
+      engine::Value::array({"default_track_0", "default_track_1", "default_track_2"});
   auto legs = root->category_slot(m::kSlotLegs);
   *legs = f->sel_tracks_ids.items();
   f->current_menu = 5;
@@ -145,9 +148,10 @@ int main() {
     const int vel = world->velocity_iterations(), pos = world->position_iterations();
     for (int i = 0; i < steps; ++i) bare->Step(1.0f / 60.0f, vel, pos);
     const double bwall = since(b0);
-    std::printf("  bare Box2D: %6.2f s simulated in %6.3f s wall: %7.1fx (%d bodies, from the "
-                "release)\n",
-                steps / 60.0, bwall, steps / 60.0 / bwall, bare->GetBodyCount());
+    std::printf(
+        "  bare Box2D: %6.2f s simulated in %6.3f s wall: %7.1fx (%d bodies, from the "
+        "release)\n",
+        steps / 60.0, bwall, steps / 60.0 / bwall, bare->GetBodyCount());
   }
   fs::remove_all(user);
   return 0;

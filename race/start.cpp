@@ -36,7 +36,8 @@ PathObject* path_of(engine::Node* n) { return dynamic_cast<PathObject*>(n); }
 
 ObjLabel* rider_label(const Functions& f, const char* id) {
   PathObject* p = path_of(f.hud_object(id));
-  engine::Node* holder = p && p->rider() ? static_cast<engine::Node*>(p->rider()) : f.hud_object(id);
+  engine::Node* holder =
+      p && p->rider() ? static_cast<engine::Node*>(p->rider()) : f.hud_object(id);
   return holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
 }
 
@@ -239,7 +240,8 @@ void Functions::resume_load_tracks() {
             if (auto* b = dynamic_cast<PlacedBase*>(entry_node(inner));
                 !found && b && b->saved_id_text() == want)
               found = b;
-        } else if (auto* b = dynamic_cast<PlacedBase*>(entry_node(e)); b && b->saved_id_text() == want) {
+        } else if (auto* b = dynamic_cast<PlacedBase*>(entry_node(e));
+                   b && b->saved_id_text() == want) {
           found = b;
         }
       }
@@ -371,7 +373,8 @@ void Functions::play_spots_left_anim() {
   std::vector<PlacedObject*> marbles;
   if (auto racing = r->category_slot(m::kSlotRacing))
     for (const engine::Value& item : *racing)
-      if (auto* b = dynamic_cast<PlacedObject*>(entry_node(item)); b && !b->is_queued_for_deletion())
+      if (auto* b = dynamic_cast<PlacedObject*>(entry_node(item));
+          b && !b->is_queued_for_deletion())
         marbles.push_back(b);
   std::vector<engine::ObjectId> handles;
   for (PlacedObject* b : marbles) {
@@ -397,7 +400,8 @@ void Functions::play_spots_left_anim() {
     --cam_mode;
     change_cam_mode();
   } else if (cam_mode == 4 && race_mode == 1) {
-    if (auto* free_cam = dynamic_cast<engine::Drawable*>(r->cam)) free_cam->set_position(kStartView);
+    if (auto* free_cam = dynamic_cast<engine::Drawable*>(r->cam))
+      free_cam->set_position(kStartView);
   }
   if (PathObject* cam = path_of(r->objects ? r->objects->find_child(m::kCameraPath) : nullptr))
     if (engine::PathFollower* fol = cam->follower()) fol->set_unit_offset(0);

@@ -34,7 +34,8 @@ void TournamentBracket::_on_B_Continue_button_up() {
   Functions* f = functions();
   if (!f) return;
   MapEditor* r = f->game_root();
-  if (f->current_menu != 3) return;  // after a match: the next match comes with the bracket's rounds
+  if (f->current_menu != 3)
+    return;  // after a match: the next match comes with the bracket's rounds
   set_visible(false);
   f->current_menu = 5;
   f->show_added_marbles(true, false);

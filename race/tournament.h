@@ -15,9 +15,9 @@ class TournamentBracket : public engine::Control {
   static void bind(engine::ClassInfo& c);
   static constexpr const char* kName = "TournamentBracket";
 
-  bool bracket_updated = false;                // a result is in; the first stage stays as filled
+  bool bracket_updated = false;  // a result is in; the first stage stays as filled
   engine::Value marbles_backup = engine::Array{};  // the roster before the tournament
-  bool is_3rd_place_match = false;             // the next race is the match for third place
+  bool is_3rd_place_match = false;                 // the next race is the match for third place
 
   void _on_B_Continue_button_up();
 

@@ -54,10 +54,28 @@ TEST_F(LegDraw, GetRandomTracksDrawsByTheModeSettings) {
   };
   const Case cases[] = {
       {"none selected, 14 listed", false, false, false, engine::Array{}, true, 5, {}, 10, {}, true},
-      {"random, 2 selected, 5 wanted", true, false, false, texts({"default_track_1", "default_track_3"}),
-       true, 5, {"default_track_7"}, 5, {"default_track_1", "default_track_3"}, false},
-      {"repeat course keeps the legs", true, true, true, texts({"default_track_1"}), true, 5,
-       {"default_track_7", "default_track_8"}, 2, {"default_track_7", "default_track_8"}, true},
+      {"random, 2 selected, 5 wanted",
+       true,
+       false,
+       false,
+       texts({"default_track_1", "default_track_3"}),
+       true,
+       5,
+       {"default_track_7"},
+       5,
+       {"default_track_1", "default_track_3"},
+       false},
+      {"repeat course keeps the legs",
+       true,
+       true,
+       true,
+       texts({"default_track_1"}),
+       true,
+       5,
+       {"default_track_7", "default_track_8"},
+       2,
+       {"default_track_7", "default_track_8"},
+       true},
       {"no candidates", true, false, false, engine::Array{}, false, 5, {}, 0, {}, true},
   };
   for (const Case& c : cases) {
@@ -94,7 +112,8 @@ struct RaceStart : GameScene {
     fill_slot(m::kSlotRoster, 0);
     auto roster = slot(m::kSlotRoster);
     auto list = slot(m::kSlotMarbles);
-    for (size_t i = 0; i < marbles; ++i) roster->push_back(engine::Value(engine::Array((*list)[i].items())));
+    for (size_t i = 0; i < marbles; ++i)
+      roster->push_back(engine::Value(engine::Array((*list)[i].items())));
     f->sel_tracks_ids = texts(tracks);
     auto legs = slot(m::kSlotLegs);
     legs->clear();

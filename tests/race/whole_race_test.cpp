@@ -26,7 +26,8 @@ TEST_F(WholeRace, SixMarblesOverTwoTracksEachGetOneRecordInOrder) {
   auto roster = slot(m::kSlotRoster);
   auto list = slot(m::kSlotMarbles);
   roster->clear();
-  for (size_t i = 0; i < 6; ++i) roster->push_back(engine::Value(engine::Array((*list)[i].items())));
+  for (size_t i = 0; i < 6; ++i)
+    roster->push_back(engine::Value(engine::Array((*list)[i].items())));
   f->sel_tracks_ids = engine::Value::array({"default_track_0", "default_track_1"});
   *slot(m::kSlotLegs) = f->sel_tracks_ids.items();
   f->current_menu = 5;
