@@ -317,3 +317,24 @@ TEST_F(LoadingTaps, MenuButtonsIgnoreTapsWhileARaceLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+using NextRound = racetest::GameScene;
+
+TEST_F(NextRound, InATournamentTheContinueTextEndsTheMatchInsteadOfLoading) {
+  f->tournament = true;
+  f->continue_tr = "CONTINUE";
+  auto* path = dynamic_cast<game::PathObject*>(root->hud->find_child(game::menu::kNextRound));
+  ASSERT_TRUE(path && path->rider());
+  auto* label = path->rider()->find_child_of<game::ObjLabel>("Label");
+  ASSERT_NE(label, nullptr);
+  label->label_text = "CONTINUE";
+  const size_t legs = slot(game::menu::kSlotLegs)->size();
+  f->load_legs();
+  EXPECT_EQ(label->label_text, f->next_round_tr);
+  EXPECT_FALSE(f->race_loading);
+  EXPECT_EQ(slot(game::menu::kSlotLegs)->size(), legs);
+}
+
+}  // namespace
