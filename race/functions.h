@@ -319,6 +319,8 @@ class Functions : public ControllerSurface {
   void update_countdown();
   int countdown_shown = -1;  // index of the label shown, -1 none
   bool countdown_was_running = false;
+  double countdown_left = 0;    // seconds left at the last running step
+  int64_t countdown_go_at = 0;  // race clock when "GO!" came up
 
   // ---- legs (race/legs.cpp) ---------------------------------------------------------------
   void load_classic_race();

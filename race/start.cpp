@@ -350,8 +350,13 @@ void Functions::update_countdown() {
     // 3 s before the start "3", then a label a second; "GO!" from the start for a second.
     const double left = cd->time_left();
     want = left > 2 ? 0 : left > 1 ? 1 : 2;
-  } else if (countdown_was_running || countdown_shown == 3) {
-    want = (countdown_was_running || race_clock_msec() - start_time < 1000) ? 3 : -1;
+    countdown_left = left;
+  } else if (countdown_was_running && countdown_left < 0.1) {
+    // It ran out (a countdown stopped early, by the return to the menus, shows no "GO!").
+    countdown_go_at = race_clock_msec();
+    want = 3;
+  } else if (countdown_shown == 3 && race_clock_msec() - countdown_go_at < 1000) {
+    want = 3;
   }
   countdown_was_running = running;
   if (want == countdown_shown) return;

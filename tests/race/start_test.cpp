@@ -338,3 +338,34 @@ TEST_F(NextRound, InATournamentTheContinueTextEndsTheMatchInsteadOfLoading) {
 }
 
 }  // namespace
+
+namespace {
+
+using Countdown = racetest::GameScene;
+
+TEST_F(Countdown, LabelsFollowTheCountdownASecondApart) {
+  fill_slot(game::menu::kSlotRoster, 3);
+  f->sel_tracks_ids = engine::Value::array({"default_track_0"});
+  f->start_btn_clicked();
+  auto shown = [&]() -> std::string {
+    std::string out;
+    for (const char* id : {game::menu::kCountdown3, game::menu::kCountdown2,
+                           game::menu::kCountdown1, game::menu::kCountdownGo}) {
+      auto* l = dynamic_cast<engine::Drawable*>(root->hud->find_child(id)->find_child("Label"));
+      if (l && l->visible()) out += id;
+    }
+    return out;
+  };
+  tree.step(60 * 2 + 30);  // the load, then half a second of the countdown
+  EXPECT_EQ(shown(), game::menu::kCountdown3);
+  tree.step(60);
+  EXPECT_EQ(shown(), game::menu::kCountdown2);
+  tree.step(60);
+  EXPECT_EQ(shown(), game::menu::kCountdown1);
+  tree.step(60);
+  EXPECT_EQ(shown(), game::menu::kCountdownGo);
+  tree.step(60);
+  EXPECT_EQ(shown(), "");
+}
+
+}  // namespace
