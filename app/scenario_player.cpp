@@ -607,6 +607,11 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       engine::Array fresh;
       for (const Value& v : *c.value.as_array()) {
         std::string id = v.type() == engine::Type::String ? v.as_string() : v.to_string();
+        // Track ids stay texts, as the legs slot holds them.
+        if (id.rfind("default_track_", 0) == 0 || id.rfind("custom_track_", 0) == 0) {
+          fresh.push_back(Value(id));
+          continue;
+        }
         engine::Node* n = r->find_object(id);
         if (!n) n = find_named(r, id);
         if (!n) {

@@ -9,4 +9,7 @@ void Functions::bind_navigation(engine::ClassInfo& c) {
 
 void Functions::start_race_btn_clicked() { open_wizard(); }
 
+// Filled by the zoom slider's own work.
+void Functions::_on_ZoomSlider_value_changed(double) {}
+
 }  // namespace game

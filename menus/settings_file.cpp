@@ -9,5 +9,6 @@ void Functions::bind_settings_file(engine::ClassInfo& c) {
 
 // Filled by the settings file's own work.
 void Functions::load_settings() {}
+void Functions::save_marbles_settings() {}
 
 }  // namespace game

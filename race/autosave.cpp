@@ -5,5 +5,6 @@ namespace game {
 
 // Filled by the autosave's own work.
 void Functions::load_race_autosave() {}
+void Functions::autosave_race_progress() {}
 
 }  // namespace game

@@ -250,6 +250,10 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_roster(c);
   bind_tracks(c);
   bind_settings_file(c);
+  bind_start(c);
+  bind_finish(c);
+  bind_camera(c);
+  bind_reward(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------
@@ -337,7 +341,8 @@ void Functions::instance_panels() {
     if (folder.empty() || texts.load_folder(folder) <= 0)
       engine::log_line("controller: no translations in " + folder + "; texts show their keys");
   }
-  for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings}) {
+  for (const char* name :
+       {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel, menu::kPodium}) {
     if (r->hud2->find_child(name)) continue;
     std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
     engine::Node* n =
@@ -350,8 +355,12 @@ void Functions::instance_panels() {
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
     r->hud2->add_child(n);
   }
+  make_bracket_panel();
   connect_mode_settings();
   connect_wizard();
+  connect_check_timers();
+  connect_reward_panel();
+  connect_podium();
   // A missing panel has said so already; what a present one lacks is said here.
   std::vector<std::string> missing;
   for (const std::string& name : check_panels())
@@ -385,6 +394,23 @@ std::vector<std::string> Functions::check_panels() const {
       need(menu::kModeSettings, base + "/" + row.label);
     }
   }
+  if (!panel(menu::kRewardPanel)) {
+    missing.push_back(menu::kRewardPanel);
+  } else {
+    for (const char* n : menu::kRewardNodes)
+      if (!panel(menu::kRewardPanel)->get_node(n))
+        missing.push_back(std::string(menu::kRewardPanel) + "/" + n);
+  }
+  MapEditor* r = game_root();
+  engine::Node* podium = r && r->hud2 ? r->hud2->find_child(menu::kPodium) : nullptr;
+  if (!podium) {
+    missing.push_back(menu::kPodium);
+  } else {
+    for (const char* n : menu::kPodiumPlaces)
+      if (!podium->find_child(n)) missing.push_back(std::string(menu::kPodium) + "/" + n);
+    if (!podium->find_child(menu::kPodiumArea))
+      missing.push_back(std::string(menu::kPodium) + "/" + menu::kPodiumArea);
+  }
   return missing;
 }
 
@@ -395,7 +421,7 @@ void Functions::start_up() {
   MapEditor* r = game_root();
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())
-    for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings})
+    for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel})
       if (engine::Control* p = panel(name); p && !p->own_font()) {
         auto font = std::make_shared<engine::Font>(r->fonts[0], 56);
         for (size_t i = 1; i < r->fonts.size(); ++i) font->add_fallback(r->fonts[i]);

@@ -25,6 +25,7 @@ namespace game {
 
 class MapEditor;
 class PlacedObject;
+class TournamentBracket;
 
 // The time-left label of the timed modes: "MM:SS.hh". The hundredths are the fraction
 // printed with two decimals without its "0."; a fraction that rounds up to a whole second
@@ -37,6 +38,33 @@ std::string title_case(const std::string& text);
 // The fewest marbles of an elimination race: per team in a team race (never dividing by
 // fewer than two teams, at least 2), else for the whole roster.
 int64_t elimination_minimum(int64_t elim_per_round, bool teams, int64_t num_teams);
+
+// Results (race/results.cpp). "1st", "2nd", "3rd", "4th", "11th", "21st", "111st".
+std::string get_result_suffix(int64_t n);
+// Short number text: plain below `threshold`, else hundreds over 1000 with K, M, B, T
+// ("12.3K", "1000K" where the loop stops at exactly 1000).
+std::string simplify_num(int64_t num, int64_t threshold = 10000);
+bool sort_pts_results(const engine::Value& a, const engine::Value& b);   // highest total first
+bool sort_time_results(const engine::Value& a, const engine::Value& b);  // earliest, untimed last
+// A record's time as the table shows it: "MM:SS.hh", a text time unchanged.
+std::string result_time_text(const engine::Value& t);
+// The rows of the results table from the race records: legs joined by mode, one row per id.
+engine::Array results_order(const engine::Value& race_results, int64_t race_mode, bool dontbefirst,
+                            bool dontexplode);
+// How many trail samples a second a race of `marbles` takes (seconds between two).
+double trail_lapse_for(size_t marbles);
+// Whether an outline on a marble of this tint is drawn white (a dark marble).
+bool dark_marble(engine::Color tint);
+// Coins of a single race: the roster size (2 to 50) less the place (1 to 50) plus one, plus
+// the legs and rounds; short races are capped (10 under 15 s, 20 under 30 s, 30 under a
+// minute), longer ones earn 5 a whole minute. Classic with "don't be first" halves it; first
+// place adds 5; never above 500. A result of 0 (no place) gets no first-place bonus.
+int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                           int64_t round_count, int64_t duration_ms, bool halved);
+// Coins of a tournament: (legs + rounds + stage reached) times the bracket size, with the
+// same first-place bonus and cap.
+int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
+                          int64_t reached_stage, int64_t bracket);
 
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
@@ -270,6 +298,41 @@ class Functions : public ControllerSurface {
 
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
+  void _on_ZoomSlider_value_changed(double v);
+
+  // ---- race start (race/start.cpp) --------------------------------------------------------
+  void start_btn_clicked();
+  void resume_start_btn();
+  void load_legs();
+  void resume_load_tracks();
+  void resume_anims_and_start_cd();
+  void del_spawned_objs_and_reset_mixer();
+  void play_spots_left_anim();
+  // Taps on menu-map objects wait while a race loads: the tracks menu is still on screen.
+  bool taps_ignored() const override { return race_loading; }
+  // The one race clock, in milliseconds of game time: steps the game ran (not paused) x
+  // 1000 / 60, so fast forward and pause leave times, clocks and rewards in step. The start
+  // stamps, round times and the race duration all read it.
+  int64_t race_clock_msec() const;
+  void show_loading_label(bool show);
+  // The countdown labels follow the countdown timer's time left.
+  void update_countdown();
+  int countdown_shown = -1;  // index of the label shown, -1 none
+  bool countdown_was_running = false;
+  double countdown_left = 0;    // seconds left at the last running step
+  int64_t countdown_go_at = 0;  // race clock when "GO!" came up
+
+  // ---- legs (race/legs.cpp) ---------------------------------------------------------------
+  void load_classic_race();
+  void get_random_tracks(int64_t num_tracks, bool check_repeat = false);
+  void move_missing_parts_end_line(bool hide_elim_line = false,
+                                   const std::string& finish_line_name = "finish line");
+  // The leg markers' first place and step.
+  engine::Vec2 leg_start() const;
+  engine::Vec2 leg_step() const;
+  // The race objects of the mixer (null when missing).
+  PlacedObject* mixer() const;
+  void arm_mixer(bool on);
 
   // ---- roster (menus/roster.cpp) ----------------------------------------------------------
   int64_t get_current_team_num_marbles(int64_t team_id) const;
@@ -278,6 +341,78 @@ class Functions : public ControllerSurface {
   void upd_add_rem_btns_visibility();
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
 
+  // ---- finishes and records (race/finish.cpp) ---------------------------------------------
+  void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
+  int64_t get_marble_team_idx(engine::Node* marble) const;
+  void classic_race_ended();
+  void unlock_achievement(const std::string& achievement);
+  // The waits a round starts are owned by this node; clearing the round frees it, so a wait
+  // still pending then never writes into the next round's records.
+  engine::ObjectId round_owner();
+  void drop_round_waits();
+
+  // ---- results table (race/results.cpp) --------------------------------------------------
+  void show_race_results(engine::Node* table, int64_t finished, int64_t marble_count,
+                         int64_t marbles_left);
+  engine::Node* results_table() const;  // the rich-text child of 660
+  bool bracket_showing() const;         // the tournament bracket panel is visible
+
+  // ---- restart (race/restart.cpp) ---------------------------------------------------------
+  void restart_race();
+
+  // ---- marble preparation (race/prepare.cpp) ----------------------------------------------
+  void disable_marbles_col();
+  void set_outline_texture(engine::Node* marble, bool is_btn = false);
+  void set_outline_shader(engine::Node* marble);
+  void disable_obj_collision(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void play_marble_fin_snd();
+  void show_round_number();
+
+  // ---- camera and speed (race/camera.cpp) ------------------------------------------------
+  void change_cam_mode();
+  void _on_Timer_CheckFirst_timeout();
+  void _on_Timer_CheckLast_timeout();
+  void fast_forward();
+  // The first node of every item of the racing slot that is still alive.
+  std::vector<PlacedObject*> racing_marbles() const;
+  bool is_racing(engine::ObjectId marble) const;
+  // The follow camera hangs on `on` (the anchor when null) at its origin.
+  void hang_follow_camera(engine::Node* on);
+  // The picture of a race-screen button (`S_Icon` of its collision node).
+  void set_button_icon(const char* button_id, const std::string& texture);
+  void connect_check_timers();
+
+  // ---- end of a single race (race/reward.cpp, race/podium.cpp) -----------------------------
+  static constexpr int64_t max_reward = 500;
+  int64_t reward = 0;       // coins of the current payment
+  double reward_shown = 0;  // the figure counted up on the panel
+  // The reward button closes the panel (after an ad reward) instead of reloading the scene;
+  // its text is `menu_tr` or `close_tr` and never decides.
+  bool reward_btn_closes = false;
+  std::string you_finished_tr = "You finished", menu_tr = "MENU", close_tr = "CLOSE";
+  std::string ad_completed_tr = "Ad video completed!";
+  void show_reward_panel(engine::Node* obj = nullptr, engine::Node* body = nullptr,
+                         bool tour_ended = false);
+  void get_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                  int64_t round_count, bool tour = false);
+  void update_coins(double from = 0);
+  void _on_TB_Menu_button_up();
+  // Legs of the race for the reward: the track ids of slot 5 (not the closing lines).
+  int64_t reward_track_count() const;
+  bool results_table_shown() const;
+  void connect_reward_panel();
+  // Podium (race/podium.cpp).
+  void place_podium_marbles();
+  // A usable marble of that id from the race layer, else a fresh one; null when neither.
+  PlacedObject* podium_marble(const std::string& marble_id);
+  void enable_podium_collision(bool disable = false);
+  void _on_podium_marble_entered(engine::Node* body);
+  void connect_podium();
+  std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
+  // Back to the menus without reloading the scene (the navigation's in-place return).
+  void return_to_menu_in_place();
+  void refresh_coins_label();  // the shop's coin label
+
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
   void restore_bracket_textures();                              // race/tournament.cpp
@@ -285,9 +420,22 @@ class Functions : public ControllerSurface {
   void play_next_song(double fade_in = 0);                      // menus/options.cpp
   void end_btc_dontexplode_round();                             // race/timed_modes.cpp
   void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
+  void end_btb_round();                                         // race/timed_modes.cpp
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
   void load_settings();  // menus/settings_file.cpp
+  void save_marbles_settings();                                 // menus/settings_file.cpp
+  void autosave_race_progress();                                // race/autosave.cpp
+  void load_elimination_round();                                // round-based modes
+  void load_points_round();
+  void load_beat_the_clock_round();
+  void load_beat_the_boss_round();
+  void update_bracket(const engine::Value& winner, int64_t stage, bool third_place_ended = false);
+  void make_bracket_panel();  // race/tournament.cpp
+  TournamentBracket* bracket_panel() const;
+  bool is_3rd_place_match() const;
+  // A copy of the current match's list for the roster (the match itself stays in order).
+  engine::Value current_match_copy();
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
@@ -297,6 +445,10 @@ class Functions : public ControllerSurface {
   static void bind_roster(engine::ClassInfo& c);
   static void bind_tracks(engine::ClassInfo& c);
   static void bind_settings_file(engine::ClassInfo& c);
+  static void bind_start(engine::ClassInfo& c);
+  static void bind_finish(engine::ClassInfo& c);
+  static void bind_camera(engine::ClassInfo& c);
+  static void bind_reward(engine::ClassInfo& c);
 
  private:
   bool panels_made_ = false;

@@ -176,6 +176,8 @@ void Functions::add_richtextlabels() {
     auto* t = new engine::RichText();
     t->set_name("RichTextLabel");
     t->set_markup_enabled(true);
+    // The buttons under a table (the classic continue) take their taps through it.
+    t->set_mouse_filter(engine::MouseFilter::Pass);
     if (engine::TextScrollBar* bar = t->scroll_bar()) bar->set_modulate({1, 1, 1, 0});
     t->set_font(make_font(size));
     t->set_size(box);

@@ -42,6 +42,9 @@ void Functions::on_physics_process(double /*dt*/) {
   if (!step_nodes.found) find_step_nodes();
   const StepNodes& n = step_nodes;
 
+  // 0. The countdown labels follow the countdown.
+  update_countdown();
+
   // 1. Colour effects of the menu.
   for (int i = 0; i < 3; ++i)
     if (auto* b = engine::Object::get<engine::Node>(n.rainbow[i]))

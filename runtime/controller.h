@@ -52,6 +52,9 @@ class ControllerSurface : public engine::Node {
   // Whether `body` was made from the boss template (the menu map's object file `obj_1561`).
   virtual bool is_boss_marble(const engine::Node* body) const;
 
+  // Taps on menu-map objects are dropped while this says so (fired clicks still run).
+  virtual bool taps_ignored() const { return false; }
+
   virtual void update_fin_marble_label(engine::Node* /*obj*/, engine::Node* /*body*/,
                                        bool /*eliminated*/) {}
   virtual void end_beat_the_boss() {}

@@ -46,6 +46,9 @@ inline constexpr const char* kRemoveTracks = "1864";
 inline constexpr const char* kRepeatTracks = "1865";
 inline constexpr const char* kNamesToggle = "1866";
 inline constexpr const char* kRaceBtnsToggle = "1867";
+inline constexpr const char* kStartButton = "1868";    // the tracks menu's START
+inline constexpr const char* kRestartButton = "1869";  // the race bar's restart
+inline constexpr const char* kHomeButton = "1870";     // the race bar's return to the menus
 inline constexpr const char* kTimeLeft = "1032";  // sliding; label child `Label`
 inline constexpr const char* kShop = "1036";      // child `Shop`
 inline constexpr const char* kDefaultOutline = "1039";
@@ -78,6 +81,8 @@ inline constexpr ContractObject kHudObjects[] = {
     {kChromeMarble, false, nullptr},  {kDragToggle, false, nullptr},
     {kRemoveTracks, false, nullptr},  {kRepeatTracks, false, nullptr},
     {kNamesToggle, false, nullptr},   {kRaceBtnsToggle, false, nullptr},
+    {kStartButton, false, nullptr},   {kRestartButton, false, nullptr},
+    {kHomeButton, false, nullptr},
     {kTimeLeft, true, "Label"},       {kShop, false, nullptr},
     {kDefaultOutline, false, nullptr}, {kPriceButton, false, nullptr},
     {kDefaultBgColor, false, nullptr}, {kDefaultObstacleColor, false, nullptr},
@@ -175,8 +180,11 @@ struct FixedSlot {
 inline constexpr int kCatAllMarbles = 2;  // slot 1
 inline constexpr int kCatPlayer = 3;      // slot 2
 inline constexpr int kCatRacing = 9;      // slot 7: marbles spawn into it
+inline constexpr int kCatFinished = 8;    // slot 8: the finish counts marbles into it
+inline constexpr int kCatRoster = 11;     // slot 10: the race-start object spawns it
 inline constexpr FixedSlot kFixedSlots[] = {
-    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer}, {kSlotRacing, kCatRacing}};
+    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer},   {kSlotRacing, kCatRacing},
+    {kSlotFinished, kCatFinished},  {kSlotRoster, kCatRoster}};
 
 // ---- run-function names the menu map's records call -----------------------------------------
 
@@ -214,6 +222,22 @@ inline constexpr const char* kRunFunctions[] = {
 inline constexpr const char* kStartRaceOptions = "StartRaceOptions";
 inline constexpr const char* kModeSettings = "ModeSettings";
 inline constexpr const char* kPanelFolder = "interface/panels";
+inline constexpr const char* kRewardPanel = "Reward";
+inline constexpr const char* kPodium = "Podium";
+
+// The reward panel's nodes.
+inline constexpr const char* kRewardNodes[] = {
+    "L_RewardTitle", "Reward", "Reward/L_Finished", "Reward/Coins", "Reward/Coins/L_Reward",
+    "NoInternet", "Tween", "Confirmation", "Confirmation/TB_Menu"};
+// The podium's places (each a static body whose shapes the marbles land on) and the area
+// that throws back the marbles landing there.
+inline constexpr const char* kPodiumPlaces[] = {"FirstPlace", "SecondPlace", "ThirdPlace"};
+inline constexpr const char* kPodiumArea = "BounceArea";
+// How high above its place each podium marble is dropped (first, second, third).
+inline constexpr double kPodiumDrop[] = {1300, 1000, 700};
+// The podium's own collision bit: its places and the marbles on it use only this one, so
+// nothing of the race or the screen layers touches them.
+inline constexpr int kPodiumBit = 15;
 
 inline constexpr const char* kWizardNodes[] = {
     "ContinueOrNew", "ContinueOrNew/L_LastRaceInfo", "ContinueOrNew/B_ContinueRace",

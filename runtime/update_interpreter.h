@@ -76,6 +76,9 @@ class UpdateInterpreter {
   // animator restarts its path, backwards when asked.
   void update_anim_tween(engine::Tween* animator, const std::string& command,
                          bool backwards = false);
+  // Clears what play spawned (group `spawned_on_test`): out of its categories, freed at the
+  // end of the frame; the follow camera is kept.
+  void del_spawned_objs();
 
  private:
   using Entry = CompiledEntry;
@@ -105,7 +108,6 @@ class UpdateInterpreter {
   void camera(const Entry& e, engine::Node* body);
   void audio(const Entry& e);
   void spawn_objs(const Entry& e);
-  void del_spawned_objs();
   void edit_categories(const Entry& e, engine::Node* owner, engine::Node* body);
 
   SceneRoot& root_;

@@ -209,8 +209,10 @@ void NodeTree::physics_tick() {
   ++physics_frames_;
   refresh_callees();
   run_callees(physics_callees_, true, physics_step_);
-  if (!paused_)
+  if (!paused_) {
+    ++game_steps_;
     each_hook([this](FrameHook* h) { h->physics_step(physics_step_); });
+  }
   flush_deferred();
   each_hook([](FrameHook* h) { h->end_of_step(); });
   flush_frees();

@@ -56,6 +56,9 @@ class NodeTree {
   void step(int frames);  // `frames` frames of one fixed step each (tests, headless runs)
   double physics_step() const { return physics_step_; }
   uint64_t physics_frames() const { return physics_frames_; }
+  // Physics ticks that stepped the world (not paused): the game's own time, which a time
+  // scale speeds up in real time but never shortens.
+  uint64_t game_steps() const { return game_steps_; }
   uint64_t process_frames() const { return process_frames_; }
   void set_time_scale(double s) { time_scale_ = s < 0 ? 0 : s; }
   double time_scale() const { return time_scale_; }
@@ -126,7 +129,7 @@ class NodeTree {
   double accumulator_ = 0;
   double time_scale_ = 1;
   bool paused_ = false;
-  uint64_t physics_frames_ = 0, process_frames_ = 0;
+  uint64_t physics_frames_ = 0, process_frames_ = 0, game_steps_ = 0;
   struct Deferred {
     std::function<void()> fn;
     ObjectId owner;

@@ -67,6 +67,8 @@ class PhysicsWorld : public Node, public FrameHook {
   ObjectId keep_until_frame_end(std::unique_ptr<Object> o);
 
   size_t body_count() const { return bodies_.size(); }
+  // The Box2D world itself, read-only: benchmarks copy its bodies for a bare baseline.
+  const b2World* box2d() const { return b2_.get(); }
 
   // FrameHook.
   void physics_step(double dt) override;

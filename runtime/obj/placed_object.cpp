@@ -11,6 +11,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "runtime/controller.h"
 #include "runtime/event_depth.h"
 #include "runtime/obj/axle.h"
 #include "runtime/obj/laser_beam.h"
@@ -111,7 +112,7 @@ void PlacedObject::bind(engine::ClassInfo& c) {
   c.method<P>("_on_Body_input_event", [](P& p, const engine::Args& a) {
     auto* ev = a.size() > 1 ? dynamic_cast<engine::InputEventRef*>(a[1].as_object()) : nullptr;
     SceneRoot* r = scene_root_of(&p);
-    if (ev && r && r->playing() &&
+    if (ev && r && r->playing() && !r->controller().taps_ignored() &&
         engine::event_is_action_pressed(ev->event(), engine::Action::Click))
       p.on_click_event();
     return engine::Value();

@@ -154,6 +154,22 @@ TEST(Tree, PauseStopsPausableNodesOnly) {
   EXPECT_EQ(b, 2);
 }
 
+// Game time counts the steps the world took: a paused game adds none, a faster game takes
+// more steps per real second but each is still one step of game time.
+TEST(Tree, GameStepsSkipPauseAndFollowTheTimeScale) {
+  NodeTree tree;
+  tree.step(30);
+  EXPECT_EQ(tree.game_steps(), 30u);
+  tree.set_paused(true);
+  tree.step(30);
+  EXPECT_EQ(tree.game_steps(), 30u);
+  EXPECT_EQ(tree.physics_frames(), 60u);
+  tree.set_paused(false);
+  tree.set_time_scale(2);
+  for (int i = 0; i < 60; ++i) tree.iteration(1.0 / 60);
+  EXPECT_EQ(tree.game_steps(), 150u);
+}
+
 TEST(Tree, SceneChangeHappensAtEndOfFrame) {
   NodeTree tree;
   int made = 0;

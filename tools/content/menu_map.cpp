@@ -214,7 +214,7 @@ void tracks_menu(MapScene& s, IdGen& id) {
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110), {-260, 620});
   p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110), {-125, 620});
   p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 110), {10, 620});
-  p.add(button(id(), "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
+  p.add(button(m::kStartButton, "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
   // The tracks menu's own click event is fired when a saved race is continued: it slides
   // the menu in and shows the track list. It is fired by the controller, never tapped.
   Value objs = back->record.objs(), atbs = back->record.atbs(), vals = back->record.values();
@@ -234,7 +234,7 @@ PlacedObject* slider(MapScene& s, PlacedObject* o, Vec2 from, Vec2 to) {
   return o;
 }
 
-void race_screen(MapScene& s, IdGen& id) {
+void race_screen(MapScene& s, IdGen& /*id*/) {
   // The race buttons along the top, sliding down from above.
   PlacedObject* bar = body(m::kRaceButtons, {}, Shape::rect(1040, 140), {kBar, "#24324acc"});
   Panel p(s, bar, {540, kAbove}, {540, 110});
@@ -251,12 +251,25 @@ void race_screen(MapScene& s, IdGen& id) {
       {m::kDragToggle, "interface/icons/drag.png", ui::kPurple, "drag_button_clicked"},
       {m::kNamesToggle, "interface/icons/names.png", ui::kPink, "toggle_labels_visibility"},
       {m::kRaceBtnsToggle, "interface/icons/eye.png", ui::kGrey, "toggle_race_btns_visibility"},
-      {id(), "interface/icons/restart.png", ui::kPlay, "restart_race"},
-      {id(), "interface/icons/home.png", ui::kRed, "return_to_menu"},
+      {m::kRestartButton, "interface/icons/restart.png", ui::kPlay, "restart_race"},
+      {m::kHomeButton, "interface/icons/home.png", ui::kRed, "return_to_menu"},
   };
   double x = -427;
   for (const B& b : bar_buttons) {
-    p.add(round_button(b.id, b.icon, b.colour, b.func, 104), {x, 0});
+    PlacedObject* rb = round_button(b.id, b.icon, b.colour, b.func, 104);
+    if (b.id == m::kRestartButton) {
+      // A restart counts down again.
+      Value objs = rb->record.objs(), atbs = rb->record.atbs(), vals = rb->record.values();
+      set_event(objs, atbs, vals, 2,
+                Array{Value("Self"), Value("Map"), Value(std::string("timer_") + m::kCountdownTimer)},
+                Array{Value(Array{}), Value::array({"run_func", "run_sel_func"}),
+                      Value::array({"timer_state", "timer_new_state"})},
+                Array{Value(Array{}), Value::array({true, b.func}), Value::array({true, "reset"})});
+      rb->record.set_objs(objs);
+      rb->record.set_atbs(atbs);
+      rb->record.set_values(vals);
+    }
+    p.add(rb, {x, 0});
     x += 122;
   }
 
@@ -291,8 +304,21 @@ void race_screen(MapScene& s, IdGen& id) {
   fixed(s, hidden(results), {540, 1000});
   fixed(s, hidden(text_holder(m::kNoteHolder, "Added!", 60, ui::kPlay)), {540, 1500});
 
-  // The race-start object: its click event is fired just before the first leg loads.
+  // The race-start object: its click event is fired just before the first leg loads. It
+  // spawns every marble of the roster, in random order, into the mixer and the racing slot.
   PlacedObject* start = body(m::kRaceStart, {}, Shape::rect(10, 10), {});
+  Value objs = start->record.objs(), atbs = start->record.atbs(), vals = start->record.values();
+  set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
+            Array{Value(Array{}),
+                  Value::array({"spawn_objs", "from_category", "category_to_spawn", "spawn_all_items",
+                                "spawn_rand_order", "spawn_fixed_pos", "spawn_pos_start", "spawn_pos_offset",
+                                "add_spawned_to_cat", "add_spawned_sel_cat"})},
+            Array{Value(Array{}), Value::array({true, true, m::kCatRoster, true, true, true, Value(kSpawnAt),
+                                                Value(kSpawnAt), true, m::kCatRacing})});
+  start->record.set_objs(objs);
+  start->record.set_atbs(atbs);
+  start->record.set_values(vals);
+  start->record.set_rates(Value::array({0, 0, 100}));
   fixed(s, start, {-200, -200});
 }
 
@@ -382,9 +408,21 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
   // Leg markers: the first leg lands at 4, each further one a step of (5 - 4) lower.
   s.add(body(m::kLegMarkerFirst, kFirstLeg, Shape::rect(10, 10), {}));
   s.add(body(m::kLegMarkerStep, kFirstLeg + Vec2{0, kLegHeight}, Shape::rect(10, 10), {}));
-  // End-of-course parts, moved to the finish line: a floor and its edge.
-  s.add(wall(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, kW, 40));
-  s.add(wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 240}, kW, 40));
+  // End-of-course parts, moved to the finish line. 605 guides the marbles onto the line: two
+  // walls from above it down past the floor, joined below the floor so they are one body;
+  // nothing stops a marble on the line. 1759, 1700 below the line, is the floor the
+  // finished marbles come to rest on; bit 11 keeps it under them after they leave the race.
+  {
+    const double top = -1400, bottom = 1800, t = 40, half = kW / 2;
+    std::vector<Vec2> guide = {{-half - t, top},      {-half, top},          {-half, bottom - t},
+                               {half, bottom - t},    {half, top},           {half + t, top},
+                               {half + t, bottom},    {-half - t, bottom}};
+    s.add(body(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, Shape::poly(guide), {"", ui::kInk}));
+  }
+  PlacedObject* floor = wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 1900}, kW, 40);
+  floor->set_collision_layer_bit(11, true);
+  floor->set_collision_mask_bit(11, true);
+  s.add(floor);
   // The camera path: its rider carries the follow camera during a round.
   PlacedObject* cam = body(id(), {}, Shape::rect(10, 10), {});
   PathObject* cp = slide_path(m::kCameraPath, cam, kMixerAt, kFirstLeg + Vec2{0, kLegHeight * 10}, 30);
@@ -439,7 +477,7 @@ bool write_menu_map(Output& out) {
   for (const MarbleDef& md : marbles()) {
     PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55), {md.texture, "#ffffff"});
     b->obj_name = md.name + " btn";  // how the menus tell a marble button
-    hud(b);
+    hud(still(b));
     b->set_visible(false);
     marble_button_click(b, std::to_string(md.template_id));
     s.add(b);
@@ -452,6 +490,28 @@ bool write_menu_map(Output& out) {
   fin->body_mode = 3;
   on_collision(fin, "update_fin_marble_label");
   s.keep_for_spawning(fin);
+  // Below the line a second sensor counts the marble out of the race (racing to finished,
+  // one marble less on counter 0). It lies far enough below that no marble reaches both in
+  // one step, so the finish handler still sees it racing. Narrower, so the line is the
+  // pair's reference when they spawn.
+  PlacedObject* fin_count = body(id(), {540, 960 + 250}, Shape::rect(1000, 40), {});
+  fin_count->obj_name = "finish count";
+  fin_count->body_mode = 3;
+  {
+    Value o = fin_count->record.objs(), a = fin_count->record.atbs(), v = fin_count->record.values();
+    set_event(o, a, v, 1, Array{Value("Self"), Value("Map"), Value(std::string("counter_") + m::kMarbleCounter)},
+              Array{Value(Array{}),
+                    Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs",
+                                  "edit_cat_action", "edit_cat_clear"}),
+                    Value::array({"counter_val", "counter_new_val", "counter_val_mode"})},
+              Array{Value(Array{}), Value::array({true, m::kCatRacing, m::kCatFinished, 3, "move", false}),
+                    Value::array({true, -1, 0})});
+    fin_count->record.set_objs(o);
+    fin_count->record.set_atbs(a);
+    fin_count->record.set_values(v);
+    fin_count->record.set_rates(Value::array({0, 100, 0}));
+  }
+  s.keep_for_spawning(fin_count);
   PlacedObject* elim = body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
   elim->obj_name = "finish line elim";
   elim->body_mode = 3;
@@ -482,7 +542,8 @@ bool write_menu_map(Output& out) {
         items.push_back(item(templates.front()));
         break;
       case m::kSlotFinishLine:
-        items.push_back(item(fin));
+        items.push_back(Value::array({Value(static_cast<engine::Object*>(fin)),
+                                      Value(static_cast<engine::Object*>(fin_count))}));
         break;
       case m::kSlotElimLine:
         items.push_back(item(elim));

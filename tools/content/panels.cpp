@@ -1,10 +1,14 @@
-// The controller's panels as saved scenes of the data folder: the start-race wizard and the
-// mode settings. The controller instances them under `HUD2` and connects their controls;
+// The controller's panels as saved scenes of the data folder: the start-race wizard, the mode
+// settings, the reward panel and the podium. The controller instances them under `HUD2` and connects their controls;
 // the node names come from runtime/menu_contract.h.
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/anim/tween.h"
 #include "engine/io/scene_codec.h"
+#include "engine/physics/area.h"
+#include "engine/physics/shapes.h"
+#include "engine/render/polygon.h"
 #include "engine/ui/boxes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -196,6 +200,87 @@ engine::Node* mode_settings() {
   return p;
 }
 
+engine::Node* reward_panel() {
+  constexpr Vec2 kSize{945, 760};
+  auto* p = new engine::Panel();
+  p->set_name(m::kRewardPanel);
+  // Placed by the controller when it shows; this is where it waits.
+  p->set_rect({{67.5, 600}, kSize});
+  p->set_visible(false);
+  card(p, kSize);
+  label(p, "L_RewardTitle", "RACE FINISHED", {{40, 40}, {865, 120}});
+  engine::Control* box = page(p, "Reward", kSize, true);
+  label(box, "L_Finished", "You finished 1st!", {{40, 200}, {865, 110}});
+  engine::Control* coins = page(box, "Coins", {865, 160}, true);
+  coins->set_position({40, 330});
+  auto* coin = add<engine::ImageBox>(coins, "TR_Coin", {{220, 10}, {140, 140}});
+  coin->texture = engine::Texture::load("textures/coin.png");
+  coin->fit = engine::ImageFit::KeepAspectCentered;
+  label(coins, "L_Reward", "+0", {{380, 0}, {400, 160}}, engine::TextAlign::Left);
+  engine::Control* offline = page(p, "NoInternet", kSize, false);
+  label(offline, "L_NoInternet", "", {{40, 200}, {865, 110}});
+  label(offline, "L_Message", "", {{40, 330}, {865, 160}});
+  auto* tween = new engine::Tween();
+  tween->set_name("Tween");
+  p->add_child(tween);
+  auto* conf = add<engine::Control>(p, "Confirmation", {{0, 560}, {kSize.x, 170}});
+  conf->set_mouse_filter(engine::MouseFilter::Pass);
+  button(conf, "TB_Menu", "MENU", {{272, 10}, {400, 150}});
+  return p;
+}
+
+// The podium's steps: where each place's top is, its width, and its colour.
+struct Step {
+  const char* name;
+  Vec2 top;
+  double width;
+  engine::Color colour;
+};
+
+engine::Node* podium() {
+  const uint32_t bit = 1u << m::kPodiumBit;
+  auto* p = new engine::Drawable();
+  p->set_name(m::kPodium);
+  p->set_visible(false);
+  // The steps stand just above the reward panel (its top at y 960), so neither hides the other.
+  constexpr double kBottom = 950;
+  const Step steps[] = {{m::kPodiumPlaces[0], {540, 700}, 300, {0.98, 0.78, 0.18, 1}},
+                        {m::kPodiumPlaces[1], {230, 790}, 300, {0.75, 0.78, 0.82, 1}},
+                        {m::kPodiumPlaces[2], {850, 860}, 300, {0.8, 0.5, 0.25, 1}}};
+  auto* area = new engine::Area();
+  area->set_name(m::kPodiumArea);
+  area->set_collision_layer(bit);
+  area->set_collision_mask(bit);
+  for (const Step& st : steps) {
+    auto* b = new engine::StaticBody();
+    b->set_name(st.name);
+    b->set_position(st.top);
+    b->set_collision_layer(bit);
+    b->set_collision_mask(bit);
+    b->set_bounce(0.3);
+    const double h = kBottom - st.top.y;
+    auto* look = new engine::Polygon();
+    look->set_name("Look");
+    look->points = {{-st.width / 2, 0}, {st.width / 2, 0}, {st.width / 2, h}, {-st.width / 2, h}};
+    look->color = st.colour;
+    b->add_child(look);
+    auto* shape = new engine::RectangleShape();
+    shape->set_name("Shape");
+    shape->set_extents({st.width / 2, h / 2});
+    shape->set_position({0, h / 2});
+    b->add_child(shape);
+    p->add_child(b);
+    // A marble resting on the step lies in this band, and is thrown up again.
+    auto* band = new engine::RectangleShape();
+    band->set_name(std::string(st.name) + "Band");
+    band->set_extents({st.width / 2, 20});
+    band->set_position(st.top + Vec2{0, -20});
+    area->add_child(band);
+  }
+  p->add_child(area);
+  return p;
+}
+
 }  // namespace
 
 bool write_panels(Output& out) {
@@ -204,7 +289,9 @@ bool write_panels(Output& out) {
     return false;
   }
   bool ok = save(out, start_race_options());
-  return save(out, mode_settings()) && ok;
+  ok = save(out, mode_settings()) && ok;
+  ok = save(out, reward_panel()) && ok;
+  return save(out, podium()) && ok;
 }
 
 }  // namespace game::content

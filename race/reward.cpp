@@ -1,0 +1,294 @@
+// The end of a single race: the classic continue button shows the podium and the reward
+// panel, pays the coins of the race into the settings file and counts them up on screen; the
+// panel's menu button reloads the game scene into the home menu.
+#include <algorithm>
+
+#include "engine/audio/sound_player.h"
+#include "engine/core/log.h"
+#include "engine/core/node_tree.h"
+#include "engine/core/timer.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/os/game_services.h"
+#include "engine/text/translation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rich_text.h"
+#include "race/functions.h"
+#include "runtime/app_frame.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/placed_object.h"
+#include "runtime/settings_store.h"
+
+namespace game {
+
+namespace m = game::menu;
+
+namespace {
+
+constexpr double kCountUpSeconds = 1.0;
+constexpr int64_t kFirstPlaceBonus = 5;
+
+int64_t finish(int64_t reward, int64_t result) {
+  if (result == 1) reward += kFirstPlaceBonus;
+  return std::clamp<int64_t>(reward, 0, Functions::max_reward);
+}
+
+void set_text(engine::Control* c, const std::string& text) {
+  if (auto* l = dynamic_cast<engine::Label*>(c)) l->set_text(text);
+  if (auto* b = dynamic_cast<engine::Button*>(c)) b->set_text(text);
+}
+
+void show(engine::Control* c, bool on = true) {
+  if (c) c->set_visible(on);
+}
+
+}  // namespace
+
+int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                           int64_t round_count, int64_t duration_ms, bool halved) {
+  int64_t reward = std::clamp<int64_t>(marble_count, 2, 50) -
+                   (std::clamp<int64_t>(result, 1, 50) - 1) + track_count + round_count;
+  if (duration_ms < 15000)
+    reward = std::min<int64_t>(reward, 10);
+  else if (duration_ms < 30000)
+    reward = std::min<int64_t>(reward, 20);
+  else if (duration_ms < 60000)
+    reward = std::min<int64_t>(reward, 30);
+  else
+    // A race of exactly one minute has run one whole minute.
+    reward += 5 * (duration_ms / 60000);
+  if (halved) reward /= 2;
+  return finish(reward, result);
+}
+
+int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
+                          int64_t reached_stage, int64_t bracket) {
+  return finish((track_count + round_count + reached_stage) * bracket, result);
+}
+
+void Functions::bind_reward(engine::ClassInfo& c) {
+  c.method<Functions>("show_reward_panel", [](Functions& f, const engine::Args& a) {
+    f.show_reward_panel(nullptr, nullptr, a.size() > 2 && a[2].as_bool());
+    return engine::Value();
+  });
+  run_target(c, "_on_TB_Menu_button_up", &Functions::_on_TB_Menu_button_up);
+  c.prop("reward", &Functions::reward);
+  c.prop("reward_btn_closes", &Functions::reward_btn_closes);
+  c.prop("you_finished_tr", &Functions::you_finished_tr);
+  c.prop("menu_tr", &Functions::menu_tr);
+  c.prop("close_tr", &Functions::close_tr);
+  c.prop("ad_completed_tr", &Functions::ad_completed_tr);
+}
+
+void Functions::connect_reward_panel() {
+  engine::Control* p = panel(m::kRewardPanel);
+  if (!p) return;
+  p->set_visible(false);
+  show(control(m::kRewardPanel, "NoInternet"), false);
+  if (auto* b = dynamic_cast<engine::BaseButton*>(control(m::kRewardPanel, "Confirmation/TB_Menu")))
+    b->connect(
+        "button_up", [this](const engine::Args&) { _on_TB_Menu_button_up(); }, 0, id());
+  // Texts of the panel in the active language.
+  engine::Translations& texts = engine::Translations::global();
+  auto word = [&texts](const char* key, std::string& into) {
+    if (std::string t = texts.tr(key); t != key) into = t;
+  };
+  word("KEY64", you_finished_tr);
+  word("KEY50", menu_tr);
+  word("KEY70", close_tr);
+  if (std::string t = texts.tr("KEY63"); t != "KEY63")
+    set_text(control(m::kRewardPanel, "L_RewardTitle"), t);
+  set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+}
+
+bool Functions::results_table_shown() const {
+  engine::Node* results = hud_object(m::kResults);
+  auto* table = results ? results->find_child_of<engine::RichText>("RichTextLabel") : nullptr;
+  return table && table->visible();
+}
+
+int64_t Functions::reward_track_count() const {
+  if (random_tracks) return num_rand_tracks;
+  MapEditor* r = game_root();
+  auto legs = r ? r->category_slot(m::kSlotLegs) : engine::Value::ArrayRef();
+  if (!legs) return 0;
+  // The finish line joins the legs to be spawned with them; it is no track of the race.
+  return std::count_if(legs->begin(), legs->end(),
+                       [](const engine::Value& v) { return v.is_string(); });
+}
+
+void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/, bool tour_ended) {
+  if (engine::Control* bracket = panel("TournamentBracket"); bracket && bracket->visible()) return;
+  // The hand-off of a tournament match to the bracket is the bracket's.
+  if (tournament && !tour_ended) return;
+  // Once the reward is showing, a second press has nothing left to end.
+  if (showing_reward) return;
+  const bool table = results_table_shown();
+  if (!table && !tournament) return;
+  showing_reward = true;
+  mixing = false;
+  if (!table && !tour_ended) return;
+  MapEditor* r = game_root();
+
+  // The race is over: what its last round still meant to do (a finished marble leaving the
+  // track's layers 3 s on) would pull a podium marble off the podium.
+  drop_round_waits();
+  podium_shown.clear();
+  place_podium_marbles();
+  if (engine::Control* p = panel(m::kRewardPanel))
+    p->set_position(engine::Vec2{67.5, 960} + pixel_dif / 2);
+
+  auto roster = r ? r->category_slot(m::kSlotRoster) : engine::Value::ArrayRef();
+  const int64_t marble_count = roster ? static_cast<int64_t>(roster->size()) : 0;
+  const int64_t track_count = reward_track_count();
+  if (player_result == 1 && r)
+    if (auto* gs = r->find_child_of<engine::GameServices>("GameServices"))
+      gs->increment_achievement("a_race_m", 1);
+  reward_btn_closes = false;
+  set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+  if (tournament) {
+    // The player's place on the tournament podium: their team, or their marble.
+    int64_t place = 0;
+    std::string mine;
+    if (auto* n = selected_marble.is_array() && selected_marble.size() > 0
+                      ? dynamic_cast<PlacedBase*>(selected_marble[0].as_object())
+                      : nullptr)
+      mine = n->saved_id.is_string() && !n->saved_id.as_string().empty() ? n->saved_id.as_string()
+                                                                         : n->name();
+    for (size_t i = 0; i < tour_podium_ids.size(); ++i) {
+      const engine::Value& v = tour_podium_ids[i];
+      if ((is_teams && v.as_int(-1) == 0) || (!is_teams && v.as_string() == mine)) {
+        place = static_cast<int64_t>(i) + 1;
+        break;
+      }
+    }
+    get_reward(place, marble_count, track_count, current_leg, true);
+  } else {
+    get_reward(player_result, marble_count, track_count, current_leg);
+  }
+  return_to_menu_in_place();
+  for (engine::ObjectId mid : podium_shown)
+    if (auto* o = engine::Object::get<engine::Node>(mid)) o->add_to_group("spawned_on_test");
+}
+
+void Functions::get_reward(int64_t result, int64_t marble_count, int64_t track_count,
+                           int64_t round_count, bool tour) {
+  show(panel(m::kRewardPanel));
+  // The race can no longer be continued.
+  const std::string autosave = engine::Paths::user({"race-autosave.cfg"});
+  if (!autosave.empty() && engine::path_exists(autosave) && !engine::remove_file(autosave))
+    engine::log_line("reward: cannot delete " + autosave);
+  show(control(m::kRewardPanel, "L_RewardTitle"));
+  show(control(m::kRewardPanel, "Reward"));
+  engine::Control* finished = control(m::kRewardPanel, "Reward/L_Finished");
+  if (result > 0) {
+    set_text(finished, you_finished_tr + " " + get_result_suffix(result) + "!");
+    show(finished);
+  } else {
+    show(finished, false);
+  }
+  reward = tour ? tournament_reward(result, track_count, round_count, tour_player_reached_stage,
+                                    tour_bracket)
+                : single_race_reward(result, marble_count, track_count, round_count, race_duration,
+                                     race_mode == 1 && dontbefirst);
+  update_coins(0);
+}
+
+void Functions::update_coins(double from) {
+  coins += reward;
+  SettingsStore store;
+  store.load();
+  if (!store.set("coins", coins) || !store.save())
+    engine::log_line("reward: the coins could not be written to " + store.path());
+  auto* label = dynamic_cast<engine::Label*>(control(m::kRewardPanel, "Reward/Coins/L_Reward"));
+  auto* tween = dynamic_cast<engine::Tween*>(control(m::kRewardPanel, "Tween"));
+  if (!tween)
+    if (engine::Control* p = panel(m::kRewardPanel))
+      tween = p->find_child_of<engine::Tween>("Tween");
+  const int64_t paid = reward;
+  reward_shown = from;
+  if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(from)));
+  if (tween) {
+    engine::ObjectId label_id = label ? label->id() : engine::ObjectId();
+    tween->interpolate_callback(
+        this, "reward_shown", from, from + static_cast<double>(paid), kCountUpSeconds,
+        [this, label_id](const engine::Value& v) {
+          reward_shown = v.as_real();
+          if (auto* l = engine::Object::get<engine::Label>(label_id))
+            l->set_text("+" + std::to_string(static_cast<int64_t>(reward_shown)));
+        },
+        engine::Trans::Sine, engine::Ease::Out);
+    tween->connect(
+        "tween_all_completed", [this](const engine::Args&) { refresh_coins_label(); },
+        engine::kConnectOneShot, id());
+    tween->start();
+  } else {
+    reward_shown = from + static_cast<double>(paid);
+    if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(reward_shown)));
+    refresh_coins_label();
+  }
+  if (MapEditor* r = game_root())
+    if (auto* p = dynamic_cast<engine::SoundPlayer*>(r->asp_sfx[0])) {
+      p->set_stream(engine::Paths::data_file("audio/sfx/reward.wav"));
+      p->play();
+    }
+}
+
+void Functions::refresh_coins_label() {
+  engine::Node* area = hud_object(m::kCoinsArea);
+  if (auto* l = area ? area->find_child_of<ObjLabel>("Label") : nullptr) {
+    l->label_text = std::to_string(coins);
+    l->label_value.clear();
+    l->set_text(l->label_text);
+  }
+}
+
+void Functions::return_to_menu_in_place() {
+  MapEditor* r = game_root();
+  if (r)
+    if (auto* layer = dynamic_cast<engine::Drawable*>(r->objects)) layer->set_visible(false);
+  if (engine::Timer* t = timer("Timer_CheckFirst")) t->stop();
+  if (engine::Timer* t = timer("Timer_CheckLast")) t->stop();
+  // Normal speed whatever the speed was.
+  time_scale = 2.0;
+  fast_forward();
+  hang_follow_camera(nullptr);
+  in_menu = true;
+  slide_out(m::kRaceButtons);
+  if (panel_shown_or_moving(m::kClassicContinue)) slide_out(m::kClassicContinue);
+  if (engine::Node* results = hud_object(m::kResults))
+    if (auto* table = results->find_child_of<engine::RichText>("RichTextLabel"))
+      table->set_visible(false);
+}
+
+void Functions::_on_TB_Menu_button_up() {
+  if (reward_btn_closes) {
+    // After an ad reward the button only closes the panel.
+    showing_reward = false;
+    show(panel(m::kRewardPanel), false);
+    enable_podium_collision(true);
+    if (MapEditor* r = game_root())
+      if (auto* p = r->hud2 ? r->hud2->find_child_of<engine::Drawable>(m::kPodium) : nullptr)
+        p->set_visible(false);
+    if (engine::Control* p = panel(m::kRewardPanel))
+      p->set_position(engine::Vec2{67.5, 600} + pixel_dif / 2);
+    reward_btn_closes = false;
+    set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+    reward = 0;
+    return;
+  }
+  // The whole game scene again: the home menu, with the settings file read afresh.
+  engine::NodeTree* t = tree();
+  if (AppFrame* frame = AppFrame::of(t)) {
+    frame->scene_name = kGameScene;
+    if (frame->load_scene(kBootScene)) return;
+  }
+  if (t && t->has_scene(kGameScene) && t->change_scene(kGameScene)) return;
+  engine::log_line("reward: the game scene cannot be reloaded");
+}
+
+}  // namespace game
