@@ -91,7 +91,8 @@ struct Command {
   Cond cond;
   std::string name;     // screenshot / dump / user-file name, set key
   std::string fixture;  // user-file fixture, relative to the scenario's folder
-  engine::Value value;  // set value (for `set slot:N`, the names or ids as texts; track ids stay texts)
+  engine::Value
+      value;  // set value (for `set slot:N`, the names or ids as texts; track ids stay texts)
 };
 
 enum class RunMode { Headless, Window, Both };

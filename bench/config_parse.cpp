@@ -55,7 +55,6 @@ void BM_ParseConfig(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseConfig);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   double parse = benchutil::seconds_per_run(parse_files_once, 3, 3);
   double load = benchutil::seconds_per_run(load_map_once, 3, 3);
-  std::printf("map load of %d objects: %.2f ms, reading and parsing its files: %.2f ms, ratio %.1fx\n",
-              kObjects, load * 1e3, parse * 1e3, load / parse);
+  std::printf(
+      "map load of %d objects: %.2f ms, reading and parsing its files: %.2f ms, ratio %.1fx\n",
+      kObjects, load * 1e3, parse * 1e3, load / parse);
   double menu = benchutil::seconds_per_run(load_menu_map_once, 3, 3);
   std::printf("menu map load with its textures: %.2f ms\n", menu * 1e3);
   return 0;

@@ -57,12 +57,15 @@ std::vector<Obstacle> course() {
   o.push_back({Obstacle::Box, {1090, 2200}, 0, {20, 800}, false});
   for (int i = 0; static_cast<int>(o.size()) < 40; ++i) {
     int row = i / 7, col = i % 7;
-    o.push_back({Obstacle::Circle, {120.0 + col * 140 + (row % 2) * 70, 1600.0 + row * 200}, 0,
-                 {20, 20}, false});
+    o.push_back({Obstacle::Circle,
+                 {120.0 + col * 140 + (row % 2) * 70, 1600.0 + row * 200},
+                 0,
+                 {20, 20},
+                 false});
   }
   for (int i = 0; i < 10; ++i)
-    o.push_back({Obstacle::Box, {140.0 + (i % 5) * 200, 1500.0 + (i / 5) * 700}, 0.3 * i,
-                 {80, 10}, true});
+    o.push_back(
+        {Obstacle::Box, {140.0 + (i % 5) * 200, 1500.0 + (i / 5) * 700}, 0.3 * i, {80, 10}, true});
   return o;
 }
 
@@ -75,12 +78,12 @@ double now_ms() {
 }
 
 constexpr int kWarmup = 60;
-constexpr int kAwakeSteps = 5 * 60;   // the fall, timed
+constexpr int kAwakeSteps = 5 * 60;    // the fall, timed
 constexpr int kSettleSteps = 40 * 60;  // untimed, until the marbles rest
 constexpr int kAsleepSteps = 10 * 60;  // the rest, timed
 
 struct Phases {
-  double awake_ms = 0, asleep_ms = 0;  // per step
+  double awake_ms = 0, asleep_ms = 0;       // per step
   int awake_bodies = 0, asleep_bodies = 0;  // dynamic bodies awake at each phase's end
 };
 
@@ -267,16 +270,17 @@ int main() {
   std::printf("  phase (steps)        awake (%d)            asleep (%d)\n", kAwakeSteps,
               kAsleepSteps);
   auto row = [&](const char* what, const Phases& p) {
-    std::printf("  %-12s %9.4f ms/step %5.3f   %9.4f ms/step %5.3f   marbles awake %d / %d\n",
-                what, p.awake_ms, p.awake_ms / bare.awake_ms, p.asleep_ms,
-                p.asleep_ms / bare.asleep_ms, p.awake_bodies, p.asleep_bodies);
+    std::printf("  %-12s %9.4f ms/step %5.3f   %9.4f ms/step %5.3f   marbles awake %d / %d\n", what,
+                p.awake_ms, p.awake_ms / bare.awake_ms, p.asleep_ms, p.asleep_ms / bare.asleep_ms,
+                p.awake_bodies, p.asleep_bodies);
   };
   row("bare Box2D", bare);
   row("world step", world);
   row("tree frame", tree);
   std::printf("  (ratios against bare Box2D; goal <= 1.10 in both phases)\n");
-  std::printf("  engine allocations per step: %.2f with report handlers connected (%ld reports),"
-              " %.2f without, %.2f per tree frame\n",
-              allocs, reports, run_engine(false, false).allocs_per_step, tree_allocs);
+  std::printf(
+      "  engine allocations per step: %.2f with report handlers connected (%ld reports),"
+      " %.2f without, %.2f per tree frame\n",
+      allocs, reports, run_engine(false, false).allocs_per_step, tree_allocs);
   return 0;
 }

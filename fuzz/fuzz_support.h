@@ -16,7 +16,8 @@ namespace fuzzsupport {
 
 // A fresh folder under the system's temporary folder, removed when the run ends normally.
 inline std::string scratch_folder(const char* what) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("fuzz-") + what + "-XXXXXX")).string();
+  std::string tmpl =
+      (std::filesystem::temp_directory_path() / (std::string("fuzz-") + what + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) abort();
   static std::string* made[4];
   static int count = 0;

@@ -9,9 +9,9 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/io/folders.h"
+#include "fuzz_support.h"
 #include "runtime/game_root.h"
 #include "runtime/map_loader.h"
-#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string folder = [] {

@@ -1,12 +1,13 @@
 // Saved scenes come from the player's folders: any bytes must load or be refused cleanly, and
 // what loads must run. The subtree goes into a live scene with a physics world and is stepped
 // a few frames, so bodies, shapes and joints from the file reach the physics engine.
+#include "engine/io/scene_codec.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/node_tree.h"
-#include "engine/io/scene_codec.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/drawable.h"
 #include "fuzz_support.h"

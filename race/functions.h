@@ -393,8 +393,8 @@ class Functions : public ControllerSurface {
   std::string ad_completed_tr = "Ad video completed!";
   void show_reward_panel(engine::Node* obj = nullptr, engine::Node* body = nullptr,
                          bool tour_ended = false);
-  void get_reward(int64_t result, int64_t marble_count, int64_t track_count,
-                  int64_t round_count, bool tour = false);
+  void get_reward(int64_t result, int64_t marble_count, int64_t track_count, int64_t round_count,
+                  bool tour = false);
   void update_coins(double from = 0);
   void _on_TB_Menu_button_up();
   // Legs of the race for the reward: the track ids of slot 5 (not the closing lines).
@@ -423,10 +423,10 @@ class Functions : public ControllerSurface {
   void end_btb_round();                                         // race/timed_modes.cpp
   void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
-  void load_settings();  // menus/settings_file.cpp
-  void save_marbles_settings();                                 // menus/settings_file.cpp
-  void autosave_race_progress();                                // race/autosave.cpp
-  void load_elimination_round();                                // round-based modes
+  void load_settings();           // menus/settings_file.cpp
+  void save_marbles_settings();   // menus/settings_file.cpp
+  void autosave_race_progress();  // race/autosave.cpp
+  void load_elimination_round();  // round-based modes
   void load_points_round();
   void load_beat_the_clock_round();
   void load_beat_the_boss_round();

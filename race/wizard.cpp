@@ -355,7 +355,8 @@ void Functions::_on_B_ContinueRace_pressed() {
   if (r)
     if (auto* layer = dynamic_cast<engine::Drawable*>(r->objects)) layer->set_visible(true);
   auto* tracks = dynamic_cast<PathObject*>(hud_object(m::kTracksMenu));
-  if (r && tracks && tracks->rider()) r->check_update_on_event(Event::Click, tracks->rider(), nullptr);
+  if (r && tracks && tracks->rider())
+    r->check_update_on_event(Event::Click, tracks->rider(), nullptr);
 }
 
 }  // namespace game

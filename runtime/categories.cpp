@@ -10,9 +10,7 @@ namespace game {
 
 namespace {
 
-engine::Value::ArrayRef items_at(const SceneRoot& root, int pos) {
-  return root.category_slot(pos);
-}
+engine::Value::ArrayRef items_at(const SceneRoot& root, int pos) { return root.category_slot(pos); }
 
 void add_id(engine::Node* o, const engine::Value& id) {
   if (engine::Value* ids = object_category_ids(o))
@@ -81,7 +79,8 @@ void update_category_add_objs(SceneRoot& root, const engine::Value& objs, int po
     return;
   }
   const engine::Array snapshot = objs.items();
-  for (const engine::Value& item : snapshot) add_one(root, engine::Array(item.items()), pos, remove_added);
+  for (const engine::Value& item : snapshot)
+    add_one(root, engine::Array(item.items()), pos, remove_added);
 }
 
 void update_category_remove_objs(SceneRoot& root, const engine::Value& objs, int pos, bool all) {
@@ -110,9 +109,10 @@ void remove_objs_from_cat(SceneRoot& root, engine::Node* obj) {
     for (const engine::Value& id : ids) {
       int pos = category_position(root, id.as_int(-1));
       if (auto items = items_at(root, pos))
-        items->erase(std::remove_if(items->begin(), items->end(),
-                                    [&](const engine::Value& item) { return list_has(item, self); }),
-                     items->end());
+        items->erase(
+            std::remove_if(items->begin(), items->end(),
+                           [&](const engine::Value& item) { return list_has(item, self); }),
+            items->end());
       drop_id(obj, id);
     }
     return;

@@ -22,8 +22,8 @@ int64_t category_id_at(const SceneRoot& root, int pos);
 
 // Adds one item (`all` false: `objs` is a list of objects) or several (`all` true: a list
 // of items). An item already present is taken out again when `remove_added` is set.
-void update_category_add_objs(SceneRoot& root, const engine::Value& objs, int pos,
-                              bool all = false, bool remove_added = false);
+void update_category_add_objs(SceneRoot& root, const engine::Value& objs, int pos, bool all = false,
+                              bool remove_added = false);
 // Removes one item, or with `all` clears the id from the objects of every given item and
 // then empties the category completely.
 void update_category_remove_objs(SceneRoot& root, const engine::Value& objs, int pos,

@@ -34,7 +34,8 @@ bool ControllerSurface::is_boss_marble(const engine::Node* body) const {
   auto* b = dynamic_cast<const PlacedBase*>(body);
   if (!b) return false;
   const std::string& f = b->made_from;
-  return f.size() >= kBossFile.size() && f.compare(f.size() - kBossFile.size(), kBossFile.size(), kBossFile) == 0;
+  return f.size() >= kBossFile.size() &&
+         f.compare(f.size() - kBossFile.size(), kBossFile.size(), kBossFile) == 0;
 }
 
 }  // namespace game

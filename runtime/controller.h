@@ -25,9 +25,10 @@ class ControllerSurface : public engine::Node {
   int64_t trail_width = 100;
   int64_t trail_length = 50;
   double upd_trail_lapse = 0.043;  // seconds between two trail samples
-  engine::ObjectId sel_trail;      // selected shop trail item; its own line lends width curve and texture
-  engine::ObjectId sel_outline;    // selected outline shop item (its `S_Item` gives the tint)
-  bool mixing = false;             // the mixer spins before the start
+  engine::ObjectId
+      sel_trail;  // selected shop trail item; its own line lends width curve and texture
+  engine::ObjectId sel_outline;  // selected outline shop item (its `S_Item` gives the tint)
+  bool mixing = false;           // the mixer spins before the start
   bool show_marbles_names = false;
   bool showing_reward = false;
 

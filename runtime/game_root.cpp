@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "runtime/app_frame.h"
 #include "engine/anim/tween.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "runtime/app_frame.h"
 #include "runtime/map_config.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_nodes.h"

@@ -81,8 +81,8 @@ bool read_owner_file(engine::Node& node, KeySet set, const std::string& path,
 }
 
 template <class T>
-size_t load_owners(engine::Node* parent, const std::string& folder,
-                   const std::string& word, const char* tmpl, KeySet set) {
+size_t load_owners(engine::Node* parent, const std::string& folder, const std::string& word,
+                   const char* tmpl, KeySet set) {
   if (!parent) return 0;
   size_t added = 0;
   for (const std::string& e : matching_entries(folder, word)) {
@@ -159,7 +159,8 @@ void link_stored_names(engine::Object& owner, const Value& list,
       left = true;
       continue;
     }
-    live.insert(live.begin() + static_cast<std::ptrdiff_t>(std::min(linked, live.size())), Value(n));
+    live.insert(live.begin() + static_cast<std::ptrdiff_t>(std::min(linked, live.size())),
+                Value(n));
     v = Value();
     ++linked;
   }
@@ -200,8 +201,8 @@ bool record_has_attribute(const Value& update_atbs) {
   return false;
 }
 
-void write_update_record(ConfigFile& file, const std::string& section,
-                         const engine::Object& owner, const Value& zero_rates) {
+void write_update_record(ConfigFile& file, const std::string& section, const engine::Object& owner,
+                         const Value& zero_rates) {
   if (!record_has_attribute(owner.get("update_atbs"))) return;
   set_val_section_key(file, section, "update_objs", names_in(owner.get("update_objs")));
   set_val_section_key(file, section, "update_atbs", owner.get("update_atbs"));
@@ -288,7 +289,9 @@ bool save_counter_config_file(const SceneRoot& root, const std::string& folder) 
   size_t i = 0;
   for (engine::Node* n : root.counters->children())
     if (auto* c = dynamic_cast<TrackCounter*>(n))
-      ok = save_cfg(build_counter_config(*c), folder_file(folder, "counter_" + std::to_string(i++) + ".cfg")) && ok;
+      ok = save_cfg(build_counter_config(*c),
+                    folder_file(folder, "counter_" + std::to_string(i++) + ".cfg")) &&
+           ok;
   return ok;
 }
 
@@ -298,7 +301,9 @@ bool save_timer_config_file(const SceneRoot& root, const std::string& folder) {
   size_t i = 0;
   for (engine::Node* n : root.timers->children())
     if (auto* t = dynamic_cast<TrackTimer*>(n))
-      ok = save_cfg(build_timer_config(*t), folder_file(folder, "timer_" + std::to_string(i++) + ".cfg")) && ok;
+      ok = save_cfg(build_timer_config(*t),
+                    folder_file(folder, "timer_" + std::to_string(i++) + ".cfg")) &&
+           ok;
   return ok;
 }
 
@@ -347,8 +352,9 @@ MapConfigRead read_map_config(SceneRoot& root, const std::string& folder) {
       }
       // Kept as read so a save writes them again; the loader links only well-formed items.
       if (size_t bad = misshapen_categories(v))
-        engine::log_line(where + ": categories has " + std::to_string(bad) +
-                         " records or items not of the form [[id, name], [[names]]]; kept unlinked");
+        engine::log_line(
+            where + ": categories has " + std::to_string(bad) +
+            " records or items not of the form [[id, name], [[names]]]; kept unlinked");
       assign_key(root, KeySet::Root, where, key, v);
     } else if (key == "version") {
       // No reader depends on the file version.
@@ -365,8 +371,7 @@ size_t load_counters(SceneRoot& root, const std::string& folder) {
 }
 
 size_t load_timers(SceneRoot& root, const std::string& folder) {
-  return load_owners<TrackTimer>(root.timers, folder, "timer", kTimerTemplate,
-                                 KeySet::Timer);
+  return load_owners<TrackTimer>(root.timers, folder, "timer", kTimerTemplate, KeySet::Timer);
 }
 
 }  // namespace game

@@ -34,9 +34,9 @@ void write_update_record(engine::ConfigFile& file, const std::string& section,
 
 // What `map.cfg` takes from the editor rather than from the scene root.
 struct MapSaveOptions {
-  int64_t version = 57;                // the version handed to the editor at entry
-  std::string* name_field = nullptr;   // the editor's name field (null: an empty one)
-  int64_t edit_layer = 1;              // the editor's current edit layer
+  int64_t version = 57;               // the version handed to the editor at entry
+  std::string* name_field = nullptr;  // the editor's name field (null: an empty one)
+  int64_t edit_layer = 1;             // the editor's current edit layer
 };
 
 // "Autosave" for folder "-1"; else the name field; else "New Track", and the name field then
@@ -57,10 +57,10 @@ bool save_timer_config_file(const SceneRoot& root, const std::string& folder);
 
 // What the editors take from `map.cfg` besides what the shared reader applies.
 struct MapConfigRead {
-  bool found = false;         // the folder had a readable map.cfg
-  engine::Value map_name;     // text or null
-  engine::Value edit_layer;   // whole number or null
-  engine::Value sel_objs_ids; // list of names or null
+  bool found = false;          // the folder had a readable map.cfg
+  engine::Value map_name;      // text or null
+  engine::Value edit_layer;    // whole number or null
+  engine::Value sel_objs_ids;  // list of names or null
 };
 
 // Applies `map.cfg` of `folder` to the root: camera position and zoom, follow camera limits,

@@ -65,7 +65,9 @@ void add_record(Table& t) {
 
 const Table& counter_keys() {
   static const Table t = [] {
-    Table k = {{"saved_id", any()}, {"counter_name", any()}, {"value", range(-kAny, kAny)},
+    Table k = {{"saved_id", any()},
+               {"counter_name", any()},
+               {"value", range(-kAny, kAny)},
                {"on_value", range(-kAny, kAny)}};
     add_record(k);
     return k;
@@ -137,14 +139,22 @@ const Table& object_keys() {
 
 const Table& path_keys() {
   static const Table t = {
-      {"saved_id", any()},         {"points_size", range(0, 100000)},
-      {"trans_type", range(0, 10)}, {"ease_type", range(0, 3)},
-      {"duration", range(0, 1e7)}, {"delay", range(0, 1e7)},
-      {"delay_once", any()},       {"prev_dur", range(0, 1e7)},
-      {"is_uoffset", any()},       {"uoffset", range(0, 1)},
-      {"repeat", any()},           {"path_mode", range(1, 3)},
-      {"path_start", range(0, 1)}, {"path_end", range(0, 1)},
-      {"rotate", any()},           {"closed", any()},
+      {"saved_id", any()},
+      {"points_size", range(0, 100000)},
+      {"trans_type", range(0, 10)},
+      {"ease_type", range(0, 3)},
+      {"duration", range(0, 1e7)},
+      {"delay", range(0, 1e7)},
+      {"delay_once", any()},
+      {"prev_dur", range(0, 1e7)},
+      {"is_uoffset", any()},
+      {"uoffset", range(0, 1)},
+      {"repeat", any()},
+      {"path_mode", range(1, 3)},
+      {"path_start", range(0, 1)},
+      {"path_end", range(0, 1)},
+      {"rotate", any()},
+      {"closed", any()},
       {"path_parent_id", any()},
   };
   return t;
@@ -157,10 +167,17 @@ const Table& trail_keys() {
 
 const Table& label_keys() {
   static const Table t = {
-      {"label_text", any()},         {"label_font", any()},       {"label_fsize", range(1, 4096)},
-      {"label_align", range(0, 2)}, {"label_dispval", any()},    {"label_objval_id", any()},
-      {"label_value", any()},        {"label_rotate", any()},     {"outline", any()},
-      {"outline_color", any()},      {"outline_size", range(0, 1000)},
+      {"label_text", any()},
+      {"label_font", any()},
+      {"label_fsize", range(1, 4096)},
+      {"label_align", range(0, 2)},
+      {"label_dispval", any()},
+      {"label_objval_id", any()},
+      {"label_value", any()},
+      {"label_rotate", any()},
+      {"outline", any()},
+      {"outline_color", any()},
+      {"outline_size", range(0, 1000)},
   };
   return t;
 }
@@ -174,8 +191,7 @@ const Table& teleport_keys() {
 }
 
 const Table& price_keys() {
-  static const Table t = {
-      {"price", range(0, kBig)}, {"category", any()}, {"subcategory", any()}};
+  static const Table t = {{"price", range(0, kBig)}, {"category", any()}, {"subcategory", any()}};
   return t;
 }
 
@@ -190,23 +206,34 @@ const Table& tween_keys() {
 
 const Table& table(KeySet s) {
   switch (s) {
-    case KeySet::Root: return root_keys();
-    case KeySet::Counter: return counter_keys();
-    case KeySet::Timer: return timer_keys();
-    case KeySet::Object: return object_keys();
-    case KeySet::Path: return path_keys();
-    case KeySet::Trail: return trail_keys();
-    case KeySet::Label: return label_keys();
-    case KeySet::Teleport: return teleport_keys();
-    case KeySet::PriceTag: return price_keys();
-    case KeySet::Tween: return tween_keys();
+    case KeySet::Root:
+      return root_keys();
+    case KeySet::Counter:
+      return counter_keys();
+    case KeySet::Timer:
+      return timer_keys();
+    case KeySet::Object:
+      return object_keys();
+    case KeySet::Path:
+      return path_keys();
+    case KeySet::Trail:
+      return trail_keys();
+    case KeySet::Label:
+      return label_keys();
+    case KeySet::Teleport:
+      return teleport_keys();
+    case KeySet::PriceTag:
+      return price_keys();
+    case KeySet::Tween:
+      return tween_keys();
   }
   return root_keys();
 }
 
 bool all_of_type(const Value& v, engine::Type t) {
   for (const Value& e : v.items())
-    if (e.type() != t && !(t == engine::Type::Int && e.is_number() && e.as_real() == std::floor(e.as_real())))
+    if (e.type() != t &&
+        !(t == engine::Type::Int && e.is_number() && e.as_real() == std::floor(e.as_real())))
       return false;
   return v.is_array();
 }
@@ -218,7 +245,8 @@ bool check(const Rule& r, const Value& v, std::string* why) {
   };
   if (!all_finite(v)) return fail("holds a number that is not finite");
   switch (r.shape) {
-    case Shape::Any: return true;
+    case Shape::Any:
+      return true;
     case Shape::Range:
       if (v.is_nil()) return true;  // nullable members take null; the type check decides
       if (!v.is_number()) return fail("is not a number");
@@ -228,7 +256,8 @@ bool check(const Rule& r, const Value& v, std::string* why) {
       if (!v.is_vec2()) return fail("is not a 2D vector");
       if (!engine::phys::within(v.as_vec2(), r.hi)) return fail("is out of range");
       return true;
-    case Shape::Names: return all_of_type(v, engine::Type::String) || fail("is not a list of texts");
+    case Shape::Names:
+      return all_of_type(v, engine::Type::String) || fail("is not a list of texts");
     case Shape::Ints:
       return all_of_type(v, engine::Type::Int) || fail("is not a list of whole numbers");
     case Shape::Mode:
@@ -242,8 +271,10 @@ bool check(const Rule& r, const Value& v, std::string* why) {
 
 bool all_finite(const Value& v) {
   switch (v.type()) {
-    case engine::Type::Real: return std::isfinite(v.as_real());
-    case engine::Type::Vec2: return std::isfinite(v.as_vec2().x) && std::isfinite(v.as_vec2().y);
+    case engine::Type::Real:
+      return std::isfinite(v.as_real());
+    case engine::Type::Vec2:
+      return std::isfinite(v.as_vec2().x) && std::isfinite(v.as_vec2().y);
     case engine::Type::Color: {
       engine::Color c = v.as_color();
       return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
@@ -252,7 +283,8 @@ bool all_finite(const Value& v) {
       for (const Value& e : v.items())
         if (!all_finite(e)) return false;
       return true;
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -12,16 +12,16 @@ namespace game {
 
 // The sections of the map files, each with its own list of keys.
 enum class KeySet {
-  Root,       // map.cfg `Settings` members of the scene root
-  Counter,    // counter_<i>.cfg
-  Timer,      // timer_<i>.cfg
-  Object,     // obj_<name>.cfg `Settings`, members of the placed object or axle
-  Path,       // `PSettings`
-  Trail,      // `TSettings`
-  Label,      // `LSettings` (without `label_color`, which goes to the label's tint)
-  Teleport,   // `TPSettings`
-  PriceTag,   // `ISettings`
-  Tween,      // the sections named after tween children
+  Root,      // map.cfg `Settings` members of the scene root
+  Counter,   // counter_<i>.cfg
+  Timer,     // timer_<i>.cfg
+  Object,    // obj_<name>.cfg `Settings`, members of the placed object or axle
+  Path,      // `PSettings`
+  Trail,     // `TSettings`
+  Label,     // `LSettings` (without `label_color`, which goes to the label's tint)
+  Teleport,  // `TPSettings`
+  PriceTag,  // `ISettings`
+  Tween,     // the sections named after tween children
 };
 
 // Whether `key` belongs to `set` and `v` passes its range check (no type check).

@@ -229,7 +229,8 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
         if (auto* r = dynamic_cast<engine::Drawable*>(body)) r->set_position({});
       if (listed && d) {
         if (body != top) {
-          if (auto* r = dynamic_cast<engine::Drawable*>(body)) r->set_position(r->position() + kCopyOffset);
+          if (auto* r = dynamic_cast<engine::Drawable*>(body))
+            r->set_position(r->position() + kCopyOffset);
           engine::Curve& c = *as_path(top)->curve();
           for (int i = 0; i < c.point_count(); ++i)
             c.set_point_position(i, c.point_position(i) + kCopyOffset);
@@ -281,7 +282,8 @@ void MapLoader::name_object(Node& top, const std::string& folder) {
     return;
   }
   top.set_name(id);
-  if (is_decimal(id) && std::stoll(id) >= root_.obj_id_count) root_.obj_id_count = std::stoll(id) + 1;
+  if (is_decimal(id) && std::stoll(id) >= root_.obj_id_count)
+    root_.obj_id_count = std::stoll(id) + 1;
 }
 
 Node* MapLoader::custom_marble(const std::string& entry) {
@@ -322,7 +324,8 @@ Node* MapLoader::custom_marble(const std::string& entry) {
   if (engine::is_file(base_path) && base.load(base_path, engine::ConfigFile::kMaxSmallTextBytes)) {
     Value colors = base.get_value("TSettings", "colors");
     if (Node* trail = body->find_child("Trail"))
-      if (colors.is_array() && colors.size() > 0) assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", colors);
+      if (colors.is_array() && colors.size() > 0)
+        assign_key(*trail, KeySet::Trail, "obj_0.cfg", "colors", colors);
   }
   return m;
 }
@@ -477,8 +480,9 @@ void MapLoader::finish_obj_connections() {
   for (Node* n : kept) {
     Node* s = settings_node(n);
     Array& sel = root_.current_sel_objs.array_ref();
-    sel.erase(std::remove_if(sel.begin(), sel.end(), [s](const Value& v) { return v.as_object() == s; }),
-              sel.end());
+    sel.erase(
+        std::remove_if(sel.begin(), sel.end(), [s](const Value& v) { return v.as_object() == s; }),
+        sel.end());
     root_.objects->remove_child(n);
     if (policy_.editor) {
       Array& owners = curve_owners().array_ref();

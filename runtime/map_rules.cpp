@@ -9,12 +9,31 @@ const engine::SceneRules& map_scene_rules() {
     engine::SceneRules r;
     r.kinds = {
         // placed objects and what they carry
-        "PlacedObject", "Axle", "PathObject", "PathFollower", "Teleport", "LaserBeam",
-        "MagneticField", "PinJoint", "Trail", "ObjLabel", "PriceTag",
+        "PlacedObject",
+        "Axle",
+        "PathObject",
+        "PathFollower",
+        "Teleport",
+        "LaserBeam",
+        "MagneticField",
+        "PinJoint",
+        "Trail",
+        "ObjLabel",
+        "PriceTag",
         // shapes and drawables
-        "CircleShape", "RectangleShape", "PolygonShape", "Sprite", "Polygon", "Polyline",
+        "CircleShape",
+        "RectangleShape",
+        "PolygonShape",
+        "Sprite",
+        "Polygon",
+        "Polyline",
         // animation, counters and timers
-        "Tween", "ObjTween", "TweenRot", "TweenScale", "TrackCounter", "TrackTimer",
+        "Tween",
+        "ObjTween",
+        "TweenRot",
+        "TweenScale",
+        "TrackCounter",
+        "TrackTimer",
     };
     r.methods = {kBodyHandler, kInputHandler, kAxleInputHandler, kTeleportHandler};
     r.max_depth = 64;

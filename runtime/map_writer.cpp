@@ -19,7 +19,8 @@ bool write_map_files(SceneRoot& root, const std::string& folder, const std::stri
   ok = save_obj_scene_file(root, folder, nodes_in(root.save_del_objs)) && ok;
   if (root.counters && root.counters->child_count() > 0)
     ok = save_counter_config_file(root, folder) && ok;
-  if (root.timers && root.timers->child_count() > 0) ok = save_timer_config_file(root, folder) && ok;
+  if (root.timers && root.timers->child_count() > 0)
+    ok = save_timer_config_file(root, folder) && ok;
   ok = save_map_config_file(root, folder, folder_id, options) && ok;
   return ok;
 }

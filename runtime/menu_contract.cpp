@@ -51,7 +51,8 @@ std::vector<std::string> check_menu_contract(const SceneRoot& root) {
         missing.push_back(std::string("sliding panel ") + c.id);
         continue;
       }
-      const engine::Node* body = path && path->rider() ? static_cast<const engine::Node*>(path->rider()) : n;
+      const engine::Node* body =
+          path && path->rider() ? static_cast<const engine::Node*>(path->rider()) : n;
       if (c.child && !body->find_child(c.child))
         missing.push_back(std::string("child ") + c.child + " of " + c.id);
     }
@@ -60,19 +61,22 @@ std::vector<std::string> check_menu_contract(const SceneRoot& root) {
   check_objects(menu::kRaceObjects);
   for (const menu::KeyedLabel& k : menu::kKeyedLabels) {
     const engine::Node* n = stand_in(root.find_object(k.id));
-    if (!n || !n->find_child("Label")) missing.push_back(std::string("label ") + k.id + " (" + k.key + ")");
+    if (!n || !n->find_child("Label"))
+      missing.push_back(std::string("label ") + k.id + " (" + k.key + ")");
   }
   if (!root.find_object(menu::kBossMarble) && !kept_object(root, menu::kBossMarble))
     missing.push_back(std::string("object ") + menu::kBossMarble);
 
   for (const char* c : menu::kCounters)
-    if (!root.counters || !root.counters->find_child(c)) missing.push_back(std::string("counter ") + c);
+    if (!root.counters || !root.counters->find_child(c))
+      missing.push_back(std::string("counter ") + c);
   for (const char* t : menu::kTimers)
     if (!root.timers || !root.timers->find_child(t)) missing.push_back(std::string("timer ") + t);
 
   const engine::Value& cats = root.categories;
   if (cats.size() < static_cast<size_t>(menu::kSlotCount))
-    missing.push_back("slots " + std::to_string(cats.size()) + " to " + std::to_string(menu::kSlotCount - 1));
+    missing.push_back("slots " + std::to_string(cats.size()) + " to " +
+                      std::to_string(menu::kSlotCount - 1));
   for (const menu::FixedSlot& f : menu::kFixedSlots)
     if (static_cast<size_t>(f.slot) < cats.size() && cats[f.slot][0][0].as_int(-1) != f.id)
       missing.push_back("slot " + std::to_string(f.slot) + " (id " + std::to_string(f.id) + ")");

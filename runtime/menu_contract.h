@@ -49,8 +49,8 @@ inline constexpr const char* kRaceBtnsToggle = "1867";
 inline constexpr const char* kStartButton = "1868";    // the tracks menu's START
 inline constexpr const char* kRestartButton = "1869";  // the race bar's restart
 inline constexpr const char* kHomeButton = "1870";     // the race bar's return to the menus
-inline constexpr const char* kTimeLeft = "1032";  // sliding; label child `Label`
-inline constexpr const char* kShop = "1036";      // child `Shop`
+inline constexpr const char* kTimeLeft = "1032";       // sliding; label child `Label`
+inline constexpr const char* kShop = "1036";           // child `Shop`
 inline constexpr const char* kDefaultOutline = "1039";
 inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
@@ -58,62 +58,84 @@ inline constexpr const char* kDefaultObstacleColor = "1058";
 
 struct ContractObject {
   const char* id;
-  bool sliding;        // a path object of this id whose rider bears the same id
-  const char* child;   // a child node the controller reaches by name, or null
+  bool sliding;       // a path object of this id whose rider bears the same id
+  const char* child;  // a child node the controller reaches by name, or null
 };
 
 inline constexpr ContractObject kHudObjects[] = {
-    {kTracksMenu, true, nullptr},     {kClassicContinue, true, nullptr},
-    {kHomeMenu, true, nullptr},       {kCountdown3, false, nullptr},
-    {kCountdown2, false, nullptr},    {kCountdown1, false, nullptr},
-    {kCountdownGo, false, nullptr},   {kRaceButtons, true, nullptr},
-    {kRightPanel1, true, nullptr},    {kRightPanel2, true, nullptr},
-    {kRightPanel3, true, nullptr},    {kModeMenu, true, nullptr},
-    {kMarblesMenu, true, nullptr},    {kMarblesContinue, false, "Label"},
-    {kRaceStart, false, nullptr},     {kNextRound, true, "Label"},
-    {kElimPanel, true, "Label"},      {kSpotsLeft, true, nullptr},
-    {kAddScreens, false, nullptr},    {kAddDone, false, nullptr},
-    {kShopShortcut, false, nullptr},  {kResults, false, "Label"},
-    {kRainbow1, false, nullptr},      {kRainbow2, false, nullptr},
-    {kRainbow3, false, nullptr},      {kNoteHolder, false, "Label"},
-    {kCamButton, false, nullptr},     {kFastForward, false, nullptr},
-    {kZoomButton, false, nullptr},    {kCoinsArea, false, nullptr},
-    {kChromeMarble, false, nullptr},  {kDragToggle, false, nullptr},
-    {kRemoveTracks, false, nullptr},  {kRepeatTracks, false, nullptr},
-    {kNamesToggle, false, nullptr},   {kRaceBtnsToggle, false, nullptr},
-    {kStartButton, false, nullptr},   {kRestartButton, false, nullptr},
+    {kTracksMenu, true, nullptr},
+    {kClassicContinue, true, nullptr},
+    {kHomeMenu, true, nullptr},
+    {kCountdown3, false, nullptr},
+    {kCountdown2, false, nullptr},
+    {kCountdown1, false, nullptr},
+    {kCountdownGo, false, nullptr},
+    {kRaceButtons, true, nullptr},
+    {kRightPanel1, true, nullptr},
+    {kRightPanel2, true, nullptr},
+    {kRightPanel3, true, nullptr},
+    {kModeMenu, true, nullptr},
+    {kMarblesMenu, true, nullptr},
+    {kMarblesContinue, false, "Label"},
+    {kRaceStart, false, nullptr},
+    {kNextRound, true, "Label"},
+    {kElimPanel, true, "Label"},
+    {kSpotsLeft, true, nullptr},
+    {kAddScreens, false, nullptr},
+    {kAddDone, false, nullptr},
+    {kShopShortcut, false, nullptr},
+    {kResults, false, "Label"},
+    {kRainbow1, false, nullptr},
+    {kRainbow2, false, nullptr},
+    {kRainbow3, false, nullptr},
+    {kNoteHolder, false, "Label"},
+    {kCamButton, false, nullptr},
+    {kFastForward, false, nullptr},
+    {kZoomButton, false, nullptr},
+    {kCoinsArea, false, nullptr},
+    {kChromeMarble, false, nullptr},
+    {kDragToggle, false, nullptr},
+    {kRemoveTracks, false, nullptr},
+    {kRepeatTracks, false, nullptr},
+    {kNamesToggle, false, nullptr},
+    {kRaceBtnsToggle, false, nullptr},
+    {kStartButton, false, nullptr},
+    {kRestartButton, false, nullptr},
     {kHomeButton, false, nullptr},
-    {kTimeLeft, true, "Label"},       {kShop, false, nullptr},
-    {kDefaultOutline, false, nullptr}, {kPriceButton, false, nullptr},
-    {kDefaultBgColor, false, nullptr}, {kDefaultObstacleColor, false, nullptr},
+    {kTimeLeft, true, "Label"},
+    {kShop, false, nullptr},
+    {kDefaultOutline, false, nullptr},
+    {kPriceButton, false, nullptr},
+    {kDefaultBgColor, false, nullptr},
+    {kDefaultObstacleColor, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
 
 // Buttons and panels whose `Label` shows the text of a translation key (a sliding panel's on
 // its rider); en.cfg holds the English text of each.
-inline constexpr const char* kPlayButton = "378";          // KEY1
-inline constexpr const char* kOptionsButton = "848";       // KEY2
-inline constexpr const char* kTrackEditorButton = "847";   // KEY3
-inline constexpr const char* kShopButton = "1035";         // KEY4
-inline constexpr const char* kCreditsButton = "379";       // KEY5
-inline constexpr const char* kClassicButton = "394";       // KEY7
-inline constexpr const char* kElimButton = "393";          // KEY8
-inline constexpr const char* kPointsButton = "678";        // KEY9
-inline constexpr const char* kBeatClockButton = "1031";    // KEY10
-inline constexpr const char* kBeatBossButton = "1560";     // KEY124
+inline constexpr const char* kPlayButton = "378";         // KEY1
+inline constexpr const char* kOptionsButton = "848";      // KEY2
+inline constexpr const char* kTrackEditorButton = "847";  // KEY3
+inline constexpr const char* kShopButton = "1035";        // KEY4
+inline constexpr const char* kCreditsButton = "379";      // KEY5
+inline constexpr const char* kClassicButton = "394";      // KEY7
+inline constexpr const char* kElimButton = "393";         // KEY8
+inline constexpr const char* kPointsButton = "678";       // KEY9
+inline constexpr const char* kBeatClockButton = "1031";   // KEY10
+inline constexpr const char* kBeatBossButton = "1560";    // KEY124
 
 struct KeyedLabel {
   const char* key;
   const char* id;  // HUD object, or a sliding panel (its rider's label)
 };
 inline constexpr KeyedLabel kKeyedLabels[] = {
-    {"KEY1", kPlayButton},       {"KEY2", kOptionsButton},     {"KEY3", kTrackEditorButton},
-    {"KEY4", kShopButton},       {"KEY5", kCreditsButton},     {"KEY6", kModeMenu},
-    {"KEY7", kClassicButton},    {"KEY8", kElimButton},        {"KEY9", kPointsButton},
-    {"KEY10", kBeatClockButton}, {"KEY16", kClassicContinue},  {"KEY22", kMarblesMenu},
-    {"KEY37", kAddDone},         {"KEY47", kTracksMenu},       {"KEY51", kElimPanel},
-    {"KEY52", kSpotsLeft},       {"KEY53", kNextRound},        {"KEY124", kBeatBossButton},
+    {"KEY1", kPlayButton},       {"KEY2", kOptionsButton},    {"KEY3", kTrackEditorButton},
+    {"KEY4", kShopButton},       {"KEY5", kCreditsButton},    {"KEY6", kModeMenu},
+    {"KEY7", kClassicButton},    {"KEY8", kElimButton},       {"KEY9", kPointsButton},
+    {"KEY10", kBeatClockButton}, {"KEY16", kClassicContinue}, {"KEY22", kMarblesMenu},
+    {"KEY37", kAddDone},         {"KEY47", kTracksMenu},      {"KEY51", kElimPanel},
+    {"KEY52", kSpotsLeft},       {"KEY53", kNextRound},       {"KEY124", kBeatBossButton},
 };
 
 // ---- objects of the race layer (children of `Objects`) ---------------------------------------
@@ -146,17 +168,17 @@ inline constexpr const char* kTimers[] = {kCountdownTimer};
 
 // ---- category slots (positions in the root's category list) ----------------------------------
 
-inline constexpr int kSlotMarbles = 1;        // every marble template and custom marble
-inline constexpr int kSlotPlayer = 2;         // the player's marble
-inline constexpr int kSlotFreePlaces = 3;     // free place labels (classic)
-inline constexpr int kSlotUsedPlaces = 4;     // used place labels
-inline constexpr int kSlotLegs = 5;           // track ids, one per repetition
-inline constexpr int kSlotFinishLine = 6;     // one item
-inline constexpr int kSlotRacing = 7;         // racing marbles
+inline constexpr int kSlotMarbles = 1;     // every marble template and custom marble
+inline constexpr int kSlotPlayer = 2;      // the player's marble
+inline constexpr int kSlotFreePlaces = 3;  // free place labels (classic)
+inline constexpr int kSlotUsedPlaces = 4;  // used place labels
+inline constexpr int kSlotLegs = 5;        // track ids, one per repetition
+inline constexpr int kSlotFinishLine = 6;  // one item
+inline constexpr int kSlotRacing = 7;      // racing marbles
 inline constexpr int kSlotFinished = 8;
-inline constexpr int kSlotElimLine = 9;       // one item
-inline constexpr int kSlotRoster = 10;        // marble entries of the next race
-inline constexpr int kSlotMarbleList = 11;    // marble buttons of the race list
+inline constexpr int kSlotElimLine = 9;     // one item
+inline constexpr int kSlotRoster = 10;      // marble entries of the next race
+inline constexpr int kSlotMarbleList = 11;  // marble buttons of the race list
 inline constexpr int kSlotHiddenColors = 12;
 inline constexpr int kSlotBgColorsLocked = 14;
 inline constexpr int kSlotColorsForSale = 15;
@@ -182,36 +204,62 @@ inline constexpr int kCatPlayer = 3;      // slot 2
 inline constexpr int kCatRacing = 9;      // slot 7: marbles spawn into it
 inline constexpr int kCatFinished = 8;    // slot 8: the finish counts marbles into it
 inline constexpr int kCatRoster = 11;     // slot 10: the race-start object spawns it
-inline constexpr FixedSlot kFixedSlots[] = {
-    {kSlotMarbles, kCatAllMarbles}, {kSlotPlayer, kCatPlayer},   {kSlotRacing, kCatRacing},
-    {kSlotFinished, kCatFinished},  {kSlotRoster, kCatRoster}};
+inline constexpr FixedSlot kFixedSlots[] = {{kSlotMarbles, kCatAllMarbles},
+                                            {kSlotPlayer, kCatPlayer},
+                                            {kSlotRacing, kCatRacing},
+                                            {kSlotFinished, kCatFinished},
+                                            {kSlotRoster, kCatRoster}};
 
 // ---- run-function names the menu map's records call -----------------------------------------
 
 inline constexpr const char* kRunFunctions[] = {
     // home menu
-    "start_race_btn_clicked", "track_editor_clicked", "shop_btn_clicked", "show_options_menu",
-    "show_credits", "show_achievements",
+    "start_race_btn_clicked",
+    "track_editor_clicked",
+    "shop_btn_clicked",
+    "show_options_menu",
+    "show_credits",
+    "show_achievements",
     // mode menu
-    "mode_classic_clicked", "mode_elim_clicked", "mode_points_clicked",
-    "mode_beat_clock_clicked", "mode_beat_boss_clicked",
+    "mode_classic_clicked",
+    "mode_elim_clicked",
+    "mode_points_clicked",
+    "mode_beat_clock_clicked",
+    "mode_beat_boss_clicked",
     // navigation
-    "back_button_clicked", "return_to_menu", "restart_race",
+    "back_button_clicked",
+    "return_to_menu",
+    "restart_race",
     // marbles menu
-    "add_more_marbles", "end_add_sel_marbles", "remove_marble", "finish_marbles_selection",
+    "add_more_marbles",
+    "end_add_sel_marbles",
+    "remove_marble",
+    "finish_marbles_selection",
     "select_marble",
     // tracks menu ("end_add_sel_tracks" is written into the shared done button's record by
     // the controller when the add-tracks screen opens, so no record of the map holds it)
-    "add_more_tracks", "repeat_tracks", "remove_tracks", "show_added_tracks",
+    "add_more_tracks",
+    "repeat_tracks",
+    "remove_tracks",
+    "show_added_tracks",
     "start_btn_clicked",
     // shop
-    "shop_sc_btn_clicked", "shop_item_selected", "shop_buy_item",
+    "shop_sc_btn_clicked",
+    "shop_item_selected",
+    "shop_buy_item",
     // race screen
-    "load_legs", "change_cam_mode", "fast_forward", "drag_button_clicked",
-    "toggle_labels_visibility", "toggle_race_btns_visibility", "show_zoom_slider",
+    "load_legs",
+    "change_cam_mode",
+    "fast_forward",
+    "drag_button_clicked",
+    "toggle_labels_visibility",
+    "toggle_race_btns_visibility",
+    "show_zoom_slider",
     "show_reward_panel",
     // race flow: countdown, finish and elimination lines, marble counter
-    "play_spots_left_anim", "update_fin_marble_label", "update_elim_label",
+    "play_spots_left_anim",
+    "update_fin_marble_label",
+    "update_elim_label",
     "classic_race_ended",
 };
 
@@ -227,8 +275,8 @@ inline constexpr const char* kPodium = "Podium";
 
 // The reward panel's nodes.
 inline constexpr const char* kRewardNodes[] = {
-    "L_RewardTitle", "Reward", "Reward/L_Finished", "Reward/Coins", "Reward/Coins/L_Reward",
-    "NoInternet", "Tween", "Confirmation", "Confirmation/TB_Menu"};
+    "L_RewardTitle", "Reward", "Reward/L_Finished", "Reward/Coins",        "Reward/Coins/L_Reward",
+    "NoInternet",    "Tween",  "Confirmation",      "Confirmation/TB_Menu"};
 // The podium's places (each a static body whose shapes the marbles land on) and the area
 // that throws back the marbles landing there.
 inline constexpr const char* kPodiumPlaces[] = {"FirstPlace", "SecondPlace", "ThirdPlace"};
@@ -239,15 +287,28 @@ inline constexpr double kPodiumDrop[] = {1300, 1000, 700};
 // nothing of the race or the screen layers touches them.
 inline constexpr int kPodiumBit = 15;
 
-inline constexpr const char* kWizardNodes[] = {
-    "ContinueOrNew", "ContinueOrNew/L_LastRaceInfo", "ContinueOrNew/B_ContinueRace",
-    "ContinueOrNew/B_NewRace", "Options", "Options/B_SingleRace", "Options/B_Tournament",
-    "MarblesOptions", "MarblesOptions/B_Individual", "MarblesOptions/B_Teams",
-    "ChooseNumTeams", "ChooseNumTeams/NumTeams/HS_NumTeams",
-    "ChooseNumTeams/NumTeams/L_NumTeams", "ChooseNumTeams/B_NumTeamsContinue",
-    "TournamentOptions", "TournamentOptions/L_MarblesTeams", "TournamentOptions/B_4",
-    "TournamentOptions/B_8", "TournamentOptions/Row2/B_16", "TournamentOptions/Row2/B_32",
-    "B_Back", "B_Menu"};
+inline constexpr const char* kWizardNodes[] = {"ContinueOrNew",
+                                               "ContinueOrNew/L_LastRaceInfo",
+                                               "ContinueOrNew/B_ContinueRace",
+                                               "ContinueOrNew/B_NewRace",
+                                               "Options",
+                                               "Options/B_SingleRace",
+                                               "Options/B_Tournament",
+                                               "MarblesOptions",
+                                               "MarblesOptions/B_Individual",
+                                               "MarblesOptions/B_Teams",
+                                               "ChooseNumTeams",
+                                               "ChooseNumTeams/NumTeams/HS_NumTeams",
+                                               "ChooseNumTeams/NumTeams/L_NumTeams",
+                                               "ChooseNumTeams/B_NumTeamsContinue",
+                                               "TournamentOptions",
+                                               "TournamentOptions/L_MarblesTeams",
+                                               "TournamentOptions/B_4",
+                                               "TournamentOptions/B_8",
+                                               "TournamentOptions/Row2/B_16",
+                                               "TournamentOptions/Row2/B_32",
+                                               "B_Back",
+                                               "B_Menu"};
 
 // The thirteen rows of the mode settings: row name, its control, its label.
 struct SettingRow {

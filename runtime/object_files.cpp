@@ -8,12 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
+#include "engine/physics/body.h"
+#include "engine/physics/shapes.h"
 #include "engine/render/drawable.h"
 #include "runtime/map_config.h"
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
-#include "engine/physics/body.h"
-#include "engine/physics/shapes.h"
 #include "runtime/obj/axle.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -85,11 +85,20 @@ void write_path(ConfigFile& f, const PathObject& path) {
   set_val_section_key(f, kPath, "saved_id", path.name());
   set_val_section_key(f, kPath, "points_size", static_cast<int64_t>(path.points.size()));
   write_keys(f, kPath, path,
-             {{"trans_type", 0},      {"ease_type", 2},       {"duration", 3.0},
-              {"delay", 0.0},         {"delay_once", true},   {"prev_dur", 3.0},
-              {"is_uoffset", false},  {"uoffset", 0.0},       {"repeat", true},
-              {"path_mode", 1},       {"path_start", 0.0},    {"path_end", 1.0},
-              {"rotate", true},       {"closed", false}});
+             {{"trans_type", 0},
+              {"ease_type", 2},
+              {"duration", 3.0},
+              {"delay", 0.0},
+              {"delay_once", true},
+              {"prev_dur", 3.0},
+              {"is_uoffset", false},
+              {"uoffset", 0.0},
+              {"repeat", true},
+              {"path_mode", 1},
+              {"path_start", 0.0},
+              {"path_end", 1.0},
+              {"rotate", true},
+              {"closed", false}});
   // The shared curve's owner by its current name, or the link as it was read.
   Value parent = name_of(Value(path.path_parent));
   if (!parent.is_string()) parent = path.path_parent_id;
@@ -112,16 +121,15 @@ void write_rider_nodes(ConfigFile& f, const Node& rider) {
 
 void write_body(ConfigFile& f, const Node& b) {
   set_val_section_key(f, kBody, "saved_id", b.name());
-  write_keys(f, kBody, b,
-             {{"group_id", 0},        {"obj_name", ""},         {"edit_layer", {}},
-              {"obj_bounce", 0.25},   {"pjoint_id", 0},         {"reflective", false},
-              {"terminator", false},  {"immortal", false},      {"trail", false},
-              {"click_delay", 0.0},   {"layer_idx", {}},        {"save_on_del", false},
-              {"in_tree", true},      {"axle", false},          {"self_col", false},
-              {"vel", Vec2()},        {"angvel", 0.0},          {"grav_dir", 1},
-              {"grav_strength", 1.0}, {"in_hud", false},        {"categories", Array{}},
-              {"anim_astart", false}, {"follow_path", false},   {"anim_rot", {}},
-              {"anim_scale", {}},     {"is_pinned", false}});
+  write_keys(f, kBody, b, {{"group_id", 0},        {"obj_name", ""},       {"edit_layer", {}},
+                           {"obj_bounce", 0.25},   {"pjoint_id", 0},       {"reflective", false},
+                           {"terminator", false},  {"immortal", false},    {"trail", false},
+                           {"click_delay", 0.0},   {"layer_idx", {}},      {"save_on_del", false},
+                           {"in_tree", true},      {"axle", false},        {"self_col", false},
+                           {"vel", Vec2()},        {"angvel", 0.0},        {"grav_dir", 1},
+                           {"grav_strength", 1.0}, {"in_hud", false},      {"categories", Array{}},
+                           {"anim_astart", false}, {"follow_path", false}, {"anim_rot", {}},
+                           {"anim_scale", {}},     {"is_pinned", false}});
   if (b.has_property("update_atbs")) write_update_record(f, kBody, b, Value::array({0, 0, 0}));
   write_keys(f, kBody, b, {{"body_mode", 1}, {"timetolive", 61.0}});
   if (auto* axle = dynamic_cast<const Axle*>(&b)) {
@@ -129,7 +137,10 @@ void write_body(ConfigFile& f, const Node& b) {
     if (!axle_id.is_string()) axle_id = axle->axle_id;
     set_val_section_key(f, kBody, "axle_id", axle_id, "");
     write_keys(f, kBody, b,
-               {{"motor", false}, {"motor_dir", 1}, {"motor_speed", 0.0}, {"motor_torque", 0.0},
+               {{"motor", false},
+                {"motor_dir", 1},
+                {"motor_speed", 0.0},
+                {"motor_torque", 0.0},
                 {"pjoint_count", 0}});
     set_val_section_key(f, kBody, "pjoint_ids", names_in(axle->pjoint_ids), Array{});
   }
@@ -159,10 +170,9 @@ void write_body(ConfigFile& f, const Node& b) {
     }
     set_val_section_key(f, kLabel, "label_rotate", label->get("label_rotate"), false);
     // The outline is the editor's too; keep it with the object rather than lose it.
-    write_keys(f, kLabel, *label,
-               {{"outline", false},
-                {"outline_color", engine::Color(0, 0, 0, 1)},
-                {"outline_size", 3}});
+    write_keys(
+        f, kLabel, *label,
+        {{"outline", false}, {"outline_color", engine::Color(0, 0, 0, 1)}, {"outline_size", 3}});
   }
   if (Node* tp = b.find_child("Teleport")) {
     set_val_section_key(f, kTeleport, "is_target", tp->get("is_target"), false);
@@ -302,7 +312,8 @@ bool apply_rider_node_key(Node& rider, const std::string& key, const Value& v,
       engine::log_line(where + ": key '" + key + "' is not usable, ignored");
       return true;
     }
-    if (n && !n->set(prop, v)) engine::log_line(where + ": key '" + key + "' does not fit, ignored");
+    if (n && !n->set(prop, v))
+      engine::log_line(where + ": key '" + key + "' does not fit, ignored");
     return true;
   };
   if (key == "modulate") return put(sprite, "modulate", v.is_color());

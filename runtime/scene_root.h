@@ -26,20 +26,20 @@ class SceneRoot : public engine::Node {
   bool playing() const { return playing_; }
   void set_playing(bool p) { playing_ = p; }
 
-  int64_t num_layers = 5;         // collision layer positions that layer tests walk
-  std::string anim_type;          // the editors' animation-edit marker; empty in the game
+  int64_t num_layers = 5;  // collision layer positions that layer tests walk
+  std::string anim_type;   // the editors' animation-edit marker; empty in the game
   engine::Value categories = engine::Array{};        // [[id, name], items] records
   engine::Value current_sel_objs = engine::Array{};  // working selection (handles)
   engine::Value path_nodes = engine::Array{};        // root path objects (handles)
-  double zoom_multi = -5;  // editor zoom factor of the selection corners
+  double zoom_multi = -5;                            // editor zoom factor of the selection corners
   // Map settings read from and written to `map.cfg`.
-  engine::Vec2 start_pos;         // start point of the marbles
-  int64_t num_marbles = 0;        // marbles of the map settings
-  int64_t obj_id_count = 0;       // next free object id (object names are decimal ids)
-  int64_t counter_id_count = 0;   // next free counter id
-  int64_t timer_id_count = 0;     // next free timer id
-  int64_t ctgry_id_count = 0;     // next free category id
-  int64_t objs_group_id = 0;      // last object-group id given
+  engine::Vec2 start_pos;        // start point of the marbles
+  int64_t num_marbles = 0;       // marbles of the map settings
+  int64_t obj_id_count = 0;      // next free object id (object names are decimal ids)
+  int64_t counter_id_count = 0;  // next free counter id
+  int64_t timer_id_count = 0;    // next free timer id
+  int64_t ctgry_id_count = 0;    // next free category id
+  int64_t objs_group_id = 0;     // last object-group id given
   engine::Value save_del_objs = engine::Array{};  // deleted objects kept for spawning (handles)
   engine::Random rng;
 
@@ -50,9 +50,9 @@ class SceneRoot : public engine::Node {
   engine::Node* counters = nullptr;  // `Counters`
   engine::Node* timers = nullptr;    // `Timers`
   engine::Node* pin_anchor = nullptr;
-  engine::Node* marbles = nullptr;   // the editors' test marbles `Marbles`
-  engine::Node* cam = nullptr;                // the scene camera
-  engine::Node* camfollow = nullptr;          // the follow camera `CamFollow`
+  engine::Node* marbles = nullptr;                         // the editors' test marbles `Marbles`
+  engine::Node* cam = nullptr;                             // the scene camera
+  engine::Node* camfollow = nullptr;                       // the follow camera `CamFollow`
   engine::Node* asp_sfx[3] = {nullptr, nullptr, nullptr};  // effect players
 
   // The game controller; null in the editors (shared scripts tell the scenes apart by it).

@@ -16,10 +16,10 @@ class TrackCounter : public engine::Node, public UpdateOwner {
   static void bind(engine::ClassInfo& c);
 
   std::string counter_name = "New Counter";
-  engine::Value value = 0;     // number
-  engine::Value on_value;      // number, unset = never fires
-  engine::Value saved_id;      // text, unset
-  UpdateRecord record{1};      // its one event (`Event::Tick`)
+  engine::Value value = 0;                        // number
+  engine::Value on_value;                         // number, unset = never fires
+  engine::Value saved_id;                         // text, unset
+  UpdateRecord record{1};                         // its one event (`Event::Tick`)
   engine::Value update_labels = engine::Array{};  // placed objects with a `Label` (handles)
   engine::Value update_backup = engine::Array{};
   engine::Value self_backup = engine::Array{};

@@ -48,7 +48,8 @@ void TrackTimer::bind(engine::ClassInfo& c) {
 TrackTimer::TrackTimer() {
   one_shot = true;
   set_physics_processing(true);
-  connect("timeout", [this](const engine::Args&) { timeout(); }, 0, id());
+  connect(
+      "timeout", [this](const engine::Args&) { timeout(); }, 0, id());
 }
 
 void TrackTimer::set_restart(bool r) {

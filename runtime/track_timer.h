@@ -15,8 +15,8 @@ class TrackTimer : public engine::Timer, public UpdateOwner {
   static void bind(engine::ClassInfo& c);
 
   std::string timer_name = "New Timer";
-  double waittime = 3;   // used by auto-start and by a reset
-  bool astart = false;   // started with `waittime` when the map is put into play
+  double waittime = 3;  // used by auto-start and by a reset
+  bool astart = false;  // started with `waittime` when the map is put into play
   engine::Value saved_id;
   UpdateRecord record{1};  // its one event (`Event::Tick`)
   engine::Value update_labels = engine::Array{};

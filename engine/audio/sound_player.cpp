@@ -41,7 +41,8 @@ void SoundPlayer::bind(ClassInfo& c) {
     p.stop();
     return Value();
   });
-  c.method<SoundPlayer>("is_playing", [](SoundPlayer& p, const Args&) { return Value(p.playing()); });
+  c.method<SoundPlayer>("is_playing",
+                        [](SoundPlayer& p, const Args&) { return Value(p.playing()); });
   c.method<SoundPlayer>("get_playback_position",
                         [](SoundPlayer& p, const Args&) { return Value(p.position()); });
   c.add_signal("finished");
@@ -101,7 +102,9 @@ void SoundPlayer::set_loop(bool l) {
   push_params();
 }
 
-void SoundPlayer::push_params() { mixer().set_voice_params(voice_, volume_db_, pitch_, bus_idx_, loop_); }
+void SoundPlayer::push_params() {
+  mixer().set_voice_params(voice_, volume_db_, pitch_, bus_idx_, loop_);
+}
 
 void SoundPlayer::play(double from) {
   if (!data_) return;

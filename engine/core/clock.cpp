@@ -13,7 +13,9 @@ int64_t now_ns() {
 }  // namespace
 
 RealClock::RealClock() : start_ns_(now_ns()) {}
-uint64_t RealClock::ticks_msec() const { return static_cast<uint64_t>((now_ns() - start_ns_) / 1000000); }
+uint64_t RealClock::ticks_msec() const {
+  return static_cast<uint64_t>((now_ns() - start_ns_) / 1000000);
+}
 double RealClock::unix_time() const {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

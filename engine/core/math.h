@@ -21,9 +21,21 @@ struct Vec2 {
   Vec2 operator/(double s) const { return {x / s, y / s}; }
   Vec2 operator*(Vec2 o) const { return {x * o.x, y * o.y}; }
   Vec2 operator/(Vec2 o) const { return {x / o.x, y / o.y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  Vec2& operator*=(double s) { x *= s; y *= s; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vec2& operator*=(double s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Vec2& o) const { return !(*this == o); }
   double length() const { return std::sqrt(x * x + y * y); }
@@ -85,7 +97,9 @@ struct Transform2D {
     t.y *= scale.y;
     return t;
   }
-  Vec2 xform(Vec2 v) const { return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y}; }
+  Vec2 xform(Vec2 v) const {
+    return {x.x * v.x + y.x * v.y + origin.x, x.y * v.x + y.y * v.y + origin.y};
+  }
   Vec2 basis_xform(Vec2 v) const { return {x.x * v.x + y.x * v.y, x.y * v.x + y.y * v.y}; }
   double determinant() const { return x.x * y.y - x.y * y.x; }
   Transform2D affine_inverse() const {

@@ -311,7 +311,8 @@ std::string Node::path_to(const Node* other) const {
   std::string up;
   for (const Node* n = this; n != common; n = n->parent_) up += up.empty() ? ".." : "/..";
   std::string down;
-  for (const Node* n = other; n != common; n = n->parent_) down = down.empty() ? n->name_ : n->name_ + "/" + down;
+  for (const Node* n = other; n != common; n = n->parent_)
+    down = down.empty() ? n->name_ : n->name_ + "/" + down;
   if (up.empty()) return down;
   return down.empty() ? up : up + "/" + down;
 }

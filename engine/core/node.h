@@ -43,15 +43,19 @@ class Node : public Object {
   // Moves to a new parent; nodes with a transform keep their global transform.
   void reparent(Node* new_parent);
   bool is_ancestor_of(const Node* n) const;
-  Node* find_child(const std::string& name) const;  // direct child by name
+  Node* find_child(const std::string& name) const;       // direct child by name
   Node* find_descendant(const std::string& name) const;  // depth first
-  template <class T> T* find_child_of(const std::string& name) const {
+  template <class T>
+  T* find_child_of(const std::string& name) const {
     return dynamic_cast<T*>(find_child(name));
   }
 
   // Paths: "a/b", "../c", "/root/x", "." ; null when a part is missing.
   Node* get_node(const std::string& path) const;
-  template <class T> T* node_as(const std::string& path) const { return dynamic_cast<T*>(get_node(path)); }
+  template <class T>
+  T* node_as(const std::string& path) const {
+    return dynamic_cast<T*>(get_node(path));
+  }
   std::string path() const;  // absolute when in a tree ("/root/..."), else relative to the top
   std::string path_to(const Node* other) const;
 

@@ -56,7 +56,9 @@ void NodeTree::set_current_scene(Node* scene) {
   if (scene && scene->parent() != root_) root_->add_child(scene);
 }
 
-void NodeTree::register_scene(const std::string& name, SceneFactory f) { scenes_[name] = std::move(f); }
+void NodeTree::register_scene(const std::string& name, SceneFactory f) {
+  scenes_[name] = std::move(f);
+}
 
 bool NodeTree::change_scene(const std::string& name) {
   if (!scenes_.count(name)) {

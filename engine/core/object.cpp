@@ -118,8 +118,7 @@ ObjectTable& table() {
 // Debug builds name what was never freed, once, at exit.
 struct LeakReport {
   ~LeakReport() {
-    if (table().live > 0)
-      log_line("objects still alive at exit: " + std::to_string(table().live));
+    if (table().live > 0) log_line("objects still alive at exit: " + std::to_string(table().live));
   }
 } g_leak_report;
 #endif

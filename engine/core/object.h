@@ -25,7 +25,7 @@ struct PropertyInfo {
   PropKind kind = PropKind::Fixed;
   std::function<Value(const Object&)> get;
   std::function<void(Object&, const Value&)> set;  // receives an already converted value
-  bool stored = true;  // saved with scenes and copied by duplicate
+  bool stored = true;                              // saved with scenes and copied by duplicate
 };
 
 struct MethodInfo {
@@ -34,27 +34,67 @@ struct MethodInfo {
 };
 
 namespace detail {
-template <class M> struct TypeOf;
-template <> struct TypeOf<bool> { static constexpr Type t = Type::Bool; };
-template <> struct TypeOf<int> { static constexpr Type t = Type::Int; };
-template <> struct TypeOf<int64_t> { static constexpr Type t = Type::Int; };
-template <> struct TypeOf<double> { static constexpr Type t = Type::Real; };
-template <> struct TypeOf<float> { static constexpr Type t = Type::Real; };
-template <> struct TypeOf<std::string> { static constexpr Type t = Type::String; };
-template <> struct TypeOf<Vec2> { static constexpr Type t = Type::Vec2; };
-template <> struct TypeOf<Color> { static constexpr Type t = Type::Color; };
-template <> struct TypeOf<Value> { static constexpr Type t = Type::Nil; };
-template <> struct TypeOf<ObjectId> { static constexpr Type t = Type::Object; };
+template <class M>
+struct TypeOf;
+template <>
+struct TypeOf<bool> {
+  static constexpr Type t = Type::Bool;
+};
+template <>
+struct TypeOf<int> {
+  static constexpr Type t = Type::Int;
+};
+template <>
+struct TypeOf<int64_t> {
+  static constexpr Type t = Type::Int;
+};
+template <>
+struct TypeOf<double> {
+  static constexpr Type t = Type::Real;
+};
+template <>
+struct TypeOf<float> {
+  static constexpr Type t = Type::Real;
+};
+template <>
+struct TypeOf<std::string> {
+  static constexpr Type t = Type::String;
+};
+template <>
+struct TypeOf<Vec2> {
+  static constexpr Type t = Type::Vec2;
+};
+template <>
+struct TypeOf<Color> {
+  static constexpr Type t = Type::Color;
+};
+template <>
+struct TypeOf<Value> {
+  static constexpr Type t = Type::Nil;
+};
+template <>
+struct TypeOf<ObjectId> {
+  static constexpr Type t = Type::Object;
+};
 
-template <class M> M from_value(const Value& v) {
-  if constexpr (std::is_same_v<M, bool>) return v.as_bool();
-  else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, int64_t>) return static_cast<M>(v.as_int());
-  else if constexpr (std::is_same_v<M, double> || std::is_same_v<M, float>) return static_cast<M>(v.as_real());
-  else if constexpr (std::is_same_v<M, std::string>) return v.as_string();
-  else if constexpr (std::is_same_v<M, Vec2>) return v.as_vec2();
-  else if constexpr (std::is_same_v<M, Color>) return v.as_color();
-  else if constexpr (std::is_same_v<M, ObjectId>) return v.as_object_id();
-  else return v;
+template <class M>
+M from_value(const Value& v) {
+  if constexpr (std::is_same_v<M, bool>)
+    return v.as_bool();
+  else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, int64_t>)
+    return static_cast<M>(v.as_int());
+  else if constexpr (std::is_same_v<M, double> || std::is_same_v<M, float>)
+    return static_cast<M>(v.as_real());
+  else if constexpr (std::is_same_v<M, std::string>)
+    return v.as_string();
+  else if constexpr (std::is_same_v<M, Vec2>)
+    return v.as_vec2();
+  else if constexpr (std::is_same_v<M, Color>)
+    return v.as_color();
+  else if constexpr (std::is_same_v<M, ObjectId>)
+    return v.as_object_id();
+  else
+    return v;
 }
 }  // namespace detail
 
@@ -145,27 +185,27 @@ class ClassRegistry {
 template <class T>
 struct AutoRegister {
   explicit AutoRegister(const char* name) {
-    ClassRegistry::add(name, [] { return static_cast<Object*>(new T()); }, &T::static_class());
+    ClassRegistry::add(
+        name, [] { return static_cast<Object*>(new T()); }, &T::static_class());
   }
 };
 
-#define ENGINE_CLASS(Name, Base)                                                     \
- public:                                                                             \
-  static ::engine::ClassInfo& static_class() {                                       \
-    static ::engine::ClassInfo* ci = [] {                                            \
-      auto* c = new ::engine::ClassInfo(#Name, &Base::static_class());               \
-      Name::bind(*c);                                                                \
-      return c;                                                                      \
-    }();                                                                             \
-    return *ci;                                                                      \
-  }                                                                                  \
-  const ::engine::ClassInfo& get_class() const override { return static_class(); }  \
-                                                                                     \
+#define ENGINE_CLASS(Name, Base)                                                   \
+ public:                                                                           \
+  static ::engine::ClassInfo& static_class() {                                     \
+    static ::engine::ClassInfo* ci = [] {                                          \
+      auto* c = new ::engine::ClassInfo(#Name, &Base::static_class());             \
+      Name::bind(*c);                                                              \
+      return c;                                                                    \
+    }();                                                                           \
+    return *ci;                                                                    \
+  }                                                                                \
+  const ::engine::ClassInfo& get_class() const override { return static_class(); } \
+                                                                                   \
  private:
 
 // Put in one .cpp per creatable class, so the class can be made from its name.
-#define ENGINE_REGISTER_CLASS(Name) \
-  static ::engine::AutoRegister<Name> engine_autoreg_##Name(#Name)
+#define ENGINE_REGISTER_CLASS(Name) static ::engine::AutoRegister<Name> engine_autoreg_##Name(#Name)
 
 // Connection flags.
 enum ConnectFlags : uint32_t {
@@ -176,8 +216,8 @@ enum ConnectFlags : uint32_t {
 
 struct Connection {
   std::string signal;
-  ObjectId target;                          // for method connections
-  std::string method;                       // method name on the target
+  ObjectId target;     // for method connections
+  std::string method;  // method name on the target
   // For C++ callables; shared so an emit can hold it through a handler that disconnects it.
   std::shared_ptr<const std::function<void(const Args&)>> callable;
   ObjectId owner;  // a callable bound to an owner stops when the owner is freed
@@ -201,7 +241,10 @@ class Object {
 
   ObjectId id() const { return id_; }
   static Object* from_id(ObjectId id);
-  template <class T> static T* get(ObjectId id) { return dynamic_cast<T*>(from_id(id)); }
+  template <class T>
+  static T* get(ObjectId id) {
+    return dynamic_cast<T*>(from_id(id));
+  }
   static bool is_valid(ObjectId id) { return from_id(id) != nullptr; }
   static size_t live_count();
 

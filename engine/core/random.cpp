@@ -47,7 +47,8 @@ uint32_t Random::next_u32() {
 
 double Random::randf() {
   uint64_t hi = next_u32(), lo = next_u32();
-  return static_cast<double>(((hi << 21) ^ lo) & ((1ULL << 53) - 1)) / static_cast<double>(1ULL << 53);
+  return static_cast<double>(((hi << 21) ^ lo) & ((1ULL << 53) - 1)) /
+         static_cast<double>(1ULL << 53);
 }
 
 double Random::randf_range(double lo, double hi) { return lo + (hi - lo) * randf(); }
@@ -55,7 +56,8 @@ double Random::randf_range(double lo, double hi) { return lo + (hi - lo) * randf
 int64_t Random::randi_range(int64_t lo, int64_t hi) {
   if (hi < lo) std::swap(lo, hi);
   uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
-  if (span == 0) return static_cast<int64_t>((static_cast<uint64_t>(next_u32()) << 32) | next_u32());
+  if (span == 0)
+    return static_cast<int64_t>((static_cast<uint64_t>(next_u32()) << 32) | next_u32());
   // Rejection keeps every value equally likely.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t r;

@@ -16,8 +16,8 @@ class Random {
   // source seeded with `seed`, so a whole run replays alike.
   static void seed_randomize(uint64_t seed);
   uint32_t next_u32();
-  double randf();                           // [0, 1)
-  double randf_range(double lo, double hi);  // [lo, hi]
+  double randf();                               // [0, 1)
+  double randf_range(double lo, double hi);     // [lo, hi]
   int64_t randi_range(int64_t lo, int64_t hi);  // inclusive at both ends
   void shuffle(Array& a);
   Value pick(const Array& a);  // nil for an empty array

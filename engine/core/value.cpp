@@ -9,15 +9,24 @@ namespace engine {
 
 const char* type_name(Type t) {
   switch (t) {
-    case Type::Nil: return "null";
-    case Type::Bool: return "bool";
-    case Type::Int: return "int";
-    case Type::Real: return "real";
-    case Type::String: return "string";
-    case Type::Vec2: return "Vector2";
-    case Type::Color: return "Color";
-    case Type::Array: return "array";
-    case Type::Object: return "object";
+    case Type::Nil:
+      return "null";
+    case Type::Bool:
+      return "bool";
+    case Type::Int:
+      return "int";
+    case Type::Real:
+      return "real";
+    case Type::String:
+      return "string";
+    case Type::Vec2:
+      return "Vector2";
+    case Type::Color:
+      return "Color";
+    case Type::Array:
+      return "array";
+    case Type::Object:
+      return "object";
   }
   return "?";
 }
@@ -28,16 +37,21 @@ Value::Value(const Object* o) {
 
 bool Value::as_bool(bool fallback) const {
   switch (type()) {
-    case Type::Bool: return std::get<bool>(v_);
-    case Type::Int: return std::get<int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0;
-    default: return fallback;
+    case Type::Bool:
+      return std::get<bool>(v_);
+    case Type::Int:
+      return std::get<int64_t>(v_) != 0;
+    case Type::Real:
+      return std::get<double>(v_) != 0;
+    default:
+      return fallback;
   }
 }
 
 int64_t Value::as_int(int64_t fallback) const {
   switch (type()) {
-    case Type::Int: return std::get<int64_t>(v_);
+    case Type::Int:
+      return std::get<int64_t>(v_);
     case Type::Real: {
       double d = std::get<double>(v_);
       if (!std::isfinite(d)) return fallback;
@@ -45,17 +59,23 @@ int64_t Value::as_int(int64_t fallback) const {
       if (d <= -9.2e18) return INT64_MIN;
       return static_cast<int64_t>(d);
     }
-    case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-    default: return fallback;
+    case Type::Bool:
+      return std::get<bool>(v_) ? 1 : 0;
+    default:
+      return fallback;
   }
 }
 
 double Value::as_real(double fallback) const {
   switch (type()) {
-    case Type::Int: return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Real: return std::get<double>(v_);
-    case Type::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
-    default: return fallback;
+    case Type::Int:
+      return static_cast<double>(std::get<int64_t>(v_));
+    case Type::Real:
+      return std::get<double>(v_);
+    case Type::Bool:
+      return std::get<bool>(v_) ? 1.0 : 0.0;
+    default:
+      return fallback;
   }
 }
 
@@ -67,7 +87,9 @@ const std::string& Value::as_string() const {
 Vec2 Value::as_vec2(Vec2 fallback) const { return is_vec2() ? std::get<Vec2>(v_) : fallback; }
 Color Value::as_color(Color fallback) const { return is_color() ? std::get<Color>(v_) : fallback; }
 ObjectId Value::as_object_id() const { return is_object() ? std::get<ObjectId>(v_) : ObjectId{}; }
-Object* Value::as_object() const { return is_object() ? Object::from_id(std::get<ObjectId>(v_)) : nullptr; }
+Object* Value::as_object() const {
+  return is_object() ? Object::from_id(std::get<ObjectId>(v_)) : nullptr;
+}
 
 Value::ArrayRef Value::as_array() const {
   if (is_array()) return std::get<ArrayRef>(v_);
@@ -99,14 +121,22 @@ const Value& Value::operator[](size_t i) const {
 
 bool Value::truthy() const {
   switch (type()) {
-    case Type::Nil: return false;
-    case Type::Bool: return std::get<bool>(v_);
-    case Type::Int: return std::get<int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0;
-    case Type::String: return !std::get<std::string>(v_).empty();
-    case Type::Array: return !std::get<ArrayRef>(v_)->empty();
-    case Type::Object: return as_object() != nullptr;
-    default: return true;
+    case Type::Nil:
+      return false;
+    case Type::Bool:
+      return std::get<bool>(v_);
+    case Type::Int:
+      return std::get<int64_t>(v_) != 0;
+    case Type::Real:
+      return std::get<double>(v_) != 0;
+    case Type::String:
+      return !std::get<std::string>(v_).empty();
+    case Type::Array:
+      return !std::get<ArrayRef>(v_)->empty();
+    case Type::Object:
+      return as_object() != nullptr;
+    default:
+      return true;
   }
 }
 
@@ -149,11 +179,16 @@ std::string real_text(double d) {
 
 std::string Value::to_string() const {
   switch (type()) {
-    case Type::Nil: return "null";
-    case Type::Bool: return std::get<bool>(v_) ? "true" : "false";
-    case Type::Int: return std::to_string(std::get<int64_t>(v_));
-    case Type::Real: return real_text(std::get<double>(v_));
-    case Type::String: return std::get<std::string>(v_);
+    case Type::Nil:
+      return "null";
+    case Type::Bool:
+      return std::get<bool>(v_) ? "true" : "false";
+    case Type::Int:
+      return std::to_string(std::get<int64_t>(v_));
+    case Type::Real:
+      return real_text(std::get<double>(v_));
+    case Type::String:
+      return std::get<std::string>(v_);
     case Type::Vec2: {
       auto v = std::get<Vec2>(v_);
       return "Vector2(" + real_text(v.x) + ", " + real_text(v.y) + ")";

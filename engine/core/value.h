@@ -78,7 +78,7 @@ class Value {
   // `*as_array()` in a range-for, where a fresh temporary array would not outlive the loop.
   const Array& items() const;
 
-  size_t size() const;  // array length, string length, else 0
+  size_t size() const;                      // array length, string length, else 0
   const Value& operator[](size_t i) const;  // nil past the end
 
   bool truthy() const;  // nil, false, 0, empty string or array are false

@@ -58,11 +58,21 @@ void write_string(std::string& out, const std::string& s) {
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (c < 0x20 || c == 0x7F)
           append_hex4(out, c);
@@ -75,7 +85,9 @@ void write_string(std::string& out, const std::string& s) {
 
 void write_value(std::string& out, const Value& v) {
   switch (v.type()) {
-    case Type::String: write_string(out, v.as_string()); break;
+    case Type::String:
+      write_string(out, v.as_string());
+      break;
     case Type::Array: {
       out += '[';
       bool first = true;
@@ -87,8 +99,11 @@ void write_value(std::string& out, const Value& v) {
       out += ']';
       break;
     }
-    case Type::Object: out += "null"; break;  // refused by set_value; never reached
-    default: out += v.to_string();  // numbers, bool, null, Vector2, Color
+    case Type::Object:
+      out += "null";
+      break;  // refused by set_value; never reached
+    default:
+      out += v.to_string();  // numbers, bool, null, Vector2, Color
   }
 }
 
@@ -232,14 +247,22 @@ class ConfigParser {
     size_t start = pos_;
     while (pos_ < s_.size() && is_word_char(s_[pos_])) ++pos_;
     std::string_view w = s_.substr(start, pos_ - start);
-    if (w == "true") out = true;
-    else if (w == "false") out = false;
-    else if (w == "null") out = Value();
-    else if (w == "inf") out = INFINITY;
-    else if (w == "nan") out = NAN;
-    else if (w == "Vector2") return components(out, 2, 2, "Vector2");
-    else if (w == "Color") return components(out, 3, 4, "Color");
-    else return fail("unknown word '" + std::string(w) + "'");
+    if (w == "true")
+      out = true;
+    else if (w == "false")
+      out = false;
+    else if (w == "null")
+      out = Value();
+    else if (w == "inf")
+      out = INFINITY;
+    else if (w == "nan")
+      out = NAN;
+    else if (w == "Vector2")
+      return components(out, 2, 2, "Vector2");
+    else if (w == "Color")
+      return components(out, 3, 4, "Color");
+    else
+      return fail("unknown word '" + std::string(w) + "'");
     return true;
   }
 
@@ -248,8 +271,10 @@ class ConfigParser {
     bool real = false;
     while (pos_ < s_.size()) {
       char c = s_[pos_];
-      if (c == '.' || c == 'e' || c == 'E') real = true;
-      else if (!((c >= '0' && c <= '9') || c == '-' || c == '+')) break;
+      if (c == '.' || c == 'e' || c == 'E')
+        real = true;
+      else if (!((c >= '0' && c <= '9') || c == '-' || c == '+'))
+        break;
       ++pos_;
     }
     const char* b = s_.data() + start;
@@ -273,7 +298,8 @@ class ConfigParser {
 
   bool components(Value& out, size_t min, size_t max, const char* what) {
     skip_blanks();
-    if (pos_ >= s_.size() || s_[pos_] != '(') return fail(std::string("expected '(' after ") + what);
+    if (pos_ >= s_.size() || s_[pos_] != '(')
+      return fail(std::string("expected '(' after ") + what);
     ++pos_;
     double c[4] = {0, 0, 0, 1};
     size_t n = 0;
@@ -333,12 +359,24 @@ class ConfigParser {
       if (at_line_end()) return fail("unterminated string");
       char e = s_[pos_++];
       switch (e) {
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
-        case '/': text += '/'; break;
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case 'r': text += '\r'; break;
+        case '"':
+          text += '"';
+          break;
+        case '\\':
+          text += '\\';
+          break;
+        case '/':
+          text += '/';
+          break;
+        case 'n':
+          text += '\n';
+          break;
+        case 't':
+          text += '\t';
+          break;
+        case 'r':
+          text += '\r';
+          break;
         case 'u': {
           uint32_t cp = 0;
           if (!hex4(cp)) return fail("bad \\u escape");
@@ -355,7 +393,8 @@ class ConfigParser {
           append_utf8(text, cp);
           break;
         }
-        default: return fail(std::string("unknown escape \\") + e);
+        default:
+          return fail(std::string("unknown escape \\") + e);
       }
     }
     out = std::move(text);
@@ -367,10 +406,14 @@ class ConfigParser {
     for (int i = 0; i < 4; ++i) {
       char h = s_[pos_++];
       cp <<= 4;
-      if (h >= '0' && h <= '9') cp |= h - '0';
-      else if (h >= 'a' && h <= 'f') cp |= h - 'a' + 10;
-      else if (h >= 'A' && h <= 'F') cp |= h - 'A' + 10;
-      else return false;
+      if (h >= '0' && h <= '9')
+        cp |= h - '0';
+      else if (h >= 'a' && h <= 'f')
+        cp |= h - 'a' + 10;
+      else if (h >= 'A' && h <= 'F')
+        cp |= h - 'A' + 10;
+      else
+        return false;
     }
     return true;
   }
@@ -451,8 +494,7 @@ Value ConfigFile::get_value(const std::string& section, const std::string& key,
   return it == s->index.end() ? fallback : s->keys[it->second].second.deep_copy();
 }
 
-bool ConfigFile::set_value(const std::string& section, const std::string& key,
-                           const Value& value) {
+bool ConfigFile::set_value(const std::string& section, const std::string& key, const Value& value) {
   std::string why;
   if (!(section.empty() || is_key(section)) || !is_key(key))
     why = "bad section or key name";

@@ -101,7 +101,8 @@ bool read_whole(const std::string& path, Buffer& out, uint64_t max_bytes) {
     return false;
   }
   if (static_cast<uint64_t>(st.st_size) > max_bytes) {
-    log_line("folders: refused " + path + ": " + std::to_string(st.st_size) + " bytes is too large");
+    log_line("folders: refused " + path + ": " + std::to_string(st.st_size) +
+             " bytes is too large");
     ::close(fd);
     return false;
   }

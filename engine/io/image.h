@@ -24,8 +24,7 @@ class Image {
 
   // Reads the format and size from a PNG or JPEG header without decoding. False for
   // anything else or a header cut short.
-  static bool probe(const uint8_t* data, size_t size, ImageFormat& format, int& width,
-                    int& height);
+  static bool probe(const uint8_t* data, size_t size, ImageFormat& format, int& width, int& height);
 
   // PNG or JPEG, by content rather than by name. On failure (one log line) the image is
   // left as it was.

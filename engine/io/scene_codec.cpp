@@ -98,10 +98,10 @@ ConfigFile SceneCodec::pack(const Node& top) {
       Array binds;
       for (const auto& b : con.binds)
         if (!b.is_object()) binds.push_back(b);
-      cf.set_value("connections", "c." + std::to_string(c++),
-                   Value::array({con.signal, static_cast<int64_t>(i),
-                                 static_cast<int64_t>(it->second), con.method,
-                                 static_cast<int64_t>(con.flags), Value(binds)}));
+      cf.set_value(
+          "connections", "c." + std::to_string(c++),
+          Value::array({con.signal, static_cast<int64_t>(i), static_cast<int64_t>(it->second),
+                        con.method, static_cast<int64_t>(con.flags), Value(binds)}));
     }
   return cf;
 }

@@ -25,7 +25,8 @@ void GameServices::bind(ClassInfo& c) {
     g.sign_in();
     return Value();
   });
-  c.method<GameServices>("is_signed_in", [](GameServices& g, const Args&) { return Value(g.is_signed_in()); });
+  c.method<GameServices>("is_signed_in",
+                         [](GameServices& g, const Args&) { return Value(g.is_signed_in()); });
   c.method<GameServices>("show_achievements", [](GameServices& g, const Args&) {
     g.show_achievements();
     return Value();
@@ -71,7 +72,8 @@ void LocalGameServices::load() {
   // nothing in memory that could overwrite it with less.
   ConfigFile f;
   if (!read_file_checked(path, f)) return;
-  for (const std::string& k : f.section_keys("Unlocked")) unlocked_[k] = f.get_value("Unlocked", k).as_bool();
+  for (const std::string& k : f.section_keys("Unlocked"))
+    unlocked_[k] = f.get_value("Unlocked", k).as_bool();
   for (const std::string& k : f.section_keys("Steps")) steps_[k] = f.get_value("Steps", k).as_int();
 }
 

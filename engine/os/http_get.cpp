@@ -88,11 +88,19 @@ class CurlTransport : public HttpTransport {
     curl_easy_cleanup(c);
     curl_slist_free_all(hdrs);
     switch (rc) {
-      case CURLE_OK: out.result = kHttpSuccess; break;
-      case CURLE_COULDNT_CONNECT: out.result = kHttpCantConnect; break;
+      case CURLE_OK:
+        out.result = kHttpSuccess;
+        break;
+      case CURLE_COULDNT_CONNECT:
+        out.result = kHttpCantConnect;
+        break;
       case CURLE_COULDNT_RESOLVE_HOST:
-      case CURLE_COULDNT_RESOLVE_PROXY: out.result = kHttpCantResolve; break;
-      case CURLE_OPERATION_TIMEDOUT: out.result = kHttpTimeout; break;
+      case CURLE_COULDNT_RESOLVE_PROXY:
+        out.result = kHttpCantResolve;
+        break;
+      case CURLE_OPERATION_TIMEDOUT:
+        out.result = kHttpTimeout;
+        break;
       case CURLE_WRITE_ERROR:
         out.result = t.too_large ? kHttpBodyTooLarge : kHttpRequestFailed;
         break;
@@ -100,8 +108,12 @@ class CurlTransport : public HttpTransport {
       case CURLE_RECV_ERROR:
       case CURLE_GOT_NOTHING:
       case CURLE_SSL_CONNECT_ERROR:
-      case CURLE_PEER_FAILED_VERIFICATION: out.result = kHttpConnectionError; break;
-      default: out.result = kHttpRequestFailed; break;
+      case CURLE_PEER_FAILED_VERIFICATION:
+        out.result = kHttpConnectionError;
+        break;
+      default:
+        out.result = kHttpRequestFailed;
+        break;
     }
     if (out.result == kHttpSuccess) {
       out.status = static_cast<int>(status);

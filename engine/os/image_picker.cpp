@@ -1,10 +1,11 @@
 #include "engine/os/image_picker.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -77,8 +78,10 @@ std::string picture_to_png(const std::string& path, int max_w, int max_h, bool k
 void ImagePicker::bind(ClassInfo& c) {
   c.method<ImagePicker>("set_options", [](ImagePicker& p, const Args& a) {
     p.set_options(a.size() > 0 ? static_cast<int>(a[0].as_int(512)) : 512,
-                  a.size() > 1 ? static_cast<int>(a[1].as_int(512)) : 512, a.size() > 2 && a[2].as_bool(),
-                  a.size() > 3 ? static_cast<int>(a[3].as_int(90)) : 90, a.size() > 4 ? a[4].as_string() : "png");
+                  a.size() > 1 ? static_cast<int>(a[1].as_int(512)) : 512,
+                  a.size() > 2 && a[2].as_bool(),
+                  a.size() > 3 ? static_cast<int>(a[3].as_int(90)) : 90,
+                  a.size() > 4 ? a[4].as_string() : "png");
     return Value();
   });
   c.method<ImagePicker>("open_gallery", [](ImagePicker& p, const Args&) {
@@ -146,7 +149,8 @@ void LocalImagePicker::open_gallery() {
     if (tree())
       tree()->call_deferred(
           [me] {
-            if (auto* p = Object::get<LocalImagePicker>(me)) p->emit("permission_not_granted_by_user");
+            if (auto* p = Object::get<LocalImagePicker>(me))
+              p->emit("permission_not_granted_by_user");
           },
           me);
     return;

@@ -21,7 +21,8 @@ void RewardedAds::bind(ClassInfo& c) {
   call("reset_consent", &RewardedAds::reset_consent);
   call("load_rewarded", &RewardedAds::load_rewarded);
   call("show_rewarded", &RewardedAds::show_rewarded);
-  c.method<RewardedAds>("is_initialized", [](RewardedAds& a, const Args&) { return Value(a.is_initialized()); });
+  c.method<RewardedAds>("is_initialized",
+                        [](RewardedAds& a, const Args&) { return Value(a.is_initialized()); });
   c.method<RewardedAds>("is_rewarded_loaded",
                         [](RewardedAds& a, const Args&) { return Value(a.is_rewarded_loaded()); });
   c.method<RewardedAds>("get_high_floor_unit",
@@ -30,9 +31,9 @@ void RewardedAds::bind(ClassInfo& c) {
     return Value(a.unit_below(args.empty() ? a.rewarded_unit() : args[0].as_string()));
   });
   c.prop("rewarded_unit", &RewardedAds::rewarded_unit, &RewardedAds::set_rewarded_unit);
-  for (const char* s : {"initialization_complete", "rewarded_ad_loaded", "rewarded_ad_failed_to_load",
-                        "rewarded_ad_failed_to_show", "rewarded_ad_opened", "rewarded_ad_closed",
-                        "user_earned_rewarded"})
+  for (const char* s : {"initialization_complete", "rewarded_ad_loaded",
+                        "rewarded_ad_failed_to_load", "rewarded_ad_failed_to_show",
+                        "rewarded_ad_opened", "rewarded_ad_closed", "user_earned_rewarded"})
     c.add_signal(s);
 }
 

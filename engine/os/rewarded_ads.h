@@ -57,7 +57,7 @@ class LocalRewardedAds : public RewardedAds {
   std::string reward_currency;  // named by the game that shows the ad
   int reward_amount = 100;
   Value load_results = Array{};  // array of codes
-  int show_error = 0;  // a non-zero code makes the next show fail with it
+  int show_error = 0;            // a non-zero code makes the next show fail with it
 
   void initialize() override;
   bool is_initialized() const override { return initialized_; }

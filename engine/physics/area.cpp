@@ -32,7 +32,8 @@ void Area::bind(ClassInfo& c) {
   c.prop("gravity", &Area::gravity, &Area::set_gravity);
   c.prop("gravity_point", &Area::gravity_is_point, &Area::set_gravity_is_point);
   c.prop("gravity_vector", &Area::gravity_vector, &Area::set_gravity_vector);
-  c.prop("gravity_distance_scale", &Area::gravity_distance_scale, &Area::set_gravity_distance_scale);
+  c.prop("gravity_distance_scale", &Area::gravity_distance_scale,
+         &Area::set_gravity_distance_scale);
 }
 
 void Area::set_gravity(double g) {

@@ -384,7 +384,7 @@ void Body::on_transform_changed() {
 void Body::create_b2() {
   b2BodyDef def;
   Kind k = kind();
-  def.type = k == Kind::Dynamic ? b2_dynamicBody
+  def.type = k == Kind::Dynamic     ? b2_dynamicBody
              : k == Kind::Kinematic ? b2_kinematicBody
                                     : b2_staticBody;
   Transform2D g = global_now();

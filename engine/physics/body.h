@@ -87,8 +87,8 @@ class Body : public Drawable {
   virtual bool monitors_contacts() const { return false; }
   virtual int report_cap() const { return 1 << 30; }
   virtual void fill_body_def(b2BodyDef& /*def*/) const {}
-  virtual void after_fixtures() {}     // mass and the like, once fixtures exist
-  virtual void before_destroy() {}     // read back what must outlive the Box2D body
+  virtual void after_fixtures() {}         // mass and the like, once fixtures exist
+  virtual void before_destroy() {}         // read back what must outlive the Box2D body
   virtual void apply_pending_changes() {}  // mode changes and the like, at sync points
   // Reports, delivered after the step.
   virtual void report_entered(Body* other);
@@ -174,14 +174,14 @@ class Body : public Drawable {
   std::vector<Pose> poses_;             // this body's, then the chain's, as last seen
   bool screen_layer_ = false;
   Transform2D parent_, parent_inv_;  // the chain's global transform at the remembered poses
-  Transform2D fixture_basis_;  // scale and skew the fixtures were built with
+  Transform2D fixture_basis_;        // scale and skew the fixtures were built with
   float synced_x_ = 0, synced_y_ = 0, synced_angle_ = 0;  // Box2D's side of `synced_`
-  bool fresh_ = true;          // no step has run since the Box2D body was made
-  size_t world_slot_ = 0;      // position in the world's body list
-  bool placement_ = false;     // a teleport waits for the next sync point
+  bool fresh_ = true;       // no step has run since the Box2D body was made
+  size_t world_slot_ = 0;   // position in the world's body list
+  bool placement_ = false;  // a teleport waits for the next sync point
   bool shapes_dirty_ = false;
   bool sync_requested_ = false;
-  bool driven_ = false;        // velocity drive active for the current step
+  bool driven_ = false;  // velocity drive active for the current step
   bool drove_linear_ = false, drove_angular_ = false;
   bool writing_back_ = false;
   bool contacts_changed_ = false;

@@ -272,8 +272,7 @@ void PhysicsWorld::flush_pending() {
 
 void PhysicsWorld::watch(const Drawable* d) {
   auto [it, added] = watched_at_.try_emplace(d, watched_.size());
-  if (added)
-    watched_.push_back({d, d->position(), d->rotation(), d->scale(), 0});
+  if (added) watched_.push_back({d, d->position(), d->rotation(), d->scale(), 0});
   ++watched_[it->second].bodies;
 }
 
@@ -354,9 +353,9 @@ void PhysicsWorld::sync_in(Body* b, double dt) {
   bool same = to.origin == from.origin && turn == 0;
   // Box2D caps a step's travel (2 m, a quarter turn); a larger jump could never be followed
   // by velocity, so it is a placement.
-  bool too_far = (to.origin - from.origin).length() >
-                     0.9 * b2_maxTranslation * phys::kPixelsPerMetre ||
-                 std::fabs(turn) > 0.9 * b2_maxRotation;
+  bool too_far =
+      (to.origin - from.origin).length() > 0.9 * b2_maxTranslation * phys::kPixelsPerMetre ||
+      std::fabs(turn) > 0.9 * b2_maxRotation;
   if (b->placement_ || b->fresh_ || too_far || b->kind() != Body::Kind::Kinematic) {
     if (!same || b->placement_) place(b, from, to);
     b->fresh_ = false;

@@ -43,7 +43,9 @@ void RigidBody::bind(ClassInfo& c) {
   PropertyInfo mode;
   mode.name = "mode";
   mode.type = Type::Int;
-  mode.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const RigidBody&>(o).mode())); };
+  mode.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const RigidBody&>(o).mode()));
+  };
   mode.set = [](Object& o, const Value& v) {
     auto& b = static_cast<RigidBody&>(o);
     int64_t m = v.as_int();
@@ -72,9 +74,12 @@ void RigidBody::bind(ClassInfo& c) {
 
 Body::Kind RigidBody::kind() const {
   switch (applied_mode_) {
-    case BodyMode::Static: return Kind::Static;
-    case BodyMode::Kinematic: return Kind::Kinematic;
-    default: return Kind::Dynamic;
+    case BodyMode::Static:
+      return Kind::Static;
+    case BodyMode::Kinematic:
+      return Kind::Kinematic;
+    default:
+      return Kind::Dynamic;
   }
 }
 
@@ -293,7 +298,8 @@ void RigidBody::pre_step(double dt, Vec2 world_gravity) {
     // Box2D adds the world's gravity itself; areas and the constant force come on top.
     Vec2 extra = (gravity - world_gravity * gravity_scale_) * mass_ + applied_force_;
     if (extra.x != 0 || extra.y != 0) b->ApplyForceToCenter(phys::to_b2(extra), false);
-    if (applied_torque_ != 0) b->ApplyTorque(static_cast<float>(applied_torque_ / kPx2PerM2), false);
+    if (applied_torque_ != 0)
+      b->ApplyTorque(static_cast<float>(applied_torque_ / kPx2PerM2), false);
   }
   if (no_hook_) return;
 

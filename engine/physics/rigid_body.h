@@ -61,7 +61,7 @@ class RigidBody : public Body {
   double angular_damp() const { return angular_damp_; }
   void set_angular_damp(double d);
 
-  void apply_central_impulse(Vec2 impulse);  // kg px/s
+  void apply_central_impulse(Vec2 impulse);       // kg px/s
   void apply_impulse(Vec2 offset, Vec2 impulse);  // offset from the body's origin, global axes
   void apply_torque_impulse(double impulse);
 
@@ -111,7 +111,7 @@ class RigidBody : public Body {
   bool sleeping_ = false, can_sleep_ = true;
   bool contact_monitor_ = false;
   int contacts_reported_ = 8;
-  Vec2 area_gravity_;            // summed over the areas holding the body this step
+  Vec2 area_gravity_;              // summed over the areas holding the body this step
   bool gravity_replaced_ = false;  // an area replaces the world's gravity this step
 };
 

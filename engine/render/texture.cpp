@@ -135,7 +135,8 @@ bool start_decoding(const std::string& full, Texture& t, std::vector<uint8_t>& b
   try {
     p->result = std::async(std::launch::async, work, true);
   } catch (const std::system_error&) {
-    p->result = std::async(std::launch::deferred, work, false);  // no thread to be had: at first use
+    p->result =
+        std::async(std::launch::deferred, work, false);  // no thread to be had: at first use
   }
   t = Texture::from_rgba(0, 0, {});
   TextureData& d = *t.data();

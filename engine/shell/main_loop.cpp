@@ -4,11 +4,11 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
+#include "engine/input/body_pointer.h"
+#include "engine/input/input.h"
 #include "engine/io/image.h"
 #include "engine/os/system.h"
 #include "engine/render/renderer.h"
-#include "engine/input/body_pointer.h"
-#include "engine/input/input.h"
 #include "engine/ui/gui_input.h"
 
 namespace engine {

@@ -35,7 +35,8 @@ void BaseButton::bind(ClassInfo& c) {
     b.click();
     return Value();
   });
-  for (const char* s : {"button_down", "button_up", "pressed", "toggled", "mouse_entered", "mouse_exited"})
+  for (const char* s :
+       {"button_down", "button_up", "pressed", "toggled", "mouse_entered", "mouse_exited"})
     c.add_signal(s);
 }
 
@@ -115,12 +116,13 @@ void Button::set_icon_path(const std::string& p) { icon_ = load_ui_texture(p); }
 void Button::draw(Canvas& c) {
   const Theme& th = theme();
   Rect2 r({0, 0}, size());
-  const BoxStyle& box = disabled()                 ? th.button_disabled
+  const BoxStyle& box = disabled()                                 ? th.button_disabled
                         : (held() || (toggle_mode() && pressed())) ? th.button_pressed
-                        : hovered()                ? th.button_hover
-                                                   : th.button;
+                        : hovered()                                ? th.button_hover
+                                                                   : th.button;
   if (!flat) box.draw(c, r);
-  Rect2 inner(r.position + Vec2{box.padding, box.padding}, r.size - Vec2{2 * box.padding, 2 * box.padding});
+  Rect2 inner(r.position + Vec2{box.padding, box.padding},
+              r.size - Vec2{2 * box.padding, 2 * box.padding});
   if (!icon_.empty()) {
     double h = std::min(inner.size.y, static_cast<double>(icon_.height()));
     double w = icon_.height() > 0 ? h * icon_.width() / icon_.height() : 0;
@@ -128,7 +130,8 @@ void Button::draw(Canvas& c) {
     inner.position.x += w + box.padding;
     inner.size.x -= w + box.padding;
   }
-  if (FontRef f = font()) draw_text_in(c, *f, inner, text_, disabled() ? th.text_disabled : th.text, align);
+  if (FontRef f = font())
+    draw_text_in(c, *f, inner, text_, disabled() ? th.text_disabled : th.text, align);
 }
 
 void ImageButton::bind(ClassInfo& c) {
@@ -140,9 +143,12 @@ void ImageButton::bind(ClassInfo& c) {
   PropertyInfo st;
   st.name = "stretch_mode";
   st.type = Type::Int;
-  st.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const ImageButton&>(o).stretch)); };
+  st.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const ImageButton&>(o).stretch));
+  };
   st.set = [](Object& o, const Value& v) {
-    static_cast<ImageButton&>(o).stretch = static_cast<Stretch>(std::clamp<int64_t>(v.as_int(), 0, 2));
+    static_cast<ImageButton&>(o).stretch =
+        static_cast<Stretch>(std::clamp<int64_t>(v.as_int(), 0, 2));
   };
   c.add_property(st);
 }

@@ -76,13 +76,16 @@ void ColorPicker::add_preset(Color c) {
   if (std::find(presets_.begin(), presets_.end(), c) == presets_.end()) presets_.push_back(c);
 }
 
-void ColorPicker::erase_preset(Color c) { presets_.erase(std::remove(presets_.begin(), presets_.end(), c), presets_.end()); }
+void ColorPicker::erase_preset(Color c) {
+  presets_.erase(std::remove(presets_.begin(), presets_.end(), c), presets_.end());
+}
 
 std::string ColorPicker::hex() const {
   auto b = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
   char buf[16];
   if (edit_alpha_)
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(color_.r), b(color_.g), b(color_.b), b(color_.a));
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(color_.r), b(color_.g), b(color_.b),
+                  b(color_.a));
   else
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(color_.r), b(color_.g), b(color_.b));
   return buf;
@@ -96,14 +99,17 @@ bool ColorPicker::parse_hex(const std::string& in, Color& out) {
     int byte = 0;
     for (size_t j = i; j < i + 2; ++j) {
       char ch = s[j];
-      int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       byte = byte * 16 + d;
     }
     v[i / 2] = byte;
   }
-  out = Color::from_rgba8(static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
-                          static_cast<uint8_t>(v[3]));
+  out = Color::from_rgba8(static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]),
+                          static_cast<uint8_t>(v[2]), static_cast<uint8_t>(v[3]));
   return true;
 }
 
@@ -119,12 +125,14 @@ Rect2 ColorPicker::sv_rect() const { return {0, 0, size().x, size().x * 0.5}; }
 Rect2 ColorPicker::hue_rect() const { return {0, sv_rect().end().y + kGap, size().x, kBar}; }
 Rect2 ColorPicker::alpha_rect() const {
   Rect2 h = hue_rect();
-  return edit_alpha_ ? Rect2(0, h.end().y + kGap, size().x, kBar) : Rect2(0, h.end().y, size().x, 0);
+  return edit_alpha_ ? Rect2(0, h.end().y + kGap, size().x, kBar)
+                     : Rect2(0, h.end().y, size().x, 0);
 }
 Rect2 ColorPicker::preset_rect(size_t i) const {
   double top = alpha_rect().end().y + kGap + kField + kGap;
   int per_row = std::max(1, static_cast<int>((size().x + kGap) / (kSwatch + kGap)));
-  auto row = static_cast<double>(i / static_cast<size_t>(per_row)), col = static_cast<double>(i % static_cast<size_t>(per_row));
+  auto row = static_cast<double>(i / static_cast<size_t>(per_row)),
+       col = static_cast<double>(i % static_cast<size_t>(per_row));
   return {col * (kSwatch + kGap), top + row * (kSwatch + kGap), kSwatch, kSwatch};
 }
 
@@ -159,9 +167,12 @@ void ColorPicker::gui_input(const InputEvent& e) {
     return;
   }
   Vec2 p = e.position;
-  if (sv_rect().has_point(p)) drag_ = Drag::SV;
-  else if (hue_rect().has_point(p)) drag_ = Drag::Hue;
-  else if (edit_alpha_ && alpha_rect().has_point(p)) drag_ = Drag::Alpha;
+  if (sv_rect().has_point(p))
+    drag_ = Drag::SV;
+  else if (hue_rect().has_point(p))
+    drag_ = Drag::Hue;
+  else if (edit_alpha_ && alpha_rect().has_point(p))
+    drag_ = Drag::Alpha;
   else {
     for (size_t i = 0; i < presets_.size(); ++i)
       if (preset_rect(i).has_point(p)) {
@@ -185,12 +196,15 @@ void ColorPicker::draw(Canvas& c) {
   const int n = 12;
   for (int i = 0; i < n; ++i) {
     double x0 = hr.position.x + hr.size.x * i / n, x1 = hr.position.x + hr.size.x * (i + 1) / n;
-    Color c0 = Color::from_hsv(static_cast<double>(i) / n, 1, 1), c1 = Color::from_hsv(static_cast<double>(i + 1) / n - 1e-9, 1, 1);
-    c.draw_polygon({{x0, hr.position.y}, {x1, hr.position.y}, {x1, hr.end().y}, {x0, hr.end().y}}, {c0, c1, c1, c0});
+    Color c0 = Color::from_hsv(static_cast<double>(i) / n, 1, 1),
+          c1 = Color::from_hsv(static_cast<double>(i + 1) / n - 1e-9, 1, 1);
+    c.draw_polygon({{x0, hr.position.y}, {x1, hr.position.y}, {x1, hr.end().y}, {x0, hr.end().y}},
+                   {c0, c1, c1, c0});
   }
   double h, s, v;
   color_.to_hsv(h, s, v);
-  c.draw_circle({sv.position.x + s * sv.size.x, sv.position.y + (1 - v) * sv.size.y}, 10, th.grabber);
+  c.draw_circle({sv.position.x + s * sv.size.x, sv.position.y + (1 - v) * sv.size.y}, 10,
+                th.grabber);
   c.draw_rect(Rect2(hr.position.x + hue_ * hr.size.x - 3, hr.position.y, 6, hr.size.y), th.grabber);
   if (edit_alpha_) {
     Rect2 ar = alpha_rect();
@@ -198,8 +212,11 @@ void ColorPicker::draw(Canvas& c) {
     clear.a = 0;
     full.a = 1;
     c.draw_rect(ar, th.track);
-    c.draw_polygon({ar.position, {ar.end().x, ar.position.y}, ar.end(), {ar.position.x, ar.end().y}}, {clear, full, full, clear});
-    c.draw_rect(Rect2(ar.position.x + color_.a * ar.size.x - 3, ar.position.y, 6, ar.size.y), th.grabber);
+    c.draw_polygon(
+        {ar.position, {ar.end().x, ar.position.y}, ar.end(), {ar.position.x, ar.end().y}},
+        {clear, full, full, clear});
+    c.draw_rect(Rect2(ar.position.x + color_.a * ar.size.x - 3, ar.position.y, 6, ar.size.y),
+                th.grabber);
   }
   for (size_t i = 0; i < presets_.size(); ++i) {
     Rect2 r = preset_rect(i);

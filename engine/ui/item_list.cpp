@@ -18,7 +18,9 @@ void ItemList::bind(ClassInfo& c) {
   PropertyInfo im;
   im.name = "icon_mode";
   im.type = Type::Int;
-  im.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const ItemList&>(o).icon_mode)); };
+  im.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const ItemList&>(o).icon_mode));
+  };
   im.set = [](Object& o, const Value& v) {
     static_cast<ItemList&>(o).icon_mode = v.as_int() == 0 ? IconMode::Top : IconMode::Left;
   };
@@ -26,15 +28,19 @@ void ItemList::bind(ClassInfo& c) {
   PropertyInfo sm;
   sm.name = "select_mode";
   sm.type = Type::Int;
-  sm.get = [](const Object& o) { return Value(static_cast<int>(static_cast<const ItemList&>(o).select_mode)); };
+  sm.get = [](const Object& o) {
+    return Value(static_cast<int>(static_cast<const ItemList&>(o).select_mode));
+  };
   sm.set = [](Object& o, const Value& v) {
-    static_cast<ItemList&>(o).select_mode = v.as_int() == 1 ? SelectMode::Multi : SelectMode::Single;
+    static_cast<ItemList&>(o).select_mode =
+        v.as_int() == 1 ? SelectMode::Multi : SelectMode::Single;
   };
   c.add_property(sm);
   c.method<ItemList>("add_item", [](ItemList& l, const Args& a) {
     return Value(l.add_item(a.empty() ? "" : a[0].as_string()));
   });
-  c.method<ItemList>("get_item_count", [](ItemList& l, const Args&) { return Value(l.item_count()); });
+  c.method<ItemList>("get_item_count",
+                     [](ItemList& l, const Args&) { return Value(l.item_count()); });
   c.method<ItemList>("clear", [](ItemList& l, const Args&) {
     l.clear();
     return Value();
@@ -69,7 +75,8 @@ void ItemList::bind(ClassInfo& c) {
     for (int i : l.selected_items()) out.emplace_back(i);
     return Value(std::move(out));
   });
-  c.method<ItemList>("get_v_scroll", [](ItemList& l, const Args&) { return Value(l.scroll_bar()); });
+  c.method<ItemList>("get_v_scroll",
+                     [](ItemList& l, const Args&) { return Value(l.scroll_bar()); });
   c.add_signal("item_selected");
   c.add_signal("multi_selected");
   c.add_signal("item_activated");
@@ -105,19 +112,27 @@ void ItemList::clear() {
   layout();
 }
 
-std::string ItemList::item_text(int i) const { return valid(i) ? items_[static_cast<size_t>(i)].text : ""; }
+std::string ItemList::item_text(int i) const {
+  return valid(i) ? items_[static_cast<size_t>(i)].text : "";
+}
 void ItemList::set_item_text(int i, const std::string& t) {
   if (valid(i)) items_[static_cast<size_t>(i)].text = t;
 }
-Texture ItemList::item_icon(int i) const { return valid(i) ? items_[static_cast<size_t>(i)].icon : Texture(); }
+Texture ItemList::item_icon(int i) const {
+  return valid(i) ? items_[static_cast<size_t>(i)].icon : Texture();
+}
 void ItemList::set_item_icon(int i, const Texture& t) {
   if (valid(i)) items_[static_cast<size_t>(i)].icon = t;
 }
-Value ItemList::item_metadata(int i) const { return valid(i) ? items_[static_cast<size_t>(i)].metadata : Value(); }
+Value ItemList::item_metadata(int i) const {
+  return valid(i) ? items_[static_cast<size_t>(i)].metadata : Value();
+}
 void ItemList::set_item_metadata(int i, const Value& v) {
   if (valid(i)) items_[static_cast<size_t>(i)].metadata = v;
 }
-bool ItemList::item_disabled(int i) const { return valid(i) && items_[static_cast<size_t>(i)].disabled; }
+bool ItemList::item_disabled(int i) const {
+  return valid(i) && items_[static_cast<size_t>(i)].disabled;
+}
 void ItemList::set_item_disabled(int i, bool d) {
   if (valid(i)) items_[static_cast<size_t>(i)].disabled = d;
 }
@@ -133,7 +148,9 @@ void ItemList::unselect(int i) {
 void ItemList::unselect_all() {
   for (Item& it : items_) it.selected = false;
 }
-bool ItemList::is_selected(int i) const { return valid(i) && items_[static_cast<size_t>(i)].selected; }
+bool ItemList::is_selected(int i) const {
+  return valid(i) && items_[static_cast<size_t>(i)].selected;
+}
 std::vector<int> ItemList::selected_items() const {
   std::vector<int> out;
   for (int i = 0; i < item_count(); ++i)
@@ -154,11 +171,13 @@ Vec2 ItemList::cell_size() const {
   double line = f ? f->line_height() : 24;
   Vec2 icon = icon_size_;
   if (icon == Vec2{} && !items_.empty())
-    for (const Item& it : items_) icon = {std::max(icon.x, it.icon.size().x), std::max(icon.y, it.icon.size().y)};
+    for (const Item& it : items_)
+      icon = {std::max(icon.x, it.icon.size().x), std::max(icon.y, it.icon.size().y)};
   double avail = size().x - theme().scroll_bar_width;
   int cols = max_columns_ > 0 ? max_columns_ : 0;
   double w = cols > 0 ? (avail - spacing * (cols - 1)) / cols : std::max(icon.x, 120.0);
-  double h = icon_mode == IconMode::Top ? icon.y + line + spacing : std::max(icon.y, line) + spacing;
+  double h =
+      icon_mode == IconMode::Top ? icon.y + line + spacing : std::max(icon.y, line) + spacing;
   return {std::max(w, 1.0), std::max(h, 1.0)};
 }
 
@@ -184,12 +203,15 @@ void ItemList::ensure_visible(int i) {
   layout();
   Rect2 r = item_rect(i);
   ScrollBar* bar = scroll_bar();
-  if (r.position.y < bar->value()) bar->set_value(r.position.y);
-  else if (r.end().y > bar->value() + size().y) bar->set_value(r.end().y - size().y);
+  if (r.position.y < bar->value())
+    bar->set_value(r.position.y);
+  else if (r.end().y > bar->value() + size().y)
+    bar->set_value(r.end().y - size().y);
 }
 
 int ItemList::item_at(Vec2 p) const {
-  if (p.x < 0 || p.y < 0 || p.x >= size().x - theme().scroll_bar_width || p.y >= size().y) return -1;
+  if (p.x < 0 || p.y < 0 || p.x >= size().x - theme().scroll_bar_width || p.y >= size().y)
+    return -1;
   Vec2 q = p + Vec2{0, scroll_bar()->value()};
   Vec2 cell = cell_size();
   int col = static_cast<int>(q.x / (cell.x + spacing)), row = static_cast<int>(q.y / cell.y);
@@ -212,8 +234,10 @@ void ItemList::gui_input(const InputEvent& e) {
   if (!it.selectable || it.disabled) return;
   if (select_mode == SelectMode::Multi) {
     bool now = !it.selected;
-    if (now) select(i, false);
-    else unselect(i);
+    if (now)
+      select(i, false);
+    else
+      unselect(i);
     emit("multi_selected", {i, now});
   } else {
     select(i);
@@ -241,10 +265,12 @@ void ItemList::draw(Canvas& c) {
     if (!it.icon.empty()) {
       if (icon_mode == IconMode::Top) {
         c.draw_texture_rect(it.icon, Rect2({r.center().x - icon.x / 2, r.position.y}, icon));
-        text_box = Rect2(r.position.x, r.position.y + icon.y, r.size.x, r.size.y - icon.y - spacing);
+        text_box =
+            Rect2(r.position.x, r.position.y + icon.y, r.size.x, r.size.y - icon.y - spacing);
       } else {
         c.draw_texture_rect(it.icon, Rect2({r.position.x, r.center().y - icon.y / 2}, icon));
-        text_box = Rect2(r.position.x + icon.x + spacing, r.position.y, r.size.x - icon.x - spacing, r.size.y);
+        text_box = Rect2(r.position.x + icon.x + spacing, r.position.y, r.size.x - icon.x - spacing,
+                         r.size.y);
       }
     }
     if (f)

@@ -20,7 +20,8 @@ void OptionList::bind(ClassInfo& c) {
   c.method<OptionList>("add_item", [](OptionList& o, const Args& a) {
     return Value(o.add_item(a.empty() ? "" : a[0].as_string(), arg_int(a, 1)));
   });
-  c.method<OptionList>("get_item_count", [](OptionList& o, const Args&) { return Value(o.item_count()); });
+  c.method<OptionList>("get_item_count",
+                       [](OptionList& o, const Args&) { return Value(o.item_count()); });
   c.method<OptionList>("clear", [](OptionList& o, const Args&) {
     o.clear();
     return Value();
@@ -29,14 +30,20 @@ void OptionList::bind(ClassInfo& c) {
     o.remove_item(arg_int(a, 0));
     return Value();
   });
-  c.method<OptionList>("get_item_text", [](OptionList& o, const Args& a) { return Value(o.item_text(arg_int(a, 0))); });
+  c.method<OptionList>("get_item_text", [](OptionList& o, const Args& a) {
+    return Value(o.item_text(arg_int(a, 0)));
+  });
   c.method<OptionList>("set_item_text", [](OptionList& o, const Args& a) {
     o.set_item_text(arg_int(a, 0), a.size() > 1 ? a[1].as_string() : "");
     return Value();
   });
-  c.method<OptionList>("get_item_id", [](OptionList& o, const Args& a) { return Value(o.item_id(arg_int(a, 0))); });
-  c.method<OptionList>("get_item_index", [](OptionList& o, const Args& a) { return Value(o.item_index(arg_int(a, 0))); });
-  c.method<OptionList>("get_item_metadata", [](OptionList& o, const Args& a) { return o.item_metadata(arg_int(a, 0)); });
+  c.method<OptionList>(
+      "get_item_id", [](OptionList& o, const Args& a) { return Value(o.item_id(arg_int(a, 0))); });
+  c.method<OptionList>("get_item_index", [](OptionList& o, const Args& a) {
+    return Value(o.item_index(arg_int(a, 0)));
+  });
+  c.method<OptionList>("get_item_metadata",
+                       [](OptionList& o, const Args& a) { return o.item_metadata(arg_int(a, 0)); });
   c.method<OptionList>("set_item_metadata", [](OptionList& o, const Args& a) {
     o.set_item_metadata(arg_int(a, 0), a.size() > 1 ? a[1] : Value());
     return Value();
@@ -45,9 +52,12 @@ void OptionList::bind(ClassInfo& c) {
     o.select(arg_int(a, 0));
     return Value();
   });
-  c.method<OptionList>("get_selected", [](OptionList& o, const Args&) { return Value(o.selected()); });
-  c.method<OptionList>("get_selected_id", [](OptionList& o, const Args&) { return Value(o.selected_id()); });
-  c.method<OptionList>("get_selected_metadata", [](OptionList& o, const Args&) { return o.selected_metadata(); });
+  c.method<OptionList>("get_selected",
+                       [](OptionList& o, const Args&) { return Value(o.selected()); });
+  c.method<OptionList>("get_selected_id",
+                       [](OptionList& o, const Args&) { return Value(o.selected_id()); });
+  c.method<OptionList>("get_selected_metadata",
+                       [](OptionList& o, const Args&) { return o.selected_metadata(); });
   // The text a scene or handler sets is shown over the selected entry's.
   c.prop("text", &OptionList::shown_text, &OptionList::set_shown_text);
   c.add_signal("item_selected");
@@ -80,8 +90,10 @@ int OptionList::add_icon_item(const Texture& icon, const std::string& text, int 
 void OptionList::remove_item(int i) {
   if (!valid(i)) return;
   items_.erase(items_.begin() + i);
-  if (selected_ == i) selected_ = -1;
-  else if (selected_ > i) --selected_;
+  if (selected_ == i)
+    selected_ = -1;
+  else if (selected_ > i)
+    --selected_;
   sync_text();
 }
 
@@ -92,7 +104,9 @@ void OptionList::clear() {
   sync_text();
 }
 
-std::string OptionList::item_text(int i) const { return valid(i) ? items_[static_cast<size_t>(i)].text : ""; }
+std::string OptionList::item_text(int i) const {
+  return valid(i) ? items_[static_cast<size_t>(i)].text : "";
+}
 void OptionList::set_item_text(int i, const std::string& t) {
   if (!valid(i)) return;
   items_[static_cast<size_t>(i)].text = t;
@@ -104,7 +118,9 @@ int OptionList::item_index(int id) const {
     if (items_[static_cast<size_t>(i)].id == id) return i;
   return -1;
 }
-Value OptionList::item_metadata(int i) const { return valid(i) ? items_[static_cast<size_t>(i)].metadata : Value(); }
+Value OptionList::item_metadata(int i) const {
+  return valid(i) ? items_[static_cast<size_t>(i)].metadata : Value();
+}
 void OptionList::set_item_metadata(int i, const Value& v) {
   if (valid(i)) items_[static_cast<size_t>(i)].metadata = v;
 }
@@ -124,7 +140,9 @@ void OptionList::set_shown_text(std::string t) {
   sync_text();
 }
 
-std::string OptionList::shown_text() const { return has_override_ ? override_ : item_text(selected_); }
+std::string OptionList::shown_text() const {
+  return has_override_ ? override_ : item_text(selected_);
+}
 
 void OptionList::sync_text() { set_text(shown_text()); }
 
@@ -193,7 +211,8 @@ void OptionList::draw(Canvas& c) {
     const Item& it = items_[static_cast<size_t>(i)];
     Rect2 tb(r.position + Vec2{th.button.padding, 0}, r.size - Vec2{2 * th.button.padding, 0});
     if (!it.icon.empty()) {
-      double h = row - 2 * th.button.padding, w = h * it.icon.width() / std::max(1, it.icon.height());
+      double h = row - 2 * th.button.padding,
+             w = h * it.icon.width() / std::max(1, it.icon.height());
       c.draw_texture_rect(it.icon, Rect2(tb.position.x, r.position.y + th.button.padding, w, h));
       tb.position.x += w + th.button.padding;
     }

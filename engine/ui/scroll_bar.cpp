@@ -11,7 +11,8 @@ ENGINE_REGISTER_CLASS(ScrollBar);
 
 void ScrollBar::bind(ClassInfo& c) {
   c.prop("value", &ScrollBar::value, &ScrollBar::set_value);
-  for (const char* s : {"value_changed", "scrolling", "mouse_entered", "mouse_exited"}) c.add_signal(s);
+  for (const char* s : {"value_changed", "scrolling", "mouse_entered", "mouse_exited"})
+    c.add_signal(s);
 }
 
 ScrollBar::ScrollBar(bool vertical) : vertical_(vertical) {

@@ -41,7 +41,8 @@ TextField::TextField() {
 
 void TextField::set_text(const std::string& t) {
   chars_ = decode(t);
-  if (max_length_ > 0 && chars_.size() > static_cast<size_t>(max_length_)) chars_.resize(static_cast<size_t>(max_length_));
+  if (max_length_ > 0 && chars_.size() > static_cast<size_t>(max_length_))
+    chars_.resize(static_cast<size_t>(max_length_));
   text_ = encode(chars_);
   caret_ = chars_.size();
 }
@@ -59,7 +60,8 @@ void TextField::changed() {
 void TextField::insert_text(const std::string& s) {
   std::u32string add = decode(s);
   if (max_length_ > 0) {
-    size_t room = chars_.size() < static_cast<size_t>(max_length_) ? max_length_ - chars_.size() : 0;
+    size_t room =
+        chars_.size() < static_cast<size_t>(max_length_) ? max_length_ - chars_.size() : 0;
     if (add.size() > room) add.resize(room);
   }
   if (add.empty()) return;
@@ -95,16 +97,25 @@ void TextField::gui_input(const InputEvent& e) {
         changed();
       }
       break;
-    case SDLK_LEFT: if (caret_ > 0) --caret_; break;
-    case SDLK_RIGHT: if (caret_ < chars_.size()) ++caret_; break;
-    case SDLK_HOME: caret_ = 0; break;
-    case SDLK_END: caret_ = chars_.size(); break;
+    case SDLK_LEFT:
+      if (caret_ > 0) --caret_;
+      break;
+    case SDLK_RIGHT:
+      if (caret_ < chars_.size()) ++caret_;
+      break;
+    case SDLK_HOME:
+      caret_ = 0;
+      break;
+    case SDLK_END:
+      caret_ = chars_.size();
+      break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       emit("text_entered", {text_});
       release_focus();
       break;
-    default: e.handled = false;
+    default:
+      e.handled = false;
   }
 }
 

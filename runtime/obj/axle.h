@@ -14,15 +14,15 @@ class Axle : public PlacedBase {
   Axle();
   static void bind(engine::ClassInfo& c);
 
-  std::string obj_name;       // display name; a leg's axles carry "leg" in it and are hidden in races
+  std::string obj_name;  // display name; a leg's axles carry "leg" in it and are hidden in races
   bool motor = false;
-  int64_t motor_dir = 1;     // 1 or -1
-  double motor_speed = 0;    // rad/s
-  double motor_torque = 0;   // the moment of inertia of the bodies it drives
-  bool axle = false;         // driven by another axle
-  std::string axle_id;       // that axle's name; "" = none
-  engine::ObjectId axle_node;  // that axle, looked up under `Objects` on first use
-  int64_t pjoint_count = 0;  // pin joints the editor's axle tool has made
+  int64_t motor_dir = 1;                       // 1 or -1
+  double motor_speed = 0;                      // rad/s
+  double motor_torque = 0;                     // the moment of inertia of the bodies it drives
+  bool axle = false;                           // driven by another axle
+  std::string axle_id;                         // that axle's name; "" = none
+  engine::ObjectId axle_node;                  // that axle, looked up under `Objects` on first use
+  int64_t pjoint_count = 0;                    // pin joints the editor's axle tool has made
   engine::Value pjoint_ids = engine::Array{};  // names of the bodies pinned to it
 
   // The axle driving this one (null when none or not found).

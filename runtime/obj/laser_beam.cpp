@@ -39,8 +39,12 @@ T* find_kind(const engine::Node& n) {
 
 engine::RayCast* LaserBeam::ray() const { return engine::Object::get<engine::RayCast>(ray_); }
 engine::Polyline* LaserBeam::line() const { return engine::Object::get<engine::Polyline>(line_); }
-engine::Drawable* LaserBeam::end_marker() const { return engine::Object::get<engine::Drawable>(end_); }
-engine::Tween* LaserBeam::switch_tween() const { return engine::Object::get<engine::Tween>(tween_); }
+engine::Drawable* LaserBeam::end_marker() const {
+  return engine::Object::get<engine::Drawable>(end_);
+}
+engine::Tween* LaserBeam::switch_tween() const {
+  return engine::Object::get<engine::Tween>(tween_);
+}
 
 void LaserBeam::ensure_parts() {
   auto* r = find_kind<engine::RayCast>(*this);
@@ -75,7 +79,9 @@ void LaserBeam::ensure_parts() {
     t->set_name("Tween");
     add_child(t);
   }
-  if (t->id() != tween_) t->connect("tween_all_completed", [this](const engine::Args&) { switch_done(); }, 0, id());
+  if (t->id() != tween_)
+    t->connect(
+        "tween_all_completed", [this](const engine::Args&) { switch_done(); }, 0, id());
   tween_ = t->id();
 }
 

@@ -16,15 +16,15 @@ class LaserBeam : public engine::Drawable {
   LaserBeam();
   static void bind(engine::ClassInfo& c);
 
-  bool state_on = true;          // state outside play and at the start of play
-  bool active = true;            // on, and cast every step
-  double beam_length = 1000;     // px, reflections included
-  bool intermittent = false;     // switches itself on and off
+  bool state_on = true;       // state outside play and at the start of play
+  bool active = true;         // on, and cast every step
+  double beam_length = 1000;  // px, reflections included
+  bool intermittent = false;  // switches itself on and off
   double on_time = 3, off_time = 3;
-  bool lim_ref = false;          // the reflections are limited
-  int64_t max_ref = 1;           // reflects this often, ends at the next hit
-  bool tween_completed = true;   // no switch is pending
-  int last_hits = 0;             // hits that counted in the last cast (not saved)
+  bool lim_ref = false;         // the reflections are limited
+  int64_t max_ref = 1;          // reflects this often, ends at the next hit
+  bool tween_completed = true;  // no switch is pending
+  int last_hits = 0;            // hits that counted in the last cast (not saved)
 
   static constexpr double width_beam_on = 24, width_beam_off = 3;
   static constexpr double tween_time = 0.1;

@@ -17,12 +17,12 @@ class ObjLabel : public engine::Drawable {
   std::string label_text = "Text";
   std::string label_value;
   int64_t label_fsize = 64;
-  int64_t label_align = 0;  // 0 left, 1 centre, 2 right
+  int64_t label_align = 0;                          // 0 left, 1 centre, 2 right
   std::string label_font = "Montserrat-ExtraBold";  // stored only: the root's first font is used
-  bool label_dispval = false;      // shows the value of a counter or timer
-  engine::ObjectId label_objval;   // that counter or timer
-  engine::Value label_objval_id;   // its link as saved: "counter_<name>" / "timer_<name>"
-  bool label_rotate = false;       // stored only
+  bool label_dispval = false;                       // shows the value of a counter or timer
+  engine::ObjectId label_objval;                    // that counter or timer
+  engine::Value label_objval_id;  // its link as saved: "counter_<name>" / "timer_<name>"
+  bool label_rotate = false;      // stored only
   bool outline = false;
   engine::Color outline_color{0, 0, 0, 1};
   int64_t outline_size = 3;

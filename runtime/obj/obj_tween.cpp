@@ -32,8 +32,10 @@ void ObjTween::bind(engine::ClassInfo& c) {
 }
 
 ObjTween::ObjTween() {
-  connect("tween_completed", [this](const engine::Args&) { completed(); }, 0, id());
-  connect("tween_started", [this](const engine::Args&) { on_run_started(); }, 0, id());
+  connect(
+      "tween_completed", [this](const engine::Args&) { completed(); }, 0, id());
+  connect(
+      "tween_started", [this](const engine::Args&) { on_run_started(); }, 0, id());
 }
 
 engine::Drawable* ObjTween::target() const { return dynamic_cast<engine::Drawable*>(parent()); }

@@ -98,10 +98,11 @@ bool PathObject::is_running() const {
 void PathObject::connect_tween(engine::Tween* t) {
   if (connected_) return;
   connected_ = true;
-  t->connect("tween_step", [this](const engine::Args& a) {
-    on_run_step(a.size() > 2 ? a[2].as_real() : 0);
-  }, 0, id());
-  t->connect("tween_completed", [this](const engine::Args&) { on_run_completed(); }, 0, id());
+  t->connect(
+      "tween_step",
+      [this](const engine::Args& a) { on_run_step(a.size() > 2 ? a[2].as_real() : 0); }, 0, id());
+  t->connect(
+      "tween_completed", [this](const engine::Args&) { on_run_completed(); }, 0, id());
 }
 
 void PathObject::start_tween(bool backward) {

@@ -22,12 +22,12 @@ class PathObject : public engine::Path {
   double duration = 3;
   bool has_delay = false;
   double delay = 0;
-  bool delay_once = true;  // the delay waits before the first run only
-  double prev_dur = 3;     // the full duration while the first run is shortened
-  bool is_uoffset = false; // the coming run is the partial first run from `uoffset`
+  bool delay_once = true;   // the delay waits before the first run only
+  double prev_dur = 3;      // the full duration while the first run is shortened
+  bool is_uoffset = false;  // the coming run is the partial first run from `uoffset`
   double uoffset = 0;
   bool repeat = true;
-  int64_t path_mode = 1;   // 1 forward, 2 forth and back, 3 backward
+  int64_t path_mode = 1;  // 1 forward, 2 forth and back, 3 backward
   double path_start = 0, path_end = 1;
   bool rotate = true;
   engine::ObjectId path_parent;

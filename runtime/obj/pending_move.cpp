@@ -10,10 +10,18 @@ namespace game {
 bool apply_pos_op(engine::Vec2 pos, engine::Vec2 v, int op, engine::Vec2& out) {
   engine::Vec2 r = pos;
   switch (op) {
-    case kPosSet: r = v; break;
-    case kPosAdd: r = pos + v; break;
-    case kPosSubtract: r = pos - v; break;
-    case kPosMultiply: r = {pos.x * v.x, pos.y * v.y}; break;
+    case kPosSet:
+      r = v;
+      break;
+    case kPosAdd:
+      r = pos + v;
+      break;
+    case kPosSubtract:
+      r = pos - v;
+      break;
+    case kPosMultiply:
+      r = {pos.x * v.x, pos.y * v.y};
+      break;
     case kPosDivide:
       // Dividing by zero has no sensible place to go: that coordinate stays.
       if (v.x != 0) r.x = pos.x / v.x;
@@ -36,10 +44,13 @@ bool apply_pos_op(engine::Vec2 pos, engine::Vec2 v, int op, engine::Vec2& out) {
 MemberMove pinned_member_move(int op, engine::Vec2 v, engine::Vec2 mover_pos,
                               engine::Vec2 mover_new, engine::Vec2 member_pos) {
   switch (op) {
-    case kPosSet: return {v + (member_pos - mover_pos), kPosSet};
+    case kPosSet:
+      return {v + (member_pos - mover_pos), kPosSet};
     case kPosAdd:
-    case kPosSubtract: return {v, op};
-    default: return {mover_new - mover_pos, kPosAdd};
+    case kPosSubtract:
+      return {v, op};
+    default:
+      return {mover_new - mover_pos, kPosAdd};
   }
 }
 

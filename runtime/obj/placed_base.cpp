@@ -43,7 +43,8 @@ void PlacedBase::bind(engine::ClassInfo& c) {
   c.prop("part_of_track", &B::part_of_track);
   transient(c, "part_of_track");
   // Set again every time the object enters a scene or is put into play: not part of a file.
-  for (const char* n : {"mode", "sleeping", "contact_monitor", "contacts_reported"}) transient(c, n);
+  for (const char* n : {"mode", "sleeping", "contact_monitor", "contacts_reported"})
+    transient(c, n);
   c.method<B>("timetolive_timeout", [](B& b, const engine::Args&) {
     b.timetolive_timeout();
     return engine::Value();

@@ -27,20 +27,20 @@ class PlacedBase : public engine::RigidBody {
   int64_t edit_layer = 1;   // editor layer 1 to 10
   engine::Value categories = engine::Array{};  // ids of the categories holding the object
   int64_t body_mode = 1;                       // a `PlacedMode`, stored by its number
-  engine::Vec2 vel;         // start velocity, hundreds of px/s, y up
-  double angvel = 0;        // start angular velocity, rad/s
-  int64_t grav_dir = 1;     // 1 down, -1 up, 2 left, 3 right, 0 none
+  engine::Vec2 vel;                            // start velocity, hundreds of px/s, y up
+  double angvel = 0;                           // start angular velocity, rad/s
+  int64_t grav_dir = 1;                        // 1 down, -1 up, 2 left, 3 right, 0 none
   double grav_strength = 1;
-  bool anim_astart = false;  // animations start when the map is put into play
-  engine::Value anim_rot;    // bool, unset: has a `TweenRot`
-  engine::Value anim_scale;  // bool, unset: has a `TweenScale`
-  bool follow_path = false;  // rides a path
-  bool is_pinned = false;    // pinned to partners by joints named after them
-  double click_delay = 0;    // cooldown after a click event, seconds
-  double timetolive = 61;    // edited life time, seconds; 61 = unlimited, nothing counts it down
-  bool save_on_del = false;  // keep the files when deleted (spawn template)
-  bool in_tree = true;       // false = deleted but kept for spawning
-  bool in_hud = false;       // moved under `HUD` when put into play
+  bool anim_astart = false;    // animations start when the map is put into play
+  engine::Value anim_rot;      // bool, unset: has a `TweenRot`
+  engine::Value anim_scale;    // bool, unset: has a `TweenScale`
+  bool follow_path = false;    // rides a path
+  bool is_pinned = false;      // pinned to partners by joints named after them
+  double click_delay = 0;      // cooldown after a click event, seconds
+  double timetolive = 61;      // edited life time, seconds; 61 = unlimited, nothing counts it down
+  bool save_on_del = false;    // keep the files when deleted (spawn template)
+  bool in_tree = true;         // false = deleted but kept for spawning
+  bool in_hud = false;         // moved under `HUD` when put into play
   bool part_of_track = false;  // loaded from a track folder (not saved)
   // The saved scene this object was made from (set by whoever instanced it; not saved).
   std::string made_from;

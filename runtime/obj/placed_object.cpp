@@ -83,10 +83,10 @@ void PlacedObject::bind(engine::ClassInfo& c) {
   c.prop("tan_selected", &P::tan_selected);
   c.prop("left_tan_sel", &P::left_tan_sel);
   c.prop("right_tan_sel", &P::right_tan_sel);
-  for (const char* n : {"axle_nodes", "pjoint_id", "axle_saved_ids", "laser_exception", "new_pos",
-                        "pos_op", "tp_pinmode", "teleport_state", "update_backup",
-                        "prev_mouse_pos", "is_dragging", "is_clicked", "move_label",
-                        "tan_selected", "left_tan_sel", "right_tan_sel"})
+  for (const char* n :
+       {"axle_nodes", "pjoint_id", "axle_saved_ids", "laser_exception", "new_pos", "pos_op",
+        "tp_pinmode", "teleport_state", "update_backup", "prev_mouse_pos", "is_dragging",
+        "is_clicked", "move_label", "tan_selected", "left_tan_sel", "right_tan_sel"})
     transient(c, n);
   c.method<P>("on_click_event", [](P& p, const engine::Args&) {
     p.on_click_event();
@@ -222,7 +222,8 @@ std::vector<PlacedObject*> PlacedObject::detach_pinned_group() {
   SceneRoot* r = root();
   for (engine::PinJoint* j : pin_joints()) {
     const std::string& b = j->node_b();
-    std::string partner_name = b.substr(b.find_last_of('/') == std::string::npos ? 0 : b.find_last_of('/') + 1);
+    std::string partner_name =
+        b.substr(b.find_last_of('/') == std::string::npos ? 0 : b.find_last_of('/') + 1);
     engine::Node* partner = r && r->objects ? r->objects->find_child(partner_name) : nullptr;
     if (!partner && r && r->hud) partner = r->hud->find_child(j->name());
     auto* p = dynamic_cast<PlacedObject*>(partner);
@@ -258,8 +259,8 @@ void PlacedObject::apply_pending_move(engine::BodyState& s) {
   if (with_group)
     for (size_t i = 1; i < group.size(); ++i) {
       PlacedObject* m = group[i];
-      MemberMove mm = pinned_member_move(static_cast<int>(pos_op), new_pos, from, to,
-                                         m->global_position());
+      MemberMove mm =
+          pinned_member_move(static_cast<int>(pos_op), new_pos, from, to, m->global_position());
       m->new_pos = mm.vec;
       m->pos_op = mm.op;
       m->tp_pinmode = engine::Value();
@@ -282,9 +283,11 @@ void PlacedObject::apply_pending_move(engine::BodyState& s) {
     }
     engine::ObjectId rid = r->id();
     if (engine::NodeTree* t = tree())
-      t->call_deferred([rid] {
-        if (auto* root = engine::Object::get<SceneRoot>(rid)) root->reconnect_pinjoints(true);
-      }, rid);
+      t->call_deferred(
+          [rid] {
+            if (auto* root = engine::Object::get<SceneRoot>(rid)) root->reconnect_pinjoints(true);
+          },
+          rid);
   }
   teleport_state = false;
 }

@@ -25,17 +25,17 @@ class PlacedObject : public PlacedBase, public UpdateOwner {
   PlacedObject();
   static void bind(engine::ClassInfo& c);
 
-  std::string obj_name;       // display name (lists, marble names)
+  std::string obj_name;  // display name (lists, marble names)
   double obj_bounce = 0.25;
-  bool self_col = false;      // layer bits copy the mask bits; off = layer bits clear
-  bool immortal = false;      // terminators do not kill it
-  bool terminator = false;    // kills or infects every mortal body that touches it
-  bool reflective = false;    // edited and saved; no effect in play
-  bool trail = false;         // has a `Trail` (a marble)
-  bool label = false;         // has a `Label`
+  bool self_col = false;         // layer bits copy the mask bits; off = layer bits clear
+  bool immortal = false;         // terminators do not kill it
+  bool terminator = false;       // kills or infects every mortal body that touches it
+  bool reflective = false;       // edited and saved; no effect in play
+  bool trail = false;            // has a `Trail` (a marble)
+  bool label = false;            // has a `Label`
   engine::Value path_id;         // text, unset: of a path point, its path object's name
   engine::Value path_point_idx;  // int, unset: of a path point, its index on the curve
-  bool axle = false;                           // driven by an axle
+  bool axle = false;             // driven by an axle
   engine::Value axle_nodes = engine::Array{};  // axles it hangs on; the first drives it
   int64_t pjoint_id = 0;
   engine::Value axle_saved_ids = engine::Array{};
@@ -43,9 +43,10 @@ class PlacedObject : public PlacedBase, public UpdateOwner {
 
   // Pending move: applied at the next force integration.
   engine::Vec2 new_pos;
-  int64_t pos_op = kPosSet;          // a `PosOp`, stored by its number
-  engine::Value tp_pinmode = false;  // false alone, true with its pinned group, nil moved by its group
-  bool teleport_state = false;       // a pending move waits
+  int64_t pos_op = kPosSet;  // a `PosOp`, stored by its number
+  engine::Value tp_pinmode =
+      false;                    // false alone, true with its pinned group, nil moved by its group
+  bool teleport_state = false;  // a pending move waits
 
   UpdateRecord record{3};  // tick, collision and click
   engine::Value update_backup = engine::Array{};
@@ -60,8 +61,8 @@ class PlacedObject : public PlacedBase, public UpdateOwner {
   // Attachments (null when absent).
   ObjLabel* obj_label() const;
   Trail* trail_node() const;
-  engine::Node* shape_node() const;       // the collision node
-  engine::Drawable* sprite() const;       // the sprite under the collision node
+  engine::Node* shape_node() const;  // the collision node
+  engine::Drawable* sprite() const;  // the sprite under the collision node
 
   // A body touched the object (the body-entered report).
   void body_entered(engine::Node* body);

@@ -1,8 +1,8 @@
 #include "runtime/obj/teleport.h"
 
 #include "engine/render/canvas.h"
-#include "runtime/obj/placed_object.h"
 #include "runtime/obj/pending_move.h"
+#include "runtime/obj/placed_object.h"
 #include "runtime/obj/props.h"
 #include "runtime/obj/teleport_choice.h"
 #include "runtime/scene_root.h"

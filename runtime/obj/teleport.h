@@ -11,10 +11,10 @@ class Teleport : public engine::Drawable {
   Teleport();
   static void bind(engine::ClassInfo& c);
 
-  bool is_target = false;                     // only a target: sends nothing, does not collide
+  bool is_target = false;                        // only a target: sends nothing, does not collide
   engine::Value target_nodes = engine::Array{};  // target objects (handles once linked)
-  std::string tp_mode = "alternate";          // or "random"
-  int64_t tp_count = -1;                      // last target used in "alternate"
+  std::string tp_mode = "alternate";             // or "random"
+  int64_t tp_count = -1;                         // last target used in "alternate"
   engine::Color tp_line_color{0, 0, 1, 0.5};
   int64_t tp_line_width = 10;
   int64_t tp_point_radius = 12;

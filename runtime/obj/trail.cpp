@@ -161,7 +161,8 @@ void Trail::sample(PlacedObject& m, SceneRoot& r, engine::Vec2 at, double dt, si
     m.reset_gravity();
     return;
   }
-  m.apply_central_impulse({r.rng.randf_range(-100, 100), r.rng.randf_range(-kMaxImpulse, -kMinImpulse)});
+  m.apply_central_impulse(
+      {r.rng.randf_range(-100, 100), r.rng.randf_range(-kMaxImpulse, -kMinImpulse)});
 }
 
 void Trail::keep_in_mixer(PlacedObject& m, SceneRoot& r, ControllerSurface& f, engine::Vec2 p) {

@@ -24,7 +24,7 @@ class Trail : public engine::Polyline {
   double time_update = 0;                  // since the last trail update
   double time_stuck = 0;                   // rest time, counted per trail update
   bool stop_trail_update = false;          // set 3 s after the marble finished
-  int64_t mchrome_val = 1;                 // direction of the chrome marble's brightness swing: 1 darker
+  int64_t mchrome_val = 1;  // direction of the chrome marble's brightness swing: 1 darker
 
   // The entering set-up: gradient from the colours, an empty line, the player's width and
   // the look of the selected shop trail. The spawner runs it again after a recolouring.

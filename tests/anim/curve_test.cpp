@@ -1,13 +1,13 @@
 #include "engine/anim/curve.h"
 
 #include <gtest/gtest.h>
-#include "tests/support/log_capture.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 
 using engine::Curve;
 using engine::Vec2;

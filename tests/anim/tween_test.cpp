@@ -3,7 +3,6 @@
 #include "engine/anim/tween.h"
 
 #include <gtest/gtest.h>
-#include "tests/support/log_capture.h"
 
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/render/drawable.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 

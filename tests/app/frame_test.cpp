@@ -1,7 +1,6 @@
 // The application frame: the splash, scene switches and the back button.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/map_folders.h"
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
 #include "engine/core/log.h"
@@ -9,6 +8,7 @@
 #include "engine/io/image.h"
 #include "engine/io/paths.h"
 #include "engine/render/renderer.h"
+#include "tests/runtime/map_folders.h"
 
 using namespace game;
 

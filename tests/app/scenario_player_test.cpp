@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/temp_folder.h"
 #include "app/scenario_script.h"
 #include "engine/core/random.h"
 #include "engine/io/folders.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -14,8 +14,12 @@ namespace audio_test {
 inline std::string make_wav(int rate, double seconds, double freq, double level = 0.5) {
   auto n = static_cast<uint32_t>(rate * seconds);
   std::string b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
   b += "RIFF";
   u32(36 + n * 2);
   b += "WAVEfmt ";
@@ -35,7 +39,8 @@ inline std::string make_wav(int rate, double seconds, double freq, double level 
   return b;
 }
 
-inline std::shared_ptr<const engine::SoundData> constant(double level, int frames, int rate = 44100) {
+inline std::shared_ptr<const engine::SoundData> constant(double level, int frames,
+                                                         int rate = 44100) {
   auto s = std::make_shared<engine::SoundData>();
   s->rate = rate;
   s->samples.assign(static_cast<size_t>(frames) * 2, static_cast<float>(level));

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "tests/runtime/map_fixture.h"
 #include "engine/io/folders.h"
 #include "engine/render/polygon.h"
 #include "engine/render/sprite.h"
@@ -24,6 +23,7 @@
 #include "runtime/obj/price_tag.h"
 #include "runtime/obj/teleport.h"
 #include "runtime/obj/trail.h"
+#include "tests/runtime/map_fixture.h"
 
 namespace fs = std::filesystem;
 using maptest::LogCapture;
@@ -59,7 +59,8 @@ struct BuiltData : ::testing::Test {
 std::map<std::string, std::string> files_under(const std::string& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = maptest::read_text(e.path().string());
+    if (e.is_regular_file())
+      out[fs::relative(e.path(), root).string()] = maptest::read_text(e.path().string());
   return out;
 }
 
@@ -78,11 +79,12 @@ TEST_F(BuiltData, ContractCheckNamesWhatIsMissing) {
   // One sliding panel, one counter and one slot id gone.
   root->objects->find_child(game::menu::kNextRound)->free_now();
   root->counters->find_child(game::menu::kSpotsLeftCounter)->free_now();
-  root->categories.array_ref()[game::menu::kSlotRacing].array_ref()[0] = engine::Value::array({4, "x"});
+  root->categories.array_ref()[game::menu::kSlotRacing].array_ref()[0] =
+      engine::Value::array({4, "x"});
   std::vector<std::string> missing = game::check_menu_contract(*root);
   // The button and the counter took the only records calling their run-functions with them.
-  EXPECT_EQ(missing, (std::vector<std::string>{"object 402", "label 402 (KEY53)", "counter 1", "slot 7 (id 9)",
-                                               "run-function load_legs",
+  EXPECT_EQ(missing, (std::vector<std::string>{"object 402", "label 402 (KEY53)", "counter 1",
+                                               "slot 7 (id 9)", "run-function load_legs",
                                                "run-function update_elim_label"}));
   LogCapture log;
   EXPECT_FALSE(game::log_menu_contract(*root));
@@ -112,7 +114,8 @@ TEST_F(BuiltData, EveryKeyedLabelShowsItsEnglishText) {
 
 TEST_F(BuiltData, EveryMapFolderLoadsCleanlyAndWritesBackTheSameBytes) {
   std::vector<std::string> folders = {"map", "assets/emptymarble"};
-  for (int i = 0; i < game::menu::kBuiltinTrackCount; ++i) folders.push_back("tracks/" + std::to_string(i));
+  for (int i = 0; i < game::menu::kBuiltinTrackCount; ++i)
+    folders.push_back("tracks/" + std::to_string(i));
   for (const std::string& f : folders) {
     SCOPED_TRACE(f);
     game::SceneRoot* r = maptest::MapScene::make_root();
@@ -137,7 +140,8 @@ TEST_F(BuiltData, EveryMapFolderLoadsCleanlyAndWritesBackTheSameBytes) {
 
 TEST_F(BuiltData, MapsAndTemplatesCarryWhatTheEditorReads) {
   std::vector<std::string> folders = {"map", "assets/emptymarble"};
-  for (int i = 0; i < game::menu::kBuiltinTrackCount; ++i) folders.push_back("tracks/" + std::to_string(i));
+  for (int i = 0; i < game::menu::kBuiltinTrackCount; ++i)
+    folders.push_back("tracks/" + std::to_string(i));
   for (const std::string& f : folders) {
     engine::ConfigFile cfg;
     ASSERT_TRUE(cfg.load(std::string(TEST_DATA) + "/" + f + "/map.cfg")) << f;
@@ -156,8 +160,10 @@ TEST_F(BuiltData, MapsAndTemplatesCarryWhatTheEditorReads) {
          engine::Node *l = n->find_child("LeftTan"), *r = n->find_child("RightTan");
          return l && r && l->has_property("layer_idx") && r->has_property("layer_idx");
        }},
-      {"assets/objects/axle", [](engine::Node* n) { return dynamic_cast<game::Axle*>(n) != nullptr; }},
-      {"assets/locked_item", [](engine::Node* n) { return dynamic_cast<game::PriceTag*>(n) != nullptr; }},
+      {"assets/objects/axle",
+       [](engine::Node* n) { return dynamic_cast<game::Axle*>(n) != nullptr; }},
+      {"assets/locked_item",
+       [](engine::Node* n) { return dynamic_cast<game::PriceTag*>(n) != nullptr; }},
   };
   for (const Case& c : cases) {
     engine::Node* n = engine::SceneCodec::load(std::string(TEST_DATA) + "/" + c.file + ".scn");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/map_fixture.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/body_pointer.h"
 #include "engine/input/input.h"
@@ -19,6 +18,7 @@
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "tests/runtime/map_fixture.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ struct MenuInPlay : ::testing::Test {
     std::vector<game::PlacedObject*> out;
     for (engine::Node* n : root->hud->children())
       if (auto* o = dynamic_cast<game::PlacedObject*>(n); o && o->is_pinned)
-        if (auto* j = dynamic_cast<engine::PinJoint*>(o->find_child(id)); j && j->is_active()) out.push_back(o);
+        if (auto* j = dynamic_cast<engine::PinJoint*>(o->find_child(id)); j && j->is_active())
+          out.push_back(o);
     return out;
   }
   Vec2 at(engine::Node* n) { return static_cast<engine::Drawable*>(n)->global_position(); }
@@ -106,7 +107,8 @@ TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScree
       EXPECT_FALSE(l->text().empty());
     }
   }
-  for (const char* id : {m::kModeMenu, m::kMarblesMenu, m::kTracksMenu, m::kRaceButtons, m::kNextRound}) {
+  for (const char* id :
+       {m::kModeMenu, m::kMarblesMenu, m::kTracksMenu, m::kRaceButtons, m::kNextRound}) {
     SCOPED_TRACE(id);
     Vec2 p = at(panel(id)->rider());
     EXPECT_TRUE(p.y > 1920 + 600 || p.y < -300) << p.y;
@@ -154,7 +156,8 @@ TEST_F(MenuInPlay, WithoutTheControllerEachFunctionItCallsIsLoggedOnce) {
 
 TEST_F(MenuInPlay, SlidingAPanelMovesItsPinnedItemsWithIt) {
   tree.step(60);  // the home menu has slid in
-  for (const char* id : {m::kHomeMenu, m::kMarblesMenu, m::kModeMenu, m::kTracksMenu, m::kRaceButtons}) {
+  for (const char* id :
+       {m::kHomeMenu, m::kMarblesMenu, m::kModeMenu, m::kTracksMenu, m::kRaceButtons}) {
     SCOPED_TRACE(id);
     game::PathObject* path = panel(id);
     ASSERT_NE(path, nullptr);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/map_fixture.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/shapes.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/placed_object.h"
+#include "tests/runtime/map_fixture.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST_P(TrackRace, EveryMarbleReachesTheBottom) {
   for (int i = 0; i < kMarbles; ++i) {
     // The data folder's test marble, at the size every marble has in a race, without its
     // trail (which looks after marbles for the controller).
-    auto* m = dynamic_cast<game::PlacedObject*>(engine::SceneCodec::load(std::string(TEST_DATA) + "/assets/testmarble.scn"));
+    auto* m = dynamic_cast<game::PlacedObject*>(
+        engine::SceneCodec::load(std::string(TEST_DATA) + "/assets/testmarble.scn"));
     ASSERT_NE(m, nullptr);
     m->set_name("m" + std::to_string(i));
     if (engine::Node* trail = m->find_child("Trail")) trail->free_now();
@@ -61,8 +62,8 @@ TEST_P(TrackRace, EveryMarbleReachesTheBottom) {
       }
   }
   for (int i = 0; i < kMarbles; ++i)
-    EXPECT_GE(out_at[i], 0) << "marble " << i << " still at " << marbles[i]->global_position().x << ", "
-                            << marbles[i]->global_position().y;
+    EXPECT_GE(out_at[i], 0) << "marble " << i << " still at " << marbles[i]->global_position().x
+                            << ", " << marbles[i]->global_position().y;
   RecordProperty("leg_seconds", std::to_string(step / kStepsPerSecond));
 }
 

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "tests/runtime/map_fixture.h"
 #include "engine/io/folders.h"
 #include "engine/io/image.h"
+#include "tests/runtime/map_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Quietening stderr for a noisy library call hides only that call, and our own lines after it
 // still reach the player.
+#include "engine/core/log.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
-
-#include "engine/core/log.h"
 
 TEST(QuietStderr, HidesWritesInsideItsScopeOnlyAndNests) {
   int pipe_fds[2];

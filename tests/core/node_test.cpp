@@ -75,7 +75,7 @@ TEST(Node, ManySiblingsTakeTheLowestFreeSuffix) {
   for (const char* n : {"a_5", "a_3", "a_12"}) parent.find_child(n)->free_now();
   delete parent.remove_child(parent.find_child("a_20"));
   for (int i = 0; i < 5; ++i) add("a");  // a_3, a_5, a_12, a_20, then the next new one
-  rename("a_7", "a");      // its own suffix is the lowest free one: it keeps it
+  rename("a_7", "a");                    // its own suffix is the lowest free one: it keeps it
   rename("a_9", "c");
   rename("a_14", "a");     // takes the a_9 just given up
   rename("b_3", "a_2");    // a_2 is taken: a_2_2
@@ -266,10 +266,10 @@ TEST(Node, BranchedTreesWalkDepthFirstAndDeepChainsFitTheStack) {
     tree.root()->add_child(p);
     tree.root()->remove_child(p);
     p->free_now();
-    EXPECT_EQ(order, (std::vector<std::string>{"enter:p", "enter:a", "enter:a1", "enter:b", "ready:a1",
-                                               "ready:a", "ready:b", "ready:p", "exit:a1", "exit:a",
-                                               "exit:b", "exit:p", "free:p", "free:a", "free:a1",
-                                               "free:b"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"enter:p", "enter:a", "enter:a1", "enter:b",
+                                               "ready:a1", "ready:a", "ready:b", "ready:p",
+                                               "exit:a1", "exit:a", "exit:b", "exit:p", "free:p",
+                                               "free:a", "free:a1", "free:b"}));
   }
   // A chain far deeper than a recursive walk could take enters, is listed and copied, leaves
   // and is freed.

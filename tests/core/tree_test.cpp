@@ -48,7 +48,8 @@ TEST(Tree, FrameOrderDeferredBeforeFrees) {
   tree.root()->add_child(victim);
   tree.root()->add_child(t);
   tree.step(1);
-  EXPECT_EQ(trace, (std::vector<std::string>{"tick", "world", "deferred:victim-alive", "end-of-step"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"tick", "world", "deferred:victim-alive", "end-of-step"}));
   EXPECT_FALSE(engine::Object::is_valid(t->victim_id));  // freed at the end of that tick
   tree.remove_hook(&hook);
 }

@@ -37,18 +37,17 @@ TEST(Object, SetConvertsOnlyWhatTheRulesAllow) {
     Value v;
     bool ok;
   } cases[] = {
-      {"speed", 3, true},          // int -> real
-      {"speed", "fast", false},    // string -> real refused
-      {"count", 4.0, true},        // whole real -> int
-      {"count", 4.5, false},       // fractional real refused
-      {"count", nullptr, false},   // not nullable
-      {"on_value", nullptr, true}, // nullable
-      {"on_value", 7, true},
-      {"on_value", "x", false},
-      {"anything", engine::Vec2(1, 1), true},
+      {"speed", 3, true},           // int -> real
+      {"speed", "fast", false},     // string -> real refused
+      {"count", 4.0, true},         // whole real -> int
+      {"count", 4.5, false},        // fractional real refused
+      {"count", nullptr, false},    // not nullable
+      {"on_value", nullptr, true},  // nullable
+      {"on_value", 7, true},       {"on_value", "x", false}, {"anything", engine::Vec2(1, 1), true},
       {"missing", 1, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(p.set(c.prop, c.v), c.ok) << c.prop << " " << c.v.to_string();
+  for (const auto& c : cases)
+    EXPECT_EQ(p.set(c.prop, c.v), c.ok) << c.prop << " " << c.v.to_string();
   EXPECT_TRUE(p.get("speed").is_real());
   EXPECT_EQ(p.get("count").as_int(), 4);
   EXPECT_TRUE(p.get("count").is_int());
@@ -82,7 +81,8 @@ TEST(Signals, ConnectOnceOneShotAndFreedTargets) {
   EXPECT_TRUE(src.connect("poked", dst.id(), "hit"));
   EXPECT_FALSE(src.connect("poked", dst.id(), "hit"));  // twice is refused
   int calls = 0;
-  src.connect("poked", [&](const engine::Args&) { ++calls; }, engine::kConnectOneShot);
+  src.connect(
+      "poked", [&](const engine::Args&) { ++calls; }, engine::kConnectOneShot);
   src.emit("poked", {5});
   src.emit("poked", {6});
   EXPECT_EQ(calls, 1);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/physics/physics_fixture.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/view.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui_input.h"
 #include "engine/ui/label.h"
+#include "tests/physics/physics_fixture.h"
 
 namespace engine::test {
 

@@ -1,7 +1,7 @@
 // Actions, the per-tick input state and injected events.
-#include <gtest/gtest.h>
-
 #include "engine/input/input.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -106,9 +106,12 @@ TEST(InputState, BackRequestIsPressedAndReleasedAtOnce) {
 TEST(InputState, PointerInsideTheView) {
   NodeTree tree;
   Input* in = Input::of(tree);
-  for (auto [pos, inside] : std::vector<std::pair<Vec2, bool>>{
-           {{540, 960}, true}, {{0, 0}, true}, {{-1, 100}, false}, {{1080, 100}, false},
-           {{100, 1919}, true}, {{100, 1920}, false}}) {
+  for (auto [pos, inside] : std::vector<std::pair<Vec2, bool>>{{{540, 960}, true},
+                                                               {{0, 0}, true},
+                                                               {{-1, 100}, false},
+                                                               {{1080, 100}, false},
+                                                               {{100, 1919}, true},
+                                                               {{100, 1920}, false}}) {
     in->inject(pointer_motion_event(pos, {}));
     tree.step(1);
     EXPECT_EQ(in->is_pointer_inside_view(), inside) << pos.x << ", " << pos.y;

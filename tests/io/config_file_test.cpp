@@ -61,8 +61,8 @@ TEST(ConfigFile, RoundTripOfEveryType) {
       {"nested", Value::array({1, 1.0, Value(), Value::array({"a", Value::array({})}), Vec2(1, 2)}),
        "[1, 1.0, null, [\"a\", []], Vector2(1.0, 2.0)]"},
       {"categories",
-       Value::array({Value::array({Value::array({3, "Walls"}),
-                                   Value::array({Value::array({"12", "14"})})})}),
+       Value::array({Value::array(
+           {Value::array({3, "Walls"}), Value::array({Value::array({"12", "14"})})})}),
        "[[[3, \"Walls\"], [[\"12\", \"14\"]]]]"},
   };
   ConfigFile cfg;
@@ -70,7 +70,8 @@ TEST(ConfigFile, RoundTripOfEveryType) {
   std::string text = cfg.to_text();
   for (const auto& c : cases)
     EXPECT_NE(text.find(std::string(c.name) + " = " + c.text + "\n"), std::string::npos)
-        << c.name << " in\n" << text;
+        << c.name << " in\n"
+        << text;
 
   ConfigFile back;
   ASSERT_TRUE(back.parse(text)) << back.error().line << ": " << back.error().message;
@@ -140,22 +141,22 @@ TEST(ConfigFile, RefusesWhatCannotBeWrittenBack) {
 
 TEST(ConfigFile, ReadsHandWrittenText) {
   ConfigFile cfg;
-  ASSERT_TRUE(cfg.parse(
-      "\xEF\xBB\xBF; a comment\n"
-      "top = 1\n"
-      "  # another\n"
-      "[ Settings ]\r\n"
-      "cam_pos=Vector2( 1 , 2.5 )\r\n"
-      "tint = Color(1, 0, 0)\n"
-      "list = [1,\n"
-      "   \"two\",\n"
-      "   [3]\n"
-      "]\n"
-      "after = \"\\u00e9\\ud83c\\udfc1\\/\"\n"
-      "key.with/odd-chars_0 = .5\n"
-      "[Settings]\n"
-      "top = 2\n"
-      "[Empty]\n"))
+  ASSERT_TRUE(
+      cfg.parse("\xEF\xBB\xBF; a comment\n"
+                "top = 1\n"
+                "  # another\n"
+                "[ Settings ]\r\n"
+                "cam_pos=Vector2( 1 , 2.5 )\r\n"
+                "tint = Color(1, 0, 0)\n"
+                "list = [1,\n"
+                "   \"two\",\n"
+                "   [3]\n"
+                "]\n"
+                "after = \"\\u00e9\\ud83c\\udfc1\\/\"\n"
+                "key.with/odd-chars_0 = .5\n"
+                "[Settings]\n"
+                "top = 2\n"
+                "[Empty]\n"))
       << cfg.error().line << ": " << cfg.error().message;
   EXPECT_EQ(cfg.sections(), (std::vector<std::string>{"", "Settings", "Empty"}));
   EXPECT_EQ(cfg.get_value("", "top"), Value(1));

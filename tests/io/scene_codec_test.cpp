@@ -1,10 +1,10 @@
 #include "engine/io/scene_codec.h"
 
 #include <gtest/gtest.h>
-#include "tests/support/log_capture.h"
 
 #include "engine/core/log.h"
 #include "engine/render/drawable.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST(SceneCodec, DamagedScenesLoadWhatTheyCanOrNothing) {
       {"[scene]\nformat = 1\nnodes = 2\n[node.0]\n_kind = \"Gadget\"\n[node.1]\n_kind = "
        "\"Gadget\"\n_parent = 1\n",
        true, 0},
-      {"[scene]\nformat = 1\nnodes = 1\n[node.0]\n_kind = \"Gadget\"\n[connections]\nc.0 = [\"poked\", "
+      {"[scene]\nformat = 1\nnodes = 1\n[node.0]\n_kind = \"Gadget\"\n[connections]\nc.0 = "
+       "[\"poked\", "
        "0, 9, \"hit\", 4, []]\n",
        true, 0},
   };
@@ -141,7 +142,8 @@ TEST(SceneCodec, CallerRulesDropRefusedKindsWithTheirSubtreeAndUnlistedLinksInOn
   for (int i = 4; i < 9; ++i) text += section(i, "Gadget", i - 1);
   text +=
       "[connections]\nc.0 = [\"poked\", 0, 3, \"hit\", 0, []]\n"
-      "c.1 = [\"poked\", 0, 3, \"free_now\", 0, []]\nc.2 = [\"no_such_signal\", 0, 3, \"hit\", 0, []]\n";
+      "c.1 = [\"poked\", 0, 3, \"free_now\", 0, []]\nc.2 = [\"no_such_signal\", 0, 3, \"hit\", 0, "
+      "[]]\n";
   engine::ConfigFile cf;
   ASSERT_TRUE(cf.parse(text));
   testsupport::LogCapture log;

@@ -1,8 +1,8 @@
 // The team count the confirm checks, and the race button of the home menu.
 #include <gtest/gtest.h>
 
-#include "tests/race/game_scene.h"
 #include "engine/ui/label.h"
+#include "tests/race/game_scene.h"
 
 namespace {
 

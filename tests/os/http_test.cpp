@@ -62,7 +62,8 @@ class LoopbackServer {
     std::string path = req.substr(4, req.find(' ', 4) - 4);
     std::string out;
     if (path == "/ok")
-      out = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Probe: yes\r\nConnection: close\r\n\r\nhello";
+      out =
+          "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Probe: yes\r\nConnection: close\r\n\r\nhello";
     else if (path == "/slow")
       while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     else
@@ -140,7 +141,8 @@ TEST(HttpGet, ResultCodesAgainstALoopbackServer) {
     EXPECT_FALSE(h->busy());
     if (c.status == 200) {
       EXPECT_EQ(a.body, "hello");
-      EXPECT_NE(std::find(a.headers.begin(), a.headers.end(), Value("X-Probe: yes")), a.headers.end());
+      EXPECT_NE(std::find(a.headers.begin(), a.headers.end(), Value("X-Probe: yes")),
+                a.headers.end());
     }
   }
 }

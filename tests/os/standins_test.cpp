@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/signal_recorder.h"
-#include "tests/support/temp_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
 #include "engine/os/game_services.h"
 #include "engine/os/image_picker.h"
 #include "engine/os/rewarded_ads.h"
+#include "tests/support/signal_recorder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -74,7 +74,8 @@ TEST_F(Ads, ClosingEarlyEarnsNothingAndTheCountdownRunsWhilePaused) {
   EXPECT_LT(ads->seconds_left(), ads->countdown - 0.9);
   ads->close_ad();
   tree.step(400);
-  std::vector<std::string> want = {"rewarded_ad_loaded", "rewarded_ad_opened", "rewarded_ad_closed"};
+  std::vector<std::string> want = {"rewarded_ad_loaded", "rewarded_ad_opened",
+                                   "rewarded_ad_closed"};
   EXPECT_EQ(rec.events, want);
 }
 
@@ -247,7 +248,8 @@ TEST(LocalImagePicker, PicturesAreScaledToFitAndSentAsPng) {
                {"tall.jpg", 300, 2048, true, 75, 512},
                {"small.png", 100, 80, false, 100, 80}};
   for (const Case& c : cases) {
-    std::string png = picture_to_png(write_picture(dir.path / c.name, c.w, c.h, c.jpeg), 512, 512, true);
+    std::string png =
+        picture_to_png(write_picture(dir.path / c.name, c.w, c.h, c.jpeg), 512, 512, true);
     ASSERT_FALSE(png.empty()) << c.name;
     EXPECT_EQ(png.compare(0, 4, "\x89PNG"), 0);
     int w = 0, h = 0;

@@ -1,9 +1,10 @@
+#include "engine/os/system.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/core/node_tree.h"
-#include "engine/os/system.h"
 
 using namespace engine;
 

@@ -55,7 +55,8 @@ TEST_F(AreaTest, DirectionGravityReplacesOrCombinesWithTheWorld) {
     RigidBody* b = ball({0, 0}, 10);
     steps(61);
     EXPECT_TRUE(b->linear_velocity().is_equal_approx(c.velocity, 0.5))
-        << static_cast<int>(c.mode) << ": " << b->linear_velocity().x << ", " << b->linear_velocity().y;
+        << static_cast<int>(c.mode) << ": " << b->linear_velocity().x << ", "
+        << b->linear_velocity().y;
     a->free_now();
     b->free_now();
   }

@@ -113,9 +113,9 @@ TEST_F(BodyTest, ModeChangeInAContactReportLandsAtTheEndOfTheFrame) {
   });
   for (int i = 0; i < 60 && !hits; ++i) steps(1);
   ASSERT_EQ(hits, 1);
-  EXPECT_EQ(during, BodyMode::Static);  // not inside the step's reports
+  EXPECT_EQ(during, BodyMode::Static);                // not inside the step's reports
   EXPECT_EQ(ledge->physics_mode(), BodyMode::Rigid);  // by the end of that frame
-  EXPECT_EQ(ledge->position(), Vec2(300, 600));        // placed together with the mode
+  EXPECT_EQ(ledge->position(), Vec2(300, 600));       // placed together with the mode
   steps(30);
   EXPECT_GT(ledge->position().y, 650);  // it falls now
 }

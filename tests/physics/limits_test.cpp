@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/log_capture.h"
 #include "engine/physics/ray_cast.h"
 #include "physics_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::test {
 namespace {

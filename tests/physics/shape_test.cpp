@@ -46,9 +46,12 @@ TEST(ConvexSplit, PiecesAreConvexSmallAndCoverTheOutline) {
   std::vector<Vec2> clockwise_l(kL.rbegin(), kL.rend());
   std::vector<Vec2> with_repeats = {{0, 0}, {0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}};
   std::vector<SplitCase> cases = {
-      {"triangle", {{0, 0}, {10, 0}, {0, 10}}}, {"L", kL},
-      {"clockwise L", clockwise_l},             {"star", star(7)},
-      {"convex 20-gon", regular(20, 50)},       {"repeated and collinear points", with_repeats},
+      {"triangle", {{0, 0}, {10, 0}, {0, 10}}},
+      {"L", kL},
+      {"clockwise L", clockwise_l},
+      {"star", star(7)},
+      {"convex 20-gon", regular(20, 50)},
+      {"repeated and collinear points", with_repeats},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +81,8 @@ TEST(ConvexSplit, OutlinesWithoutAreaAreRefused) {
 
 using ShapeTest = PhysicsTest;
 
-RigidBody* polygon_body(PhysicsTest& t, Vec2 pos, const std::vector<Vec2>& pts, PolygonShape** shape) {
+RigidBody* polygon_body(PhysicsTest& t, Vec2 pos, const std::vector<Vec2>& pts,
+                        PolygonShape** shape) {
   *shape = new PolygonShape();
   (*shape)->set_points(pts);
   auto* b = t.add_body(pos, *shape);

@@ -6,8 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/log_capture.h"
-#include "tests/support/temp_folder.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"
@@ -18,6 +16,8 @@
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace racetest {
 

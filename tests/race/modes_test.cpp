@@ -246,8 +246,8 @@ void record_clicks_into_slot16(game::PlacedObject* b) {
   using engine::Value;
   b->record.set_objs(Array{Array{}, Array{}, Array{Value("Map")}});
   b->record.set_atbs(Array{Array{}, Array{},
-                         Array{Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2",
-                                             "edit_cat_objs", "edit_cat_action"})}});
+                           Array{Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2",
+                                               "edit_cat_objs", "edit_cat_action"})}});
   b->record.set_values(Array{Array{}, Array{}, Array{Value::array({true, 2, 17, 2, "add"})}});
   b->record.set_rates(Value::array({0, 0, 100}));
 }

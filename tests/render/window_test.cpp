@@ -12,9 +12,9 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/io/image.h"
-#include "engine/shell/main_loop.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/shell/main_loop.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

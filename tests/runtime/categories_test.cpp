@@ -80,7 +80,8 @@ TEST(Categories, GroupRemovalAndItemOrder) {
 
 TEST(Categories, GroupSpawnedTwiceLeavesNothingOnceAllAreDeleted) {
   Cats k;
-  std::vector<PlacedObject*> six = {k.a, k.b, k.c, k.s.object("4"), k.s.object("5"), k.s.object("6")};
+  std::vector<PlacedObject*> six = {
+      k.a, k.b, k.c, k.s.object("4"), k.s.object("5"), k.s.object("6")};
   for (PlacedObject* o : six) {
     o->group_id = 4;
     o->add_to_group("objs_group_4");

@@ -193,9 +193,9 @@ TEST(MapEntry, CameraFollowsTheNextItemAndWraps) {
   PlacedObject* a = s.object("10");
   PlacedObject* b = s.object("11");
   PlacedObject* c = s.object("12");
-  s.root->categories = engine::Array{
-      engine::Value(engine::Array{engine::Array{4, "racing"},
-                                  engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}})};
+  s.root->categories = engine::Array{engine::Value(
+      engine::Array{engine::Array{4, "racing"},
+                    engine::Array{engine::Array{a}, engine::Array{b}, engine::Array{c}}})};
   engine::Array names{"camera", "cam_fol_obj", "cam_fol_obj_from_cat", "cam_fol_obj_sel_cat",
                       "cam_fol_order_fw"};
   c->add_child(s.root->camfollow->parent()->remove_child(s.root->camfollow));
@@ -213,9 +213,9 @@ TEST(MapEntry, ClearAndAddLeavesOnlyTheSelection) {
   PlacedObject* owner = s.object("1");
   PlacedObject* m = s.object("10");
   PlacedObject* old = s.object("11");
-  s.root->categories =
-      engine::Array{engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Value(engine::Array{m})}},
-                    engine::Array{engine::Array{3, "player"}, engine::Array{engine::Value(engine::Array{old})}}};
+  s.root->categories = engine::Array{
+      engine::Array{engine::Array{2, "roster"}, engine::Array{engine::Value(engine::Array{m})}},
+      engine::Array{engine::Array{3, "player"}, engine::Array{engine::Value(engine::Array{old})}}};
   old->categories = engine::Array{3};
   m->categories = engine::Array{2};
   set_event(owner, 2,

@@ -1,9 +1,10 @@
 // map.cfg, counter and timer files: the omission rule, key order, name rules, readers.
+#include "runtime/map_config.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/text/translation.h"
 #include "map_fixture.h"
-#include "runtime/map_config.h"
 #include "runtime/obj/placed_object.h"
 
 using engine::Array;
@@ -26,7 +27,7 @@ TEST(OmissionRule, WritesOnlyWhatDiffersFromTheDefault) {
       {Value(Vec2(0, 1)), Value(Vec2(0, 0)), true},
       {Value::array({0, 0, 0}), Value::array({0, 0, 0}), false},
       {Value::array({0, 50, 0}), Value::array({0, 0, 0}), true},
-      {Value(), Value(), false},       // no default: null is never written
+      {Value(), Value(), false},      // no default: null is never written
       {Value(false), Value(), true},  // ... anything else always is
   };
   for (const Case& c : cases) {
@@ -55,21 +56,21 @@ TEST(MapConfig, KeyOrderSelectionAndCategories) {
   ConfigFile plain = game::build_map_config(*s.root, "0", {});
   EXPECT_EQ(plain.section_keys("Settings"),
             (std::vector<std::string>{"version", "map_name", "cam_pos", "cam_zoom", "camfol_limits",
-                                      "start_pos", "num_marbles", "obj_id_count", "counter_id_count",
-                                      "timer_id_count", "ctgry_id_count", "objs_group_id",
-                                      "edit_layer"}));
+                                      "start_pos", "num_marbles", "obj_id_count",
+                                      "counter_id_count", "timer_id_count", "ctgry_id_count",
+                                      "objs_group_id", "edit_layer"}));
 
   s.root->current_sel_objs.array_ref().push_back(Value(a));
-  Value cats = Value::array({Value::array({Value::array({3, "Marbles"}),
-                                           Value::array({Value::array({Value(a)})})}),
-                             Value::array({Value::array({4, "Empty"}), Array{}})});
+  Value cats = Value::array(
+      {Value::array({Value::array({3, "Marbles"}), Value::array({Value::array({Value(a)})})}),
+       Value::array({Value::array({4, "Empty"}), Array{}})});
   s.root->categories = cats;
   ConfigFile f = game::build_map_config(*s.root, "0", {});
   EXPECT_EQ(f.get_value("Settings", "sel_objs_ids"), Value::array({"12"}));
   EXPECT_EQ(f.get_value("Settings", "categories"),
-            Value::array({Value::array({Value::array({3, "Marbles"}),
-                                        Value::array({Value::array({"12"})})}),
-                          Value::array({Value::array({4, "Empty"}), Array{}})}));
+            Value::array(
+                {Value::array({Value::array({3, "Marbles"}), Value::array({Value::array({"12"})})}),
+                 Value::array({Value::array({4, "Empty"}), Array{}})}));
   // The live list keeps its objects.
   EXPECT_TRUE(s.root->categories[0][1][0][0].is_object());
 }
@@ -154,8 +155,8 @@ TEST(CounterTimerFiles, OmissionTable) {
   c->record.set_rates(Value::array({0}));
   cf = game::build_counter_config(*c);
   EXPECT_EQ(cf.section_keys("Settings"),
-            (std::vector<std::string>{"saved_id", "counter_name", "value", "on_value", "update_objs",
-                                      "update_atbs", "update_values"}));
+            (std::vector<std::string>{"saved_id", "counter_name", "value", "on_value",
+                                      "update_objs", "update_atbs", "update_values"}));
 
   game::TrackTimer* t = s.add_timer("5");
   ConfigFile tf = game::build_timer_config(*t);

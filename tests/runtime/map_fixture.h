@@ -71,8 +71,12 @@ struct MapScene {
     return r;
   }
 
-  game::TrackCounter* add_counter(const std::string& name) { return add_named<game::TrackCounter>(root->counters, name); }
-  game::TrackTimer* add_timer(const std::string& name) { return add_named<game::TrackTimer>(root->timers, name); }
+  game::TrackCounter* add_counter(const std::string& name) {
+    return add_named<game::TrackCounter>(root->counters, name);
+  }
+  game::TrackTimer* add_timer(const std::string& name) {
+    return add_named<game::TrackTimer>(root->timers, name);
+  }
 
   // A new node of kind T named `name` under `parent`.
   template <class T>

@@ -4,14 +4,14 @@
 // the editors and the content builder write.
 #include <string>
 
-#include "tests/runtime/map_builders.h"
-#include "tests/runtime/map_fixture.h"
 #include "engine/io/paths.h"
 #include "runtime/map_config.h"
 #include "runtime/map_nodes.h"
 #include "runtime/map_writer.h"
 #include "runtime/obj/axle.h"
 #include "scene_fixture.h"
+#include "tests/runtime/map_builders.h"
+#include "tests/runtime/map_fixture.h"
 
 namespace scenetest {
 

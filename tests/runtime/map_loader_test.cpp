@@ -1,5 +1,7 @@
 // The loader: naming on load, links by saved id, damaged folders, custom marbles, layers,
 // axles and path parents, the editor-only steps, track parts.
+#include "runtime/map_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,11 +9,10 @@
 #include "engine/io/image.h"
 #include "map_builders.h"
 #include "map_fixture.h"
-#include "runtime/map_loader.h"
 #include "runtime/map_config.h"
 #include "runtime/map_nodes.h"
-#include "runtime/object_files.h"
 #include "runtime/obj/axle.h"
+#include "runtime/object_files.h"
 
 using engine::Array;
 using engine::Value;
@@ -98,7 +99,8 @@ TEST(MapLoader, DamagedFilesAreLoggedAndSkipped) {
   write_pairs(s, folder, {good, odd});
   write_text(folder + "/obj_1.cfg", "[Settings]\nobj_name = \"Tru");  // cut short
   write_text(folder + "/obj_2.scn", "\x01\x02 not a scene at all [[[");
-  write_text(folder + "/obj_4.scn", "[scene]\nformat = 1\nnodes = 1\n[node.0]\n_kind = \"NoSuchKind\"\n");
+  write_text(folder + "/obj_4.scn",
+             "[scene]\nformat = 1\nnodes = 1\n[node.0]\n_kind = \"NoSuchKind\"\n");
   write_text(folder + "/obj_3.cfg", "[Settings]\nobj_name = \"Odd\"\n[Mystery]\nx = 1\n");
 
   LogCapture log;
@@ -112,7 +114,8 @@ TEST(MapLoader, DamagedFilesAreLoggedAndSkipped) {
   ASSERT_TRUE(g && o);
   EXPECT_EQ(g->obj_name, "Good");  // the scene's values stand when the settings are unreadable
   EXPECT_EQ(o->obj_name, "Odd");
-  for (const char* part : {"obj_1.cfg", "obj_2.scn", "obj_4.scn", "Mystery", "obj_9.scn", "../obj_1.scn"})
+  for (const char* part :
+       {"obj_1.cfg", "obj_2.scn", "obj_4.scn", "Mystery", "obj_9.scn", "../obj_1.scn"})
     EXPECT_TRUE(log.has(part)) << part;
 }
 
@@ -129,8 +132,8 @@ TEST(MapLoader, CustomMarbleEntry) {
   engine::make_folders(s.user / "marbles/custom/1");
 
   game::MapLoader loader(*s.root, {false});
-  std::vector<engine::Node*> made =
-      loader.load_objs(s.data / "map", "custom", {"custom_marble_0", "custom_marble_1", "custom_marble_.."});
+  std::vector<engine::Node*> made = loader.load_objs(
+      s.data / "map", "custom", {"custom_marble_0", "custom_marble_1", "custom_marble_.."});
   ASSERT_EQ(made.size(), 2u);
   auto* comet = dynamic_cast<game::PlacedObject*>(made[0]);
   auto* plain = dynamic_cast<game::PlacedObject*>(made[1]);
@@ -179,8 +182,10 @@ TEST(MapLoader, UnmatchedNamesAreKeptForTheNextSave) {
   a->saved_id = "5";
   attach<game::Teleport>(a);
   write_pairs(s, folder, {a});
-  write_text(folder + "/obj_5.cfg", "[Settings]\nsaved_id = \"5\"\n[TPSettings]\ntarget_nodes = [\"99\"]\n");
-  write_text(folder + "/counter_0.cfg", "[Settings]\nsaved_id = \"0\"\nupdate_labels = [\"5\", \"77\"]\n");
+  write_text(folder + "/obj_5.cfg",
+             "[Settings]\nsaved_id = \"5\"\n[TPSettings]\ntarget_nodes = [\"99\"]\n");
+  write_text(folder + "/counter_0.cfg",
+             "[Settings]\nsaved_id = \"0\"\nupdate_labels = [\"5\", \"77\"]\n");
   game::MapLoader loader(*s.root, {false});
   loader.load_map(folder);
   engine::Node* obj = s.root->objects->find_child("5");
@@ -301,12 +306,14 @@ TEST(MapLoaderLinks, EditorColoursPalettePicksAndOffsetsCopies) {
     game::SceneRoot* r = s.another_root();
     std::vector<std::string> files;
     if (c.listed) files = {"obj_5.scn", "obj_20.scn"};
-    std::vector<engine::Node*> made = game::MapLoader(*r, {c.editor}).load_objs(folder, c.kind, files);
+    std::vector<engine::Node*> made =
+        game::MapLoader(*r, {c.editor}).load_objs(folder, c.kind, files);
     ASSERT_EQ(made.size(), 2u);
     auto* o = r->objects->find_child_of<game::PlacedObject>("5");
     auto* p = r->objects->find_child_of<game::PathObject>("20");
     ASSERT_TRUE(o && p);
-    std::string what = std::string(c.editor ? "editor " : "game ") + c.kind + (c.listed ? ", listed" : "");
+    std::string what =
+        std::string(c.editor ? "editor " : "game ") + c.kind + (c.listed ? ", listed" : "");
     EXPECT_EQ(o->sprite()->modulate(), c.colour) << what;
     EXPECT_EQ(o->position(), c.body_at) << what;
     EXPECT_EQ(p->rider()->position(), c.rider_at) << what;
@@ -343,7 +350,8 @@ TEST(MapLoaderLinks, PathParentsComeFromTheSameTrack) {
   game::SceneRoot* r = s.another_root();
   std::vector<engine::Node*> made = game::MapLoader(*r, {false}).load_objs(both, "custom");
   ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(dynamic_cast<game::PathObject*>(made[1])->curve(), dynamic_cast<game::PathObject*>(made[0])->curve());
+  EXPECT_EQ(dynamic_cast<game::PathObject*>(made[1])->curve(),
+            dynamic_cast<game::PathObject*>(made[0])->curve());
 }
 
 TEST(MapLoaderLinks, TrackPartsNeverCollideWithTheMixerNorTheDragBody) {

@@ -1,11 +1,12 @@
 // Object settings files: sections, omission defaults, and the reader's game/editor steps.
+#include "runtime/object_files.h"
+
 #include <gtest/gtest.h>
 
 #include "map_builders.h"
 #include "map_fixture.h"
 #include "runtime/map_config.h"
 #include "runtime/map_nodes.h"
-#include "runtime/object_files.h"
 
 using engine::Array;
 using engine::ConfigFile;
@@ -68,9 +69,9 @@ TEST(ObjectSettings, ReaderGameAndEditorSteps) {
   cfg.set_value("Settings", "edit_layer", 3);
   cfg.set_value("Settings", "save_on_del", true);
   cfg.set_value("Settings", "in_tree", false);
-  cfg.set_value("Settings", "test", true);          // not a key of the section
-  cfg.set_value("Settings", "grav_dir", 7);         // out of range
-  cfg.set_value("Settings", "click_delay", "soon"); // wrong type
+  cfg.set_value("Settings", "test", true);           // not a key of the section
+  cfg.set_value("Settings", "grav_dir", 7);          // out of range
+  cfg.set_value("Settings", "click_delay", "soon");  // wrong type
   cfg.set_value("TPSettings", "is_target", true);
   cfg.set_value("TPSettings", "target_nodes", Value::array({"31"}));
   cfg.set_value("Extra", "x", 1);

@@ -2,10 +2,10 @@
 // animation commands, clicks, and the "Category" entry.
 #include <gtest/gtest.h>
 
-#include "tests/runtime/map_builders.h"
 #include "engine/anim/path.h"
 #include "runtime/obj/path_object.h"
 #include "scene_fixture.h"
+#include "tests/runtime/map_builders.h"
 
 using engine::Array;
 using engine::Value;

@@ -81,9 +81,10 @@ RichMap build(MapScene& s) {
     game::settings_node(top)->set("layer_idx", i++);
   }
   m.counter->update_labels = Value::array({Value(m.a)});
-  r.categories = Value::array({Value::array({Value::array({0, "Marbles"}), Value::array({Value::array({Value(m.a)})})}),
-                               Value::array({Value::array({1, "Group"}),
-                                             Value::array({Value::array({Value(m.a), Value(m.b)})})})});
+  r.categories = Value::array(
+      {Value::array({Value::array({0, "Marbles"}), Value::array({Value::array({Value(m.a)})})}),
+       Value::array(
+           {Value::array({1, "Group"}), Value::array({Value::array({Value(m.a), Value(m.b)})})})});
   r.obj_id_count = 14;
   r.counter_id_count = 1;
   r.timer_id_count = 2;
@@ -167,7 +168,8 @@ TEST(MapRoundTrip, RichFolderReadsBackAndWritesTheSameBytes) {
 
   ASSERT_TRUE(game::write_map_folder(*r, second, "0", {}));
   EXPECT_EQ(engine::list_files(second), files);
-  for (const std::string& f : files) EXPECT_EQ(read_text(second + "/" + f), read_text(first + "/" + f)) << f;
+  for (const std::string& f : files)
+    EXPECT_EQ(read_text(second + "/" + f), read_text(first + "/" + f)) << f;
 }
 
 TEST(MapRoundTrip, FailedWriteKeepsTheOldFolder) {

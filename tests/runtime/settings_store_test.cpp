@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/io/folders.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
-#include "engine/io/folders.h"
 
 namespace {
 

@@ -23,11 +23,22 @@ TEST(GameFonts, EveryScriptDrawsFromItsFaceInTheDataFolder) {
   struct Case {
     uint32_t cp;
     int face;
-  } cases[] = {
-      {'A', 0},     {0x00E9, 0},  {0x0628, 1}, {0x0531, 2}, {0x0995, 3}, {0x0915, 4},
-      {0x10D0, 5},  {0x05D0, 6},  {0x3042, 7}, {0x1780, 8}, {0xD55C, 7},  // the CJK collection's
-                                                                          // first face also has
-                                                                          // Hangul
-      {0x0E81, 10}, {0x1000, 11}, {0x4E2D, 7}, {0x0E01, 14}};
+  } cases[] = {{'A', 0},
+               {0x00E9, 0},
+               {0x0628, 1},
+               {0x0531, 2},
+               {0x0995, 3},
+               {0x0915, 4},
+               {0x10D0, 5},
+               {0x05D0, 6},
+               {0x3042, 7},
+               {0x1780, 8},
+               {0xD55C, 7},  // the CJK collection's
+                             // first face also has
+                             // Hangul
+               {0x0E81, 10},
+               {0x1000, 11},
+               {0x4E2D, 7},
+               {0x0E01, 14}};
   for (const Case& c : cases) EXPECT_EQ(font.face_for(c.cp), c.face) << std::hex << c.cp;
 }

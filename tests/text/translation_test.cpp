@@ -1,11 +1,12 @@
+#include "engine/text/translation.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/log.h"
-#include "engine/text/translation.h"
 
 using namespace engine;
 
@@ -29,15 +30,15 @@ TEST(Translations, FallbackTable) {
   struct Case {
     const char *locale, *key, *want;
   } cases[] = {
-      {"pt_BR", "KEY1", "Jogar!"},   // own locale
-      {"pt_BR", "KEY2", "Opções"},   // empty entry falls to the language
-      {"pt_BR", "KEY3", "Shop"},     // then to English
+      {"pt_BR", "KEY1", "Jogar!"},  // own locale
+      {"pt_BR", "KEY2", "Opções"},  // empty entry falls to the language
+      {"pt_BR", "KEY3", "Shop"},    // then to English
       {"pt", "KEY1", "Jogar"},
-      {"pt_PT", "KEY1", "Jogar"},    // an unknown region uses the language
+      {"pt_PT", "KEY1", "Jogar"},  // an unknown region uses the language
       {"zh_CN", "KEY1", "开始"},
-      {"zh", "KEY1", "Play"},        // the language alone knows nothing of zh_CN
-      {"de", "KEY2", "Options"},     // no German at all
-      {"pt_BR", "KEY999", "KEY999"}, // missing everywhere: the key itself
+      {"zh", "KEY1", "Play"},         // the language alone knows nothing of zh_CN
+      {"de", "KEY2", "Options"},      // no German at all
+      {"pt_BR", "KEY999", "KEY999"},  // missing everywhere: the key itself
       {"pt-BR", "KEY1", "Jogar!"},
   };
   for (const Case& c : cases) {

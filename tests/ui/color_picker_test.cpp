@@ -1,6 +1,7 @@
+#include "engine/ui/color_picker.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/color_picker.h"
 #include "engine/ui/text_field.h"
 #include "tests/ui/ui_helpers.h"
 
@@ -48,7 +49,8 @@ TEST(ColorPicker, HexFieldTakesValidColoursOnly) {
   EXPECT_EQ(p.hex_field()->text(), "#87ab88ff");  // the typo is replaced
   EXPECT_EQ(changes, 1);
   Color c;
-  for (const char* bad : {"", "#12345", "1234567", "#gg0000"}) EXPECT_FALSE(ColorPicker::parse_hex(bad, c)) << bad;
+  for (const char* bad : {"", "#12345", "1234567", "#gg0000"})
+    EXPECT_FALSE(ColorPicker::parse_hex(bad, c)) << bad;
   EXPECT_TRUE(ColorPicker::parse_hex("FFFFFF80", c));
   EXPECT_NEAR(c.a, 128 / 255.0, 1e-9);
 }

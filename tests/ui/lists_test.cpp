@@ -89,7 +89,8 @@ TEST(ItemList, PressesPickByColumnsAndModes) {
   l->set_max_columns(3);
   l->set_fixed_icon_size({100, 100});
   l->icon_mode = ItemList::IconMode::Top;
-  for (int i = 0; i < 12; ++i) l->add_item("item " + std::to_string(i), Texture::solid(8, 8, {1, 1, 1, 1}));
+  for (int i = 0; i < 12; ++i)
+    l->add_item("item " + std::to_string(i), Texture::solid(8, 8, {1, 1, 1, 1}));
   Recorder rec;
   rec.watch(l, {"item_selected", "multi_selected"});
   Rect2 r4 = l->item_rect(4);  // second row, middle column

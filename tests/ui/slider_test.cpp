@@ -1,6 +1,7 @@
+#include "engine/ui/slider.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/slider.h"
 #include "tests/ui/ui_helpers.h"
 
 using namespace engine;
@@ -28,10 +29,9 @@ TEST(Slider, SnapsToTheStepFromMinAndClampsToTheRange) {
   struct Case {
     double min, max, step, in, want;
   } cases[] = {
-      {0, 100, 1, 49.6, 50},   {0, 100, 1, 150, 100}, {0, 100, 1, -3, 0},
-      {1, 10, 2, 4.2, 5},      {1, 10, 2, 10, 9},     // 11 would pass max
-      {0, 1, 0.1, 0.3, 0.3},   {0, 61, 1, 60.7, 61},  {-5, 5, 0, 1.234, 1.234},
-      {0, 100, 5, 2.5, 5},
+      {0, 100, 1, 49.6, 50}, {0, 100, 1, 150, 100}, {0, 100, 1, -3, 0},       {1, 10, 2, 4.2, 5},
+      {1, 10, 2, 10, 9},  // 11 would pass max
+      {0, 1, 0.1, 0.3, 0.3}, {0, 61, 1, 60.7, 61},  {-5, 5, 0, 1.234, 1.234}, {0, 100, 5, 2.5, 5},
   };
   for (const Case& c : cases) {
     Slider s;
@@ -39,7 +39,8 @@ TEST(Slider, SnapsToTheStepFromMinAndClampsToTheRange) {
     s.set_max(c.max);
     s.set_step(c.step);
     s.set_value(c.in);
-    EXPECT_DOUBLE_EQ(s.value(), c.want) << c.in << " in [" << c.min << "," << c.max << "] step " << c.step;
+    EXPECT_DOUBLE_EQ(s.value(), c.want)
+        << c.in << " in [" << c.min << "," << c.max << "] step " << c.step;
   }
 }
 

@@ -12,9 +12,9 @@
 #include "engine/render/polygon.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "runtime/map_nodes.h"
 #include "runtime/map_writer.h"
 #include "runtime/obj/obj_label.h"
-#include "runtime/map_nodes.h"
 #include "runtime/scene_skeleton.h"
 #include "tools/content/paint.h"
 
@@ -34,7 +34,6 @@ Value with(const Value& list, size_t i, Value v) {
   a[i] = std::move(v);
   return Value(std::move(a));
 }
-
 
 }  // namespace
 
@@ -154,7 +153,8 @@ void pin(PlacedObject* obj, const std::string& partner) {
 }
 
 void hide_look(PlacedObject* obj) {
-  for (engine::Node* n : {obj->find_child("Label"), obj->shape_node() ? obj->shape_node()->find_child("Sprite") : nullptr,
+  for (engine::Node* n : {obj->find_child("Label"),
+                          obj->shape_node() ? obj->shape_node()->find_child("Sprite") : nullptr,
                           obj->shape_node() ? obj->shape_node()->find_child("S_Icon") : nullptr})
     if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
 }
@@ -178,9 +178,10 @@ void on_collision(PlacedObject* obj, const std::string& func) {
 }
 
 void on_event(engine::Node* owner, const std::string& func) {
-  Value objs = Value::array({Array{}}), atbs = Value::array({Array{}}), vals = Value::array({Array{}});
-  set_event(objs, atbs, vals, 0, Array{Value("Map")}, Array{Value::array({"run_func", "run_sel_func"})},
-            Array{Value::array({true, func})});
+  Value objs = Value::array({Array{}}), atbs = Value::array({Array{}}),
+        vals = Value::array({Array{}});
+  set_event(objs, atbs, vals, 0, Array{Value("Map")},
+            Array{Value::array({"run_func", "run_sel_func"})}, Array{Value::array({true, func})});
   owner->set("update_objs", objs);
   owner->set("update_atbs", atbs);
   owner->set("update_values", vals);
@@ -270,7 +271,8 @@ TrackTimer* MapScene::timer(const std::string& name, const std::string& title, d
   return t;
 }
 
-bool MapScene::write(const std::string& folder, const std::string& folder_id, const std::string& name) {
+bool MapScene::write(const std::string& folder, const std::string& folder_id,
+                     const std::string& name) {
   root_->obj_id_count = next_id_;
   // Draw order as the loader numbers it: the objects in play first, then those kept aside.
   int64_t layer = 0;

@@ -29,7 +29,7 @@ struct Shape {
 };
 
 struct Look {
-  std::string texture;       // data-folder picture stretched over the shape; "" none
+  std::string texture;  // data-folder picture stretched over the shape; "" none
   std::string colour = "#ffffff";
 };
 
@@ -88,6 +88,5 @@ class MapScene {
   int layer_ = 0;
   int next_id_ = 0;
 };
-
 
 }  // namespace game::content

@@ -55,21 +55,19 @@ const std::vector<MarbleDef>& marbles() {
       const char* hex;
     };
     static const C colours[] = {
-        {"Red", "#ef233c"},     {"Orange", "#ff8c1a"}, {"Yellow", "#ffd60a"},
-        {"Lime", "#a3e635"},    {"Green", "#22c55e"},  {"Mint", "#5eead4"},
-        {"Teal", "#14b8a6"},    {"Cyan", "#22d3ee"},   {"Sky", "#38bdf8"},
-        {"Blue", "#2563eb"},    {"Navy", "#1e3a8a"},   {"Indigo", "#6366f1"},
-        {"Violet", "#8b5cf6"},  {"Purple", "#a21caf"}, {"Magenta", "#e879f9"},
-        {"Pink", "#f472b6"},    {"Rose", "#fb7185"},   {"Coral", "#ff7f50"},
-        {"Brown", "#92400e"},   {"Sand", "#e9c46a"},   {"White", "#f8fafc"},
-        {"Silver", "#a8b3c4"},  {"Grey", "#64748b"},   {"Black", "#1f2430"},
+        {"Red", "#ef233c"},    {"Orange", "#ff8c1a"}, {"Yellow", "#ffd60a"},  {"Lime", "#a3e635"},
+        {"Green", "#22c55e"},  {"Mint", "#5eead4"},   {"Teal", "#14b8a6"},    {"Cyan", "#22d3ee"},
+        {"Sky", "#38bdf8"},    {"Blue", "#2563eb"},   {"Navy", "#1e3a8a"},    {"Indigo", "#6366f1"},
+        {"Violet", "#8b5cf6"}, {"Purple", "#a21caf"}, {"Magenta", "#e879f9"}, {"Pink", "#f472b6"},
+        {"Rose", "#fb7185"},   {"Coral", "#ff7f50"},  {"Brown", "#92400e"},   {"Sand", "#e9c46a"},
+        {"White", "#f8fafc"},  {"Silver", "#a8b3c4"}, {"Grey", "#64748b"},    {"Black", "#1f2430"},
     };
     std::vector<MarbleDef> out;
     int i = 0;
     for (const C& c : colours) {
       out.push_back({MarbleKind::Color, c.name, c.hex,
-                     "textures/marbles/color_" + std::to_string(i) + ".png",
-                     kFirstTemplate + i, kFirstButton + i, i < 12 ? 0 : 100});
+                     "textures/marbles/color_" + std::to_string(i) + ".png", kFirstTemplate + i,
+                     kFirstButton + i, i < 12 ? 0 : 100});
       ++i;
     }
     int k = 0;

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   game::content::write_sounds(out);
   game::content::write_music(out);
   // Saved scenes name their pictures relative to the data folder being written.
-  engine::Paths::set_roots(argv[1], (std::filesystem::temp_directory_path() / "content-builder").string());
+  engine::Paths::set_roots(argv[1],
+                           (std::filesystem::temp_directory_path() / "content-builder").string());
   game::content::write_templates(out);
   game::content::write_menu_map(out);
   game::content::write_panels(out);

@@ -8,12 +8,12 @@
 
 #include "engine/physics/pin_joint.h"
 #include "runtime/menu_contract.h"
+#include "runtime/obj/obj_tween.h"
+#include "runtime/obj/trail.h"
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/maps.h"
 #include "tools/content/paint.h"
-#include "runtime/obj/obj_tween.h"
-#include "runtime/obj/trail.h"
 
 namespace game::content {
 
@@ -90,10 +90,10 @@ void marble_button_click(PlacedObject* b, const std::string& linked_id) {
   Value objs = b->record.objs(), atbs = b->record.atbs(), vals = b->record.values();
   set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
             Array{Value(Array{}),
-                  Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs", "edit_cat_action",
-                                "edit_cat_clear", "run_func", "run_sel_func"})},
-            Array{Value(Array{}), Value::array({true, m::kCatAllMarbles, m::kCatPlayer, linked_id, "add", true, true,
-                                                "select_marble"})});
+                  Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs",
+                                "edit_cat_action", "edit_cat_clear", "run_func", "run_sel_func"})},
+            Array{Value(Array{}), Value::array({true, m::kCatAllMarbles, m::kCatPlayer, linked_id,
+                                                "add", true, true, "select_marble"})});
   b->record.set_objs(objs);
   b->record.set_atbs(atbs);
   b->record.set_values(vals);
@@ -117,8 +117,9 @@ PlacedObject* round_button(const std::string& id, const std::string& icon_file,
 }
 
 // A round button with a caption under it.
-PlacedObject* captioned(const std::string& id, const std::string& icon_file, const std::string& caption,
-                        const std::string& colour, const std::string& func, double d = 150) {
+PlacedObject* captioned(const std::string& id, const std::string& icon_file,
+                        const std::string& caption, const std::string& colour,
+                        const std::string& func, double d = 150) {
   PlacedObject* b = round_button(id, icon_file, colour, func, d);
   label(b, caption, 40, ui::kInk, {0, d / 2 + 36});
   return b;
@@ -164,12 +165,20 @@ void home_menu(MapScene& s, IdGen& id) {
   sub->find_child("Label")->set("outline_size", 12);
   sub->find_child("Label")->set("outline_color", engine::Value(hex(ui::kInk)));
   p.add(sub, {0, -740});
-  p.add(button(m::kPlayButton, "PLAY", ui::kPlay, "start_race_btn_clicked", 760, 210, 96), {0, -320});
-  p.add(button(m::kTrackEditorButton, "TRACK EDITOR", ui::kBlue, "track_editor_clicked", 760, 150), {0, -110});
+  p.add(button(m::kPlayButton, "PLAY", ui::kPlay, "start_race_btn_clicked", 760, 210, 96),
+        {0, -320});
+  p.add(button(m::kTrackEditorButton, "TRACK EDITOR", ui::kBlue, "track_editor_clicked", 760, 150),
+        {0, -110});
   p.add(button(m::kShopButton, "SHOP", ui::kOrange, "shop_btn_clicked", 760, 150), {0, 70});
-  p.add(captioned(m::kOptionsButton, "interface/icons/gear.png", "OPTIONS", ui::kPurple, "show_options_menu", 140), {-260, 280});
-  p.add(captioned(id(), "interface/icons/trophy.png", "AWARDS", ui::kYellow, "show_achievements", 140), {0, 280});
-  p.add(captioned(m::kCreditsButton, "interface/icons/info.png", "CREDITS", ui::kTeal, "show_credits", 140), {260, 280});
+  p.add(captioned(m::kOptionsButton, "interface/icons/gear.png", "OPTIONS", ui::kPurple,
+                  "show_options_menu", 140),
+        {-260, 280});
+  p.add(captioned(id(), "interface/icons/trophy.png", "AWARDS", ui::kYellow, "show_achievements",
+                  140),
+        {0, 280});
+  p.add(captioned(m::kCreditsButton, "interface/icons/info.png", "CREDITS", ui::kTeal,
+                  "show_credits", 140),
+        {260, 280});
 }
 
 void mode_menu(MapScene& s, IdGen& id) {
@@ -183,37 +192,49 @@ void mode_menu(MapScene& s, IdGen& id) {
     const char* colour;
     const char* func;
   };
-  const M modes[] = {{m::kClassicButton, "CLASSIC", ui::kBlue, "mode_classic_clicked"},
-                     {m::kElimButton, "ELIMINATION", ui::kRed, "mode_elim_clicked"},
-                     {m::kPointsButton, "POINTS", ui::kPlay, "mode_points_clicked"},
-                     {m::kBeatClockButton, "BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
-                     {m::kBeatBossButton, "BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
+  const M modes[] = {
+      {m::kClassicButton, "CLASSIC", ui::kBlue, "mode_classic_clicked"},
+      {m::kElimButton, "ELIMINATION", ui::kRed, "mode_elim_clicked"},
+      {m::kPointsButton, "POINTS", ui::kPlay, "mode_points_clicked"},
+      {m::kBeatClockButton, "BEAT THE CLOCK", ui::kOrange, "mode_beat_clock_clicked"},
+      {m::kBeatBossButton, "BEAT THE BOSS", ui::kTeal, "mode_beat_boss_clicked"}};
   double y = -370;
   for (const M& md : modes) {
     p.add(button(md.id, md.text, md.colour, md.func, 720, 150), {0, y});
     y += 175;
   }
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-340, 540});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
+        {-340, 540});
 }
 
 void marbles_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kMarblesMenu, 1000, 1500);
   label(back, "MARBLES", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120), {-390, 620});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120), {-230, 620});
-  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120), {-80, 620});
-  p.add(button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 360, 130, 56), {270, 620});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
+        {-390, 620});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120),
+        {-230, 620});
+  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120),
+        {-80, 620});
+  p.add(
+      button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 360, 130, 56),
+      {270, 620});
 }
 
 void tracks_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kTracksMenu, 1000, 1500);
   label(back, "TRACKS", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110), {-400, 620});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110), {-260, 620});
-  p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110), {-125, 620});
-  p.add(round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 110), {10, 620});
+  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110),
+        {-400, 620});
+  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110),
+        {-260, 620});
+  p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110),
+        {-125, 620});
+  p.add(
+      round_button(m::kRepeatTracks, "interface/icons/repeat.png", ui::kBlue, "repeat_tracks", 110),
+      {10, 620});
   p.add(button(m::kStartButton, "START", ui::kPlay, "start_btn_clicked", 300, 130, 60), {300, 620});
   // The tracks menu's own click event is fired when a saved race is continued: it slides
   // the menu in and shows the track list. It is fired by the controller, never tapped.
@@ -260,11 +281,12 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
     if (b.id == m::kRestartButton) {
       // A restart counts down again.
       Value objs = rb->record.objs(), atbs = rb->record.atbs(), vals = rb->record.values();
-      set_event(objs, atbs, vals, 2,
-                Array{Value("Self"), Value("Map"), Value(std::string("timer_") + m::kCountdownTimer)},
-                Array{Value(Array{}), Value::array({"run_func", "run_sel_func"}),
-                      Value::array({"timer_state", "timer_new_state"})},
-                Array{Value(Array{}), Value::array({true, b.func}), Value::array({true, "reset"})});
+      set_event(
+          objs, atbs, vals, 2,
+          Array{Value("Self"), Value("Map"), Value(std::string("timer_") + m::kCountdownTimer)},
+          Array{Value(Array{}), Value::array({"run_func", "run_sel_func"}),
+                Value::array({"timer_state", "timer_new_state"})},
+          Array{Value(Array{}), Value::array({true, b.func}), Value::array({true, "reset"})});
       rb->record.set_objs(objs);
       rb->record.set_atbs(atbs);
       rb->record.set_values(vals);
@@ -274,9 +296,10 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   }
 
   // Next round and classic continue rise from below.
-  slider(s, button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170), {540, kBelow}, {540, 1700});
-  slider(s, button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170), {540, kBelow},
+  slider(s, button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170), {540, kBelow},
          {540, 1700});
+  slider(s, button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170),
+         {540, kBelow}, {540, 1700});
 
   // Panels of the round-based modes.
   PlacedObject* elim = body(m::kElimPanel, {}, Shape::rect(700, 1100), {kPanelTex, "#24324acc"});
@@ -296,7 +319,8 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   const char* cd[] = {m::kCountdown3, m::kCountdown2, m::kCountdown1, m::kCountdownGo};
   const char* cd_text[] = {"3", "2", "1", "GO!"};
   for (int i = 0; i < 4; ++i)
-    fixed(s, hidden(text_holder(cd[i], cd_text[i], 260, i == 3 ? ui::kPlay : "#ffffff")), {540, 860});
+    fixed(s, hidden(text_holder(cd[i], cd_text[i], 260, i == 3 ? ui::kPlay : "#ffffff")),
+          {540, 860});
 
   // Results: the place label; the results table is added at start-up.
   PlacedObject* results = body(m::kResults, {}, Shape::rect(1000, 1200), {});
@@ -308,13 +332,14 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   // spawns every marble of the roster, in random order, into the mixer and the racing slot.
   PlacedObject* start = body(m::kRaceStart, {}, Shape::rect(10, 10), {});
   Value objs = start->record.objs(), atbs = start->record.atbs(), vals = start->record.values();
-  set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
-            Array{Value(Array{}),
-                  Value::array({"spawn_objs", "from_category", "category_to_spawn", "spawn_all_items",
-                                "spawn_rand_order", "spawn_fixed_pos", "spawn_pos_start", "spawn_pos_offset",
-                                "add_spawned_to_cat", "add_spawned_sel_cat"})},
-            Array{Value(Array{}), Value::array({true, true, m::kCatRoster, true, true, true, Value(kSpawnAt),
-                                                Value(kSpawnAt), true, m::kCatRacing})});
+  set_event(
+      objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
+      Array{Value(Array{}),
+            Value::array({"spawn_objs", "from_category", "category_to_spawn", "spawn_all_items",
+                          "spawn_rand_order", "spawn_fixed_pos", "spawn_pos_start",
+                          "spawn_pos_offset", "add_spawned_to_cat", "add_spawned_sel_cat"})},
+      Array{Value(Array{}), Value::array({true, true, m::kCatRoster, true, true, true,
+                                          Value(kSpawnAt), Value(kSpawnAt), true, m::kCatRacing})});
   start->record.set_objs(objs);
   start->record.set_atbs(atbs);
   start->record.set_values(vals);
@@ -329,12 +354,17 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   fixed(s, coins, {880, 80});
   PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
   fixed(s, hidden(add), {540, 1000});
-  fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)), {800, 1650});
-  fixed(s, hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange, "shop_sc_btn_clicked", 120)), {200, 1650});
+  fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
+        {800, 1650});
+  fixed(s,
+        hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange,
+                            "shop_sc_btn_clicked", 120)),
+        {200, 1650});
   PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
   label(shop, "SHOP", 96, ui::kInk, {0, -640});
   fixed(s, hidden(shop), {540, 1000});
-  fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)), {540, 1650});
+  fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
+        {540, 1650});
   // The default outline, background and obstacle colour items of the shop.
   PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
   on_click(outline, "shop_item_selected");
@@ -342,7 +372,8 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, kSky});
   on_click(bgc, "shop_item_selected");
   fixed(s, hidden(bgc), {320, 600});
-  PlacedObject* obc = body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
+  PlacedObject* obc =
+      body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
   on_click(obc, "shop_item_selected");
   fixed(s, hidden(obc), {490, 600});
   // Special marbles of the shop: three rainbow marbles and the chrome marble.
@@ -378,14 +409,16 @@ std::vector<Vec2> drum_outline() {
   std::vector<Vec2> pts;
   for (int i = 0; i <= n; ++i) {
     double a = slit + (2 * kPi - 2 * slit) * i / n;
-    pts.push_back({std::round(outer * std::cos(a) * 100) / 100, std::round(outer * std::sin(a) * 100) / 100});
+    pts.push_back(
+        {std::round(outer * std::cos(a) * 100) / 100, std::round(outer * std::sin(a) * 100) / 100});
   }
   for (int i = n; i >= 0; --i) {
     double a = slit + (2 * kPi - 2 * slit) * i / n;
     // Six paddles, each three steps wide.
     int k = (i + 1) % 12;
     double r = k < 3 && i > 0 && i < n ? inner - paddle : inner;
-    pts.push_back({std::round(r * std::cos(a) * 100) / 100, std::round(r * std::sin(a) * 100) / 100});
+    pts.push_back(
+        {std::round(r * std::cos(a) * 100) / 100, std::round(r * std::sin(a) * 100) / 100});
   }
   return pts;
 }
@@ -414,10 +447,11 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
   // finished marbles come to rest on; bit 11 keeps it under them after they leave the race.
   {
     const double top = -1400, bottom = 1800, t = 40, half = kW / 2;
-    std::vector<Vec2> guide = {{-half - t, top},      {-half, top},          {-half, bottom - t},
-                               {half, bottom - t},    {half, top},           {half + t, top},
-                               {half + t, bottom},    {-half - t, bottom}};
-    s.add(body(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, Shape::poly(guide), {"", ui::kInk}));
+    std::vector<Vec2> guide = {{-half - t, top},   {-half, top},       {-half, bottom - t},
+                               {half, bottom - t}, {half, top},        {half + t, top},
+                               {half + t, bottom}, {-half - t, bottom}};
+    s.add(body(m::kEndPartA, {540, kFirstLeg.y + kLegHeight + 200}, Shape::poly(guide),
+               {"", ui::kInk}));
   }
   PlacedObject* floor = wall(m::kEndPartB, {540, kFirstLeg.y + kLegHeight + 1900}, kW, 40);
   floor->set_collision_layer_bit(11, true);
@@ -425,7 +459,8 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
   s.add(floor);
   // The camera path: its rider carries the follow camera during a round.
   PlacedObject* cam = body(id(), {}, Shape::rect(10, 10), {});
-  PathObject* cp = slide_path(m::kCameraPath, cam, kMixerAt, kFirstLeg + Vec2{0, kLegHeight * 10}, 30);
+  PathObject* cp =
+      slide_path(m::kCameraPath, cam, kMixerAt, kFirstLeg + Vec2{0, kLegHeight * 10}, 30);
   cam->set_name(m::kCameraPath);
   s.add(cp);
 
@@ -475,7 +510,8 @@ bool write_menu_map(Output& out) {
   // Marble buttons, one per template, waiting off screen until a page places them.
   std::vector<PlacedObject*> buttons;
   for (const MarbleDef& md : marbles()) {
-    PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55), {md.texture, "#ffffff"});
+    PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55),
+                           {md.texture, "#ffffff"});
     b->obj_name = md.name + " btn";  // how the menus tell a marble button
     hud(still(b));
     b->set_visible(false);
@@ -485,7 +521,8 @@ bool write_menu_map(Output& out) {
   }
 
   // The finish line and the elimination line, spawned at the end of the course.
-  PlacedObject* fin = body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", "#ffffff"});
+  PlacedObject* fin =
+      body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", "#ffffff"});
   fin->obj_name = "finish line";
   fin->body_mode = 3;
   on_collision(fin, "update_fin_marble_label");
@@ -498,21 +535,26 @@ bool write_menu_map(Output& out) {
   fin_count->obj_name = "finish count";
   fin_count->body_mode = 3;
   {
-    Value o = fin_count->record.objs(), a = fin_count->record.atbs(), v = fin_count->record.values();
-    set_event(o, a, v, 1, Array{Value("Self"), Value("Map"), Value(std::string("counter_") + m::kMarbleCounter)},
-              Array{Value(Array{}),
-                    Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs",
-                                  "edit_cat_action", "edit_cat_clear"}),
-                    Value::array({"counter_val", "counter_new_val", "counter_val_mode"})},
-              Array{Value(Array{}), Value::array({true, m::kCatRacing, m::kCatFinished, 3, "move", false}),
-                    Value::array({true, -1, 0})});
+    Value o = fin_count->record.objs(), a = fin_count->record.atbs(),
+          v = fin_count->record.values();
+    set_event(
+        o, a, v, 1,
+        Array{Value("Self"), Value("Map"), Value(std::string("counter_") + m::kMarbleCounter)},
+        Array{Value(Array{}),
+              Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs",
+                            "edit_cat_action", "edit_cat_clear"}),
+              Value::array({"counter_val", "counter_new_val", "counter_val_mode"})},
+        Array{Value(Array{}),
+              Value::array({true, m::kCatRacing, m::kCatFinished, 3, "move", false}),
+              Value::array({true, -1, 0})});
     fin_count->record.set_objs(o);
     fin_count->record.set_atbs(a);
     fin_count->record.set_values(v);
     fin_count->record.set_rates(Value::array({0, 100, 0}));
   }
   s.keep_for_spawning(fin_count);
-  PlacedObject* elim = body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
+  PlacedObject* elim =
+      body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
   elim->obj_name = "finish line elim";
   elim->body_mode = 3;
   on_collision(elim, "update_fin_marble_label");
@@ -528,11 +570,16 @@ bool write_menu_map(Output& out) {
   Array cats;
   for (int slot = 0; slot < m::kSlotCount; ++slot) {
     // Ids 0 and 2 to 29, with 9 at the racing slot 7 and 8 at slot 8.
-    int cid = slot == 0 ? 0 : slot <= 6 ? slot + 1 : slot == m::kSlotRacing ? m::kCatRacing : slot == 8 ? 8 : slot + 1;
+    int cid = slot == 0                ? 0
+              : slot <= 6              ? slot + 1
+              : slot == m::kSlotRacing ? m::kCatRacing
+              : slot == 8              ? 8
+                                       : slot + 1;
     Array items;
     auto add_buttons = [&](MarbleKind kind, bool owned) {
       for (size_t i = 0; i < buttons.size(); ++i)
-        if (marbles()[i].kind == kind && (marbles()[i].price == 0) == owned) items.push_back(item(buttons[i]));
+        if (marbles()[i].kind == kind && (marbles()[i].price == 0) == owned)
+          items.push_back(item(buttons[i]));
     };
     switch (slot) {
       case m::kSlotMarbles:
@@ -554,7 +601,8 @@ bool write_menu_map(Output& out) {
       case m::kSlotRoster:
         // One roster entry, the marble itself, for every button of the marble list.
         for (size_t i = 0; i < buttons.size(); ++i)
-          if (marbles()[i].kind == MarbleKind::Color && marbles()[i].price == 0) items.push_back(item(templates[i]));
+          if (marbles()[i].kind == MarbleKind::Color && marbles()[i].price == 0)
+            items.push_back(item(templates[i]));
         break;
       case m::kSlotHiddenCountries:
         add_buttons(MarbleKind::Country, true);
@@ -581,7 +629,8 @@ bool write_menu_map(Output& out) {
       default:
         break;
     }
-    cats.push_back(Value::array({Value::array({cid, "Slot " + std::to_string(slot)}), Value(std::move(items))}));
+    cats.push_back(Value::array(
+        {Value::array({cid, "Slot " + std::to_string(slot)}), Value(std::move(items))}));
   }
   s.set_categories(Value(std::move(cats)));
   s.root().ctgry_id_count = m::kSlotCount + 1;

@@ -1,10 +1,10 @@
 // The controller's panels as saved scenes of the data folder: the start-race wizard, the mode
-// settings, the reward panel and the podium. The controller instances them under `HUD2` and connects their controls;
-// the node names come from runtime/menu_contract.h.
+// settings, the reward panel and the podium. The controller instances them under `HUD2` and
+// connects their controls; the node names come from runtime/menu_contract.h.
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/anim/tween.h"
+#include "engine/core/log.h"
 #include "engine/io/scene_codec.h"
 #include "engine/physics/area.h"
 #include "engine/physics/shapes.h"

@@ -86,7 +86,8 @@ void noise(Samples& s, int rate, double at, double len, double gain, double cut,
   for (int i = 0; i < n; ++i) {
     double t = double(i) / rate;
     y += cut * (rng.next() - y);
-    s[from + i] += static_cast<float>(y * gain * std::exp(-decay * t) * env_adsr(t, len, 0.002, 0.02));
+    s[from + i] +=
+        static_cast<float>(y * gain * std::exp(-decay * t) * env_adsr(t, len, 0.002, 0.02));
   }
 }
 
@@ -287,9 +288,9 @@ Samples bounce_sound() {
 
 struct Song {
   double bpm;
-  int root_midi;                 // key
-  std::vector<int> chords;       // degrees of the major scale, one per bar
-  std::vector<int> melody;       // scale steps per eighth note; -100 rest
+  int root_midi;            // key
+  std::vector<int> chords;  // degrees of the major scale, one per bar
+  std::vector<int> melody;  // scale steps per eighth note; -100 rest
   Wave lead_wave;
 };
 
@@ -441,11 +442,11 @@ bool write_sounds(Output& out) {
     double peak;
   };
   const Fx fx[] = {
-      {"321.wav", countdown_beep, 0.7}, {"go.wav", go_sound, 0.75},
-      {"pop.wav", pop_sound, 0.7},      {"click.wav", click_sound, 0.6},
-      {"unlock.wav", unlock_sound, 0.7}, {"reward.wav", reward_sound, 0.7},
-      {"slash.wav", slash_sound, 0.7},  {"crunch.wav", crunch_sound, 0.75},
-      {"boom.wav", boom_sound, 0.85},   {"timer.wav", timer_sound, 0.6},
+      {"321.wav", countdown_beep, 0.7},    {"go.wav", go_sound, 0.75},
+      {"pop.wav", pop_sound, 0.7},         {"click.wav", click_sound, 0.6},
+      {"unlock.wav", unlock_sound, 0.7},   {"reward.wav", reward_sound, 0.7},
+      {"slash.wav", slash_sound, 0.7},     {"crunch.wav", crunch_sound, 0.75},
+      {"boom.wav", boom_sound, 0.85},      {"timer.wav", timer_sound, 0.6},
       {"warning.wav", warning_sound, 0.6}, {"bounce.wav", bounce_sound, 0.6},
   };
   for (const Fx& f : fx) {

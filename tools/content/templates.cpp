@@ -34,7 +34,8 @@ bool save(Output& out, const std::string& relative, engine::Node* n) {
   return ok;
 }
 
-PlacedObject* marble(const std::string& name, const std::string& texture, const std::string& colour) {
+PlacedObject* marble(const std::string& name, const std::string& texture,
+                     const std::string& colour) {
   PlacedObject* b = body(name, {}, Shape::circle(65.5), {texture, "#ffffff"});
   b->obj_name = name;
   b->body_mode = 2;
@@ -76,7 +77,8 @@ bool write_templates(Output& out) {
   }
   // A track button of the track pages; its picture is the track's icon.
   {
-    PlacedObject* b = body("track_btn", {}, Shape::rect(150, 255), {"interface/buttons/square.png", "#ffffff"});
+    PlacedObject* b =
+        body("track_btn", {}, Shape::rect(150, 255), {"interface/buttons/square.png", "#ffffff"});
     on_click(b, "select_track");
     hud(b);
     save(out, "assets/track_btn", b);
@@ -97,13 +99,15 @@ bool write_templates(Output& out) {
 
   // Palette objects of the editor.
   {
-    PlacedObject* tp = body("teleport", {}, Shape::circle(50), {"interface/palette/teleport.png", "#ffffff"});
+    PlacedObject* tp =
+        body("teleport", {}, Shape::circle(50), {"interface/palette/teleport.png", "#ffffff"});
     tp->body_mode = 3;
     auto* t = new Teleport();
     t->set_name("Teleport");
     tp->add_child(t);
     save(out, "assets/objects/teleport", tp);
-    PlacedObject* target = body("tp_target", {}, Shape::circle(50), {"interface/palette/tp_target.png", "#ffffff"});
+    PlacedObject* target =
+        body("tp_target", {}, Shape::circle(50), {"interface/palette/tp_target.png", "#ffffff"});
     target->body_mode = 3;
     auto* tt = new Teleport();
     tt->set_name("Teleport");
@@ -114,17 +118,20 @@ bool write_templates(Output& out) {
   {
     // A path point with its two tangent handles: small bodies of their own, so a tap picks
     // a handle over its point, placed where the editor resets them.
-    PlacedObject* pt = body("path_point", {}, Shape::circle(20), {"textures/objects/1.png", ui::kOrange});
+    PlacedObject* pt =
+        body("path_point", {}, Shape::circle(20), {"textures/objects/1.png", ui::kOrange});
     for (auto [name, x] : {std::pair{"LeftTan", -256.0}, std::pair{"RightTan", 256.0}})
       pt->add_child(body(name, {x, 0}, Shape::circle(12), {"textures/objects/1.png", ui::kOrange}));
     save(out, "assets/objects/path_point", pt);
   }
   {
-    PlacedObject* rider = body("path_rider", {}, Shape::rect(200, 30), {"textures/objects/rounded.png", ui::kBlue});
+    PlacedObject* rider =
+        body("path_rider", {}, Shape::rect(200, 30), {"textures/objects/rounded.png", ui::kBlue});
     save(out, "assets/objects/path2d", slide_path("path2d", rider, {0, 0}, {400, 0}, 3));
   }
   {
-    PlacedObject* f = body("magnetic_field", {}, Shape::circle(150), {"textures/objects/1.png", "#ef476f40"});
+    PlacedObject* f =
+        body("magnetic_field", {}, Shape::circle(150), {"textures/objects/1.png", "#ef476f40"});
     f->body_mode = 3;
     f->grav_dir = 0;
     save(out, "assets/objects/magnetic_field", f);
@@ -140,7 +147,8 @@ bool write_templates(Output& out) {
     tr->colors = engine::Value::array({"ffffff", "ffffff"});
     save(out, "assets/objects/trail", tr);
   }
-  save(out, "assets/objects/axle", axle_body("axle", {}, Shape::circle(16), {"textures/objects/1.png", ui::kGrey}));
+  save(out, "assets/objects/axle",
+       axle_body("axle", {}, Shape::circle(16), {"textures/objects/1.png", ui::kGrey}));
   {
     auto* rot = new TweenRot();
     rot->set_name("TweenRot");
@@ -152,7 +160,8 @@ bool write_templates(Output& out) {
   // The empty marble of the marble editor: one white base shape.
   {
     MapScene s;
-    PlacedObject* base = body("0", {540, 960}, Shape::circle(200), {"textures/objects/1.png", "#ffffff"});
+    PlacedObject* base =
+        body("0", {540, 960}, Shape::circle(200), {"textures/objects/1.png", "#ffffff"});
     base->obj_name = "Marble";
     s.add(base);
     if (!s.write(out.path("assets/emptymarble"), "emptymarble", "Marble")) out.fail();

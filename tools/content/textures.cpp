@@ -103,7 +103,9 @@ const engine::FontFaceRef& emoji_face() {
   static const engine::FontFaceRef face = [] {
     const char* path = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     engine::FontFaceRef f = engine::path_exists(path) ? engine::FontFace::load(path) : nullptr;
-    if (!f) engine::log_line(std::string("content: no colour emoji font at ") + path + "; flags and faces are drawn instead");
+    if (!f)
+      engine::log_line(std::string("content: no colour emoji font at ") + path +
+                       "; flags and faces are drawn instead");
     return f;
   }();
   return face;
@@ -134,8 +136,10 @@ engine::Image glyph_marble(const std::string& text, double zoom, bool shade) {
   engine::Image g = glyph_image(text);
   if (g.empty()) return {};
   double k = kMarbleSide * zoom / std::min(g.width(), g.height());
-  engine::Image big = g.resized(std::max(1, int(std::lround(g.width() * k))), std::max(1, int(std::lround(g.height() * k))));
-  engine::Image face = big.cropped((big.width() - kMarbleSide) / 2, (big.height() - kMarbleSide) / 2, kMarbleSide, kMarbleSide);
+  engine::Image big = g.resized(std::max(1, int(std::lround(g.width() * k))),
+                                std::max(1, int(std::lround(g.height() * k))));
+  engine::Image face = big.cropped((big.width() - kMarbleSide) / 2,
+                                   (big.height() - kMarbleSide) / 2, kMarbleSide, kMarbleSide);
   Painter p = Painter::over(std::move(face), 128);
   Vec2 c = p.centre();
   double r = 62;
@@ -173,8 +177,8 @@ void emoji_features(Painter& p, int which) {
     Vec2 b{c.x + r * std::cos(to), c.y + r * std::sin(to)};
     double mid = (from + to) / 2;
     // The wedge of the arc between its two ends, widened to hold the band.
-    Sdf wedge = polygon({c, c + (a - c) * 2.0,
-                         c + Vec2{std::cos(mid), std::sin(mid)} * (r * 2.5), c + (b - c) * 2.0});
+    Sdf wedge = polygon({c, c + (a - c) * 2.0, c + Vec2{std::cos(mid), std::sin(mid)} * (r * 2.5),
+                         c + (b - c) * 2.0});
     p.fill(intersect(band, wedge), col);
     p.fill(circle(a, width / 2), col);
     p.fill(circle(b, width / 2), col);
@@ -303,7 +307,8 @@ engine::Image disc(int size, Color c = kWhite) {
 
 Sdf arrow_head(Vec2 tip, Vec2 dir, double size) {
   Vec2 side{-dir.y, dir.x};
-  return polygon({tip, tip - dir * size + side * (size * 0.7), tip - dir * size - side * (size * 0.7)});
+  return polygon(
+      {tip, tip - dir * size + side * (size * 0.7), tip - dir * size - side * (size * 0.7)});
 }
 
 Sdf gear_shape(Vec2 c) {
@@ -562,16 +567,20 @@ engine::Image palette_icon(const std::string& kind) {
     p.fill(rounded_rect({19, 96}, {41, 112}, 2), grey);
     p.fill(rounded_rect({87, 96}, {109, 112}, 2), grey);
   } else if (kind == "label") {
-    p.fill(polygon({{30, 28}, {98, 28}, {98, 44}, {72, 44}, {72, 104}, {56, 104}, {56, 44}, {30, 44}}), ink);
+    p.fill(
+        polygon({{30, 28}, {98, 28}, {98, 44}, {72, 44}, {72, 104}, {56, 104}, {56, 44}, {30, 44}}),
+        ink);
   } else if (kind == "trail") {
     for (int i = 0; i < 5; ++i)
-      p.fill(circle({24.0 + i * 18, 92.0 - i * 12}, 6.0 + i * 3), alpha(hex(ui::kPink), 0.3 + i * 0.17));
+      p.fill(circle({24.0 + i * 18, 92.0 - i * 12}, 6.0 + i * 3),
+             alpha(hex(ui::kPink), 0.3 + i * 0.17));
   } else if (kind == "axle") {
     p.fill(capsule({24, 64}, {104, 64}, 12), hex(ui::kGrey));
     p.fill(circle(c, 16), ink);
     p.fill(circle(c, 6), kWhite);
   } else if (kind == "tween") {
-    p.fill(intersect(ring(c, 36, 10), polygon({{64, 64}, {130, 0}, {130, 130}, {0, 130}})), hex(ui::kPlay));
+    p.fill(intersect(ring(c, 36, 10), polygon({{64, 64}, {130, 0}, {130, 130}, {0, 130}})),
+           hex(ui::kPlay));
     p.fill(arrow_head({26, 72}, {0, -1}, 22), hex(ui::kPlay));
   } else if (kind == "laser") {
     p.fill(capsule({14, 64}, {114, 64}, 5), hex(ui::kRed));
@@ -652,9 +661,11 @@ engine::Image infected(int size) {
 // The corners of a rounded square, the pick marker of a marble button.
 engine::Image corner_outline() {
   Painter p(512, 512);
-  Sdf frame = subtract(rounded_rect({12, 12}, {500, 500}, 90), rounded_rect({40, 40}, {472, 472}, 64));
-  Sdf corners = unite(unite(rounded_rect({0, 0}, {200, 200}, 0), rounded_rect({312, 0}, {512, 200}, 0)),
-                      unite(rounded_rect({0, 312}, {200, 512}, 0), rounded_rect({312, 312}, {512, 512}, 0)));
+  Sdf frame =
+      subtract(rounded_rect({12, 12}, {500, 500}, 90), rounded_rect({40, 40}, {472, 472}, 64));
+  Sdf corners =
+      unite(unite(rounded_rect({0, 0}, {200, 200}, 0), rounded_rect({312, 0}, {512, 200}, 0)),
+            unite(rounded_rect({0, 312}, {200, 512}, 0), rounded_rect({312, 312}, {512, 512}, 0)));
   p.fill(intersect(frame, corners), kWhite);
   return p.image();
 }
@@ -669,7 +680,8 @@ engine::Image lines_pattern() {
 }  // namespace
 
 bool write_textures(Output& out) {
-  for (const std::string f : {"textures", "interface/buttons", "interface/icons", "interface/palette"})
+  for (const std::string f :
+       {"textures", "interface/buttons", "interface/icons", "interface/palette"})
     out.fresh_folder(f);
   int ci = 0, fi = 0, ei = 0;
   for (const MarbleDef& m : marbles()) {
@@ -718,9 +730,9 @@ bool write_textures(Output& out) {
   out.png("interface/buttons/pill.png", flat_round(300, 100, 50));
 
   for (const std::string n :
-       {"play", "back", "next", "plus", "minus", "close", "check", "gear", "cart", "trophy",
-        "star", "info", "pencil", "repeat", "trash", "lock", "unlock", "coin", "drag", "names",
-        "eye", "zoom", "restart", "home", "music", "ad"})
+       {"play",   "back",  "next", "plus",   "minus",   "close", "check", "gear",   "cart",
+        "trophy", "star",  "info", "pencil", "repeat",  "trash", "lock",  "unlock", "coin",
+        "drag",   "names", "eye",  "zoom",   "restart", "home",  "music", "ad"})
     out.png("interface/icons/" + n + ".png", icon(n));
   for (const std::string n :
        {"camfol-marble", "camfol-1st", "camfol-last", "move-cam", "fast-forward1", "fast-forward2"})
@@ -733,7 +745,8 @@ bool write_textures(Output& out) {
                               "label", "trail", "axle", "tween", "laser"})
     out.png("interface/palette/" + k + ".png", palette_icon(k));
 
-  out.png("textures/background/sky.png", vertical_gradient(108, 192, hex("#7cc8ff"), hex("#c9f3e4")));
+  out.png("textures/background/sky.png",
+          vertical_gradient(108, 192, hex("#7cc8ff"), hex("#c9f3e4")));
   out.png("textures/background/clouds.png", clouds(0));
   out.png("textures/background/clouds2.png", clouds(1));
   out.png("textures/background/stars.png", stars(0));

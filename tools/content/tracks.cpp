@@ -68,7 +68,8 @@ class Track {
     return o;
   }
   // A row of pegs across the column, every other row shifted by half a step.
-  void peg_rows(double y0, int rows, double dy, const std::string& colour, double step = 270, double r = 22) {
+  void peg_rows(double y0, int rows, double dy, const std::string& colour, double step = 270,
+                double r = 22) {
     for (int row = 0; row < rows; ++row) {
       double x0 = row % 2 ? kWall + step / 2 + 40 : kWall + step / 4 + 40;
       for (double x = x0; x < kW - kWall - 60; x += step) peg({x, y0 + row * dy}, r, colour);
@@ -108,7 +109,8 @@ class Track {
   }
   // A bar carried back and forth between `from` and `to`.
   // Tilted by `tilt`, so nothing rests on it.
-  void mover(Vec2 from, Vec2 to, double len, double duration, const std::string& colour, double tilt) {
+  void mover(Vec2 from, Vec2 to, double len, double duration, const std::string& colour,
+             double tilt) {
     Vec2 half{std::cos(tilt) * len / 2, std::sin(tilt) * len / 2};
     PlacedObject* r = make_bar(half * -1.0, half, colour, 26);
     PathObject* p = slide_path(r->name(), r, from, to, duration);
@@ -123,14 +125,16 @@ class Track {
   }
   // A teleport at `at` sending what touches it to a target at `to`.
   void teleport(Vec2 at, Vec2 to) {
-    PlacedObject* target = body(next(), to, Shape::circle(60), {"interface/palette/tp_target.png", "#ffffff"});
+    PlacedObject* target =
+        body(next(), to, Shape::circle(60), {"interface/palette/tp_target.png", "#ffffff"});
     target->body_mode = 3;
     target->set_collision_mask(0);  // a target touches nothing
     auto* tt = new Teleport();
     tt->set_name("Teleport");
     tt->is_target = true;
     target->add_child(tt);
-    PlacedObject* tp = body(next(), at, Shape::circle(60), {"interface/palette/teleport.png", "#ffffff"});
+    PlacedObject* tp =
+        body(next(), at, Shape::circle(60), {"interface/palette/teleport.png", "#ffffff"});
     tp->body_mode = 3;
     auto* t = new Teleport();
     t->set_name("Teleport");
@@ -142,16 +146,18 @@ class Track {
     marks_.push_back({to, to, 60, ui::kTeal});
   }
   // A band across the column that sets the gravity of each marble entering it. Every track has
-// one of low gravity over most of its height, which slows the race to a watchable pace
-// without the gentle slopes that let piles of marbles stand still.
-  void gravity_band(Vec2 c, int64_t dir, double strength, const std::string& colour, double h = 60) {
+  // one of low gravity over most of its height, which slows the race to a watchable pace
+  // without the gentle slopes that let piles of marbles stand still.
+  void gravity_band(Vec2 c, int64_t dir, double strength, const std::string& colour,
+                    double h = 60) {
     Look look;
     if (!colour.empty()) look = {"textures/objects/0.png", colour};
     PlacedObject* b = body(next(), c, Shape::rect(kW - 2 * kWall, h), look);
     b->body_mode = 3;
     set_gravity_record(b, dir, strength);
     s_.add(b);
-    if (!colour.empty()) marks_.push_back({c - Vec2{kW / 2 - kWall, 0}, c + Vec2{kW / 2 - kWall, 0}, h / 2, colour});
+    if (!colour.empty())
+      marks_.push_back({c - Vec2{kW / 2 - kWall, 0}, c + Vec2{kW / 2 - kWall, 0}, h / 2, colour});
   }
   // A laser on the wall at `at`, its beam across the column at `angle`.
   void laser(Vec2 at, double angle) {
@@ -173,10 +179,12 @@ class Track {
 
  private:
   std::string next() { return std::to_string(id_++); }
-  PlacedObject* make_bar(Vec2 a, Vec2 b, const std::string& colour, double thick, std::string id = "") {
+  PlacedObject* make_bar(Vec2 a, Vec2 b, const std::string& colour, double thick,
+                         std::string id = "") {
     Vec2 d = b - a;
     double len = d.length() + thick;  // round ends reach the end points
-    PlacedObject* o = body(id.empty() ? next() : id, (a + b) * 0.5, Shape::rect(len, thick), {kBarTex, colour});
+    PlacedObject* o =
+        body(id.empty() ? next() : id, (a + b) * 0.5, Shape::rect(len, thick), {kBarTex, colour});
     o->set_rotation(std::atan2(d.y, d.x));
     o->obj_bounce = 0.2;
     marks_.push_back({a, b, thick / 2, colour});
@@ -186,7 +194,8 @@ class Track {
     using engine::Array;
     using engine::Value;
     Value objs = Value::array({Array{}, Array{Value("Collider")}, Array{}});
-    Value atbs = Value::array({Array{}, Array{Value::array({"gravity", "grav_dir", "grav_strength"})}, Array{}});
+    Value atbs = Value::array(
+        {Array{}, Array{Value::array({"gravity", "grav_dir", "grav_strength"})}, Array{}});
     Value vals = Value::array({Array{}, Array{Value::array({true, dir, strength})}, Array{}});
     o->record.set_objs(objs);
     o->record.set_atbs(atbs);
@@ -278,9 +287,8 @@ void build(Tracks& out) {
 
 engine::Image track_icon(const Track& t) {
   Painter p(150, 255);
-  p.fill(rounded_rect({0, 0}, {150, 255}, 18), [&](Vec2 q) {
-    return hex("#7cc8ff").lerp(hex("#c9f3e4"), q.y / 255);
-  });
+  p.fill(rounded_rect({0, 0}, {150, 255}, 18),
+         [&](Vec2 q) { return hex("#7cc8ff").lerp(hex("#c9f3e4"), q.y / 255); });
   double k = 245 / kH;
   Vec2 o{(150 - kW * k) / 2, 5};
   for (const Mark& m : t.marks()) {

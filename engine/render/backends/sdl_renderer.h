@@ -118,8 +118,8 @@ class SdlBackend : public RenderBackend {
     Vec2 a = q.center - q.size * 0.5, b = q.center + q.size * 0.5;
     if (!software_ && q.angle == 0 && !q.flip_x && !q.flip_y) {
       // A GPU places the edges where they fall, as it does a triangle's.
-      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
-                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(q.size.x),
+                    static_cast<float>(q.size.y)};
       rc = SDL_RenderCopyF(r_, t, &src, &dst);
     } else if (q.angle == 0 && !q.flip_x && !q.flip_y) {
       SDL_Rect dst{edge(a.x), edge(a.y), edge(b.x) - edge(a.x), edge(b.y) - edge(a.y)};
@@ -137,8 +137,8 @@ class SdlBackend : public RenderBackend {
       }
       rc = SDL_RenderCopy(r_, t, &src, &dst);
     } else {
-      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y),
-                    static_cast<float>(q.size.x), static_cast<float>(q.size.y)};
+      SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(q.size.x),
+                    static_cast<float>(q.size.y)};
       int flip = (q.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (q.flip_y ? SDL_FLIP_VERTICAL : 0);
       rc = SDL_RenderCopyExF(r_, t, &src, &dst, rad_to_deg(q.angle), nullptr,
                              static_cast<SDL_RendererFlip>(flip));

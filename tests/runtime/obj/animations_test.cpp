@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "tests/support/log_capture.h"
 #include "fixture.h"
 #include "runtime/obj/obj_tween.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "tests/support/log_capture.h"
 
 using namespace game;
 using objtest::Scene;

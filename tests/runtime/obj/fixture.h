@@ -29,8 +29,8 @@ class FakeController : public game::ControllerSurface {
   int end_btb = 0, end_btb_teams = 0;
   bool is_game_controller() const override { return true; }
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool elim) override {
-    fin_calls.push_back({obj ? obj->id() : engine::ObjectId{}, body ? body->id() : engine::ObjectId{},
-                         elim});
+    fin_calls.push_back(
+        {obj ? obj->id() : engine::ObjectId{}, body ? body->id() : engine::ObjectId{}, elim});
   }
   void end_beat_the_boss() override { ++end_btb; }
   void check_end_beat_the_boss_teams() override { ++end_btb_teams; }
@@ -56,8 +56,8 @@ class TestRoot : public game::SceneRoot {
   void check_update_on_event(game::Event event, engine::Node* owner, engine::Node* body) override {
     const int e = static_cast<int>(event);
     if (!playing()) return;  // events are dropped while not playing
-    events.push_back({e, owner ? owner->id() : engine::ObjectId{},
-                      body ? body->id() : engine::ObjectId{}});
+    events.push_back(
+        {e, owner ? owner->id() : engine::ObjectId{}, body ? body->id() : engine::ObjectId{}});
     if (on_event) on_event(e, owner, body);
   }
   void play_sfx(const std::string& path) override { sounds.push_back(path); }

@@ -1,9 +1,10 @@
 // Magnetic fields pull the bodies inside their circle towards the centre.
+#include "runtime/obj/magnetic_field.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
 #include "fixture.h"
-#include "runtime/obj/magnetic_field.h"
 #include "runtime/obj/placed_object.h"
 
 using namespace game;

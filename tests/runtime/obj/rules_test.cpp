@@ -90,8 +90,11 @@ TEST(PendingMove, PinnedMembersKeepTheirPlaceAroundTheMover) {
   struct Case {
     int op;
     Vec2 v;
-  } cases[] = {{kPosSet, {500, 400}}, {kPosAdd, {10, -5}}, {kPosSubtract, {3, 3}},
-               {kPosMultiply, {2, 2}}, {kPosDivide, {2, 4}}};
+  } cases[] = {{kPosSet, {500, 400}},
+               {kPosAdd, {10, -5}},
+               {kPosSubtract, {3, 3}},
+               {kPosMultiply, {2, 2}},
+               {kPosDivide, {2, 4}}};
   for (const Case& c : cases) {
     Vec2 mover_new, member_new;
     apply_pos_op(mover, c.v, c.op, mover_new);

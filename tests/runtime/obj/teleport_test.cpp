@@ -1,9 +1,10 @@
 // Teleports: which bodies they send, to which target, and that the move waits for the body.
+#include "runtime/obj/teleport.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
 #include "runtime/obj/placed_object.h"
-#include "runtime/obj/teleport.h"
 
 using namespace game;
 using objtest::Scene;

@@ -2,13 +2,13 @@
 // reports to the controller that decide the round.
 #include <gtest/gtest.h>
 
+#include "engine/physics/shapes.h"
+#include "engine/render/sprite.h"
 #include "fixture.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/trail.h"
 #include "runtime/text_format.h"
-#include "engine/physics/shapes.h"
-#include "engine/render/sprite.h"
 
 using namespace game;
 using engine::Color;
@@ -31,7 +31,8 @@ PlacedObject* make_obj(engine::Node* parent, const std::string& name, Color tint
   return o;
 }
 
-PlacedObject* make_marble(Scene& s, const std::string& name, engine::Value colors = engine::Array{}) {
+PlacedObject* make_marble(Scene& s, const std::string& name,
+                          engine::Value colors = engine::Array{}) {
   PlacedObject* m = make_obj(s.root->objects, name, {0, 0.5, 1, 1});
   m->trail = m->label = true;
   auto* l = new ObjLabel();
@@ -55,7 +56,8 @@ struct Race {
     auto* bt = new Trail();
     boss->add_child(bt);
     engine::Array cats;
-    for (int i = 0; i < 9; ++i) cats.push_back(engine::Array{engine::Array{i, "c"}, engine::Array{}});
+    for (int i = 0; i < 9; ++i)
+      cats.push_back(engine::Array{engine::Array{i, "c"}, engine::Array{}});
     s.root->categories = cats;
     for (int i = 0; i < n; ++i) {
       marbles.push_back(make_marble(s, std::to_string(100 + i), engine::Array{"ff0000", "00ff00"}));
@@ -82,7 +84,8 @@ TEST(BossKill, ReportsTheEliminationAndTakesTheMarbleOut) {
   EXPECT_TRUE(f.fin_calls[0].eliminated);
   EXPECT_TRUE(f.btb_was_elim);
   EXPECT_EQ(f.btb_elim_marbles_ids, engine::Value(engine::Array{"id100"}));
-  EXPECT_EQ(f.btb_round_elim_m, engine::Value(engine::Array{engine::Value(engine::Array{"Marble 100", "ff0000"})}));
+  EXPECT_EQ(f.btb_round_elim_m,
+            engine::Value(engine::Array{engine::Value(engine::Array{"Marble 100", "ff0000"})}));
   EXPECT_EQ(race.racing()->size(), 2u);
   EXPECT_EQ(f.rem_marbles_ids.size(), 2u);
   EXPECT_EQ(f.end_btb, 0);  // two still race
@@ -121,11 +124,9 @@ TEST(BossKill, EndChecksOutsideAndInTeamMode) {
     bool teams;
     int end, end_teams;
   } cases[] = {
-      {2, 0, false, 1, 0},  // one left racing, none finished
-      {3, 0, false, 0, 0},
-      {1, 1, false, 1, 0},  // none racing, one finished
-      {1, 2, false, 0, 0},
-      {3, 0, true, 0, 1},
+      {2, 0, false, 1, 0},                       // one left racing, none finished
+      {3, 0, false, 0, 0}, {1, 1, false, 1, 0},  // none racing, one finished
+      {1, 2, false, 0, 0}, {3, 0, true, 0, 1},
   };
   for (const Case& c : cases) {
     Race race(c.racing);
@@ -306,8 +307,8 @@ TEST(Terminator, SkippedWithoutTheControllerButTheEventStillFires) {
 
 TEST(BossKill, ARealContactKillsDuringTheStep) {
   Race race(2);
-  auto* floor = objtest::make_body<PlacedObject>(race.s.root->objects, "wall", {540, 1020}, 0,
-                                                 {500, 20});
+  auto* floor =
+      objtest::make_body<PlacedObject>(race.s.root->objects, "wall", {540, 1020}, 0, {500, 20});
   floor->terminator = floor->immortal = true;
   floor->connect("body_entered", floor->id(), "_on_Body_body_entered");
   for (size_t i = 0; i < race.marbles.size(); ++i) {
