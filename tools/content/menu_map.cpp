@@ -322,10 +322,12 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
     fixed(s, hidden(text_holder(cd[i], cd_text[i], 260, i == 3 ? ui::kPlay : "#ffffff")),
           {540, 860});
 
-  // Results: the place label; the results table is added at start-up.
+  // Results: the place label; the results table is added at start-up, 225 px left of the
+  // holder, so the holder stands left of centre for the table's 1000 px to fit the screen and
+  // the place label is set back over the centre.
   PlacedObject* results = body(m::kResults, {}, Shape::rect(1000, 1200), {});
-  label(results, "", 90, "#ffffff", {0, -560}, true);
-  fixed(s, hidden(results), {540, 1000});
+  label(results, "", 90, "#ffffff", {275, -560}, true);
+  fixed(s, hidden(results), {265, 1000});
   fixed(s, hidden(text_holder(m::kNoteHolder, "Added!", 60, ui::kPlay)), {540, 1500});
 
   // The race-start object: its click event is fired just before the first leg loads. It
