@@ -45,7 +45,8 @@ bool SettingsStore::load() {
     state_ = State::Unreadable;
     return false;
   }
-  if (!file_.load(path_)) {  // the reader logs the path and the line
+  // A settings file is small; a huge one is damage, read as unreadable (and so kept).
+  if (!file_.load(path_, engine::ConfigFile::kMaxSmallTextBytes)) {  // the reader logs why
     file_.clear();
     state_ = State::Unreadable;
     return false;

@@ -68,24 +68,31 @@ TEST(SettingsStore, AMissingFileIsCreatedByTheFirstSave) {
 }
 
 TEST(SettingsStore, AFileItCouldNotReadIsLeftUntouched) {
-  testsupport::TempFolder tmp;
-  const std::string path = tmp / "settings.cfg";
-  // A torn line in the middle: the coins above it must survive whatever the game does next.
-  const std::string bytes = "[Settings]\ncoins = 250\nunlocked_m_colors = [\"663\", \n";
-  ASSERT_TRUE(engine::write_file_atomic(path, bytes));
-  SettingsStore s(path);
-  {
+  // A torn line in the middle, and a well-formed file far beyond any real settings file: the
+  // coins in either must survive whatever the game does next.
+  const std::string cases[] = {
+      "[Settings]\ncoins = 250\nunlocked_m_colors = [\"663\", \n",
+      "[Settings]\ncoins = 250\npad = \"" + std::string(size_t{2} << 20, 'x') + "\"\n",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.size());
+    testsupport::TempFolder tmp;
+    const std::string path = tmp / "settings.cfg";
+    ASSERT_TRUE(engine::write_file_atomic(path, bytes));
+    SettingsStore s(path);
+    {
+      testsupport::LogCapture log;
+      EXPECT_FALSE(s.load());
+    }
+    EXPECT_EQ(s.state(), SettingsStore::State::Unreadable);
+    EXPECT_FALSE(s.get("coins").type() == engine::Type::Int);  // nothing half-read
+    ASSERT_TRUE(s.set("coins", Value(int64_t{100})));
     testsupport::LogCapture log;
-    EXPECT_FALSE(s.load());
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.has("settings.cfg"));
+    EXPECT_EQ(read(path), bytes);
   }
-  EXPECT_EQ(s.state(), SettingsStore::State::Unreadable);
-  EXPECT_FALSE(s.get("coins").type() == engine::Type::Int);  // nothing half-read
-  ASSERT_TRUE(s.set("coins", Value(int64_t{100})));
-  testsupport::LogCapture log;
-  EXPECT_FALSE(s.save());
-  EXPECT_EQ(log.lines.size(), 1u);
-  EXPECT_TRUE(log.has("settings.cfg"));
-  EXPECT_EQ(read(path), bytes);
 }
 
 TEST(SettingsStore, SetAsideNumbersBackupsAndNeverOverwritesOne) {
