@@ -103,7 +103,7 @@ PlacedObject* Functions::podium_marble(const std::string& marble_id) {
   // None fit: a fresh copy of the marble from its files.
   std::vector<engine::ObjectId> before;
   for (engine::Node* n : r->objects->children()) before.push_back(n->id());
-  r->spawn_objs_on_event(engine::Array{engine::Array{marble_id}}, true, false, true,
+  r->spawn_objs_on_event(engine::Array{engine::Value(engine::Array{marble_id})}, true, false, true,
                          engine::Value(), {0, 0}, {0, 0});
   for (engine::Node* n : r->objects->children()) {
     if (std::find(before.begin(), before.end(), n->id()) != before.end()) continue;

@@ -89,8 +89,8 @@ struct RaceEnd : GameScene {
   // A racing marble of that id, spawned as a race spawns it.
   game::PlacedObject* racer(const std::string& id, engine::Vec2 at) {
     size_t before = root->objects->child_count();
-    root->spawn_objs_on_event(engine::Array{engine::Array{id}}, true, false, true, engine::Value(),
-                              at, {0, 0}, engine::Value(m::kCatRacing));
+    root->spawn_objs_on_event(engine::Array{engine::Value(engine::Array{id})}, true, false, true,
+                              engine::Value(), at, {0, 0}, engine::Value(m::kCatRacing));
     EXPECT_EQ(root->objects->child_count(), before + 1);
     return dynamic_cast<game::PlacedObject*>(root->objects->children().back());
   }

@@ -76,12 +76,17 @@ TEST(Window, KnownSceneDrawsInARealWindow) {
   if (!xvfb_works(why)) GTEST_SKIP() << why;
   std::string self = fs::read_symlink("/proc/self/exe").string();
   fs::path log = scratch("render-inner") / "log";
-  std::string cmd = std::string("RENDER_WINDOW_INNER=1 ") + kXvfb + self +
-                    " --gtest_filter=WindowInner.* >" + log.string() + " 2>&1";
-  if (std::system(cmd.c_str()) != 0) {
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ADD_FAILURE() << "the drawing under Xvfb failed: " << cmd << "\n" << text;
+  // One process per inner test: starting video again after SDL_Quit in one process does not
+  // always find the display again.
+  for (const char* inner : {"WindowInner.RedSpriteTintedHalfBlueReadsBack",
+                            "WindowInner.ResizeKeepsTheStartUpLayoutLetterboxed"}) {
+    std::string cmd = std::string("RENDER_WINDOW_INNER=1 ") + kXvfb + self +
+                      " --gtest_filter=" + inner + " >" + log.string() + " 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+      std::ifstream in(log);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ADD_FAILURE() << "the drawing under Xvfb failed: " << cmd << "\n" << text;
+    }
   }
   fs::remove_all(log.parent_path());
 }
