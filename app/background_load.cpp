@@ -22,14 +22,7 @@ void BackgroundLoad::bind(engine::ClassInfo& c) {
 }
 
 engine::FontRef interface_font(int size, int outline) {
-  std::vector<engine::FontFaceRef> faces = load_interface_faces();
-  if (faces.empty()) {
-    auto f = std::make_shared<engine::Font>();
-    f->set_size(size);
-    return f;
-  }
-  auto f = std::make_shared<engine::Font>(faces[0], size);
-  for (size_t i = 1; i < faces.size(); ++i) f->add_fallback(faces[i]);
+  auto f = std::make_shared<engine::Font>(engine::Font::from_faces(load_interface_faces(), size));
   if (outline > 0) f->set_outline(outline, {0.05, 0.05, 0.1, 1});
   return f;
 }

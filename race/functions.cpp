@@ -422,11 +422,8 @@ void Functions::start_up() {
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())
     for (const char* name : {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel})
-      if (engine::Control* p = panel(name); p && !p->own_font()) {
-        auto font = std::make_shared<engine::Font>(r->fonts[0], 56);
-        for (size_t i = 1; i < r->fonts.size(); ++i) font->add_fallback(r->fonts[i]);
-        p->set_font(font);
-      }
+      if (engine::Control* p = panel(name); p && !p->own_font())
+        p->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 56)));
   check_internet();
   if (r)
     if (auto* layer = dynamic_cast<engine::Drawable*>(r->objects)) layer->set_visible(false);

@@ -161,14 +161,7 @@ void Functions::add_richtextlabels() {
     area->set_visible(false);
   if (auto* gc = dynamic_cast<engine::Drawable*>(r->tb_get_coins)) gc->set_visible(false);
   auto make_font = [r](int size) {
-    std::shared_ptr<engine::Font> font;
-    if (r->fonts.empty()) {
-      font = std::make_shared<engine::Font>();
-      font->set_size(size);
-    } else {
-      font = std::make_shared<engine::Font>(r->fonts[0], size);
-      for (size_t i = 1; i < r->fonts.size(); ++i) font->add_fallback(r->fonts[i]);
-    }
+    auto font = std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, size));
     font->set_outline(3, {0, 0, 0, 1});
     return font;
   };

@@ -193,6 +193,12 @@ bool FontFace::has_glyph(uint32_t cp) const {
 
 Font::Font(FontFaceRef primary, int size) : primary_(std::move(primary)) { set_size(size); }
 
+Font Font::from_faces(const std::vector<FontFaceRef>& faces, int size) {
+  Font f(faces.empty() ? nullptr : faces[0], size);
+  for (size_t i = 1; i < faces.size(); ++i) f.add_fallback(faces[i]);
+  return f;
+}
+
 void Font::set_size(int s) {
   if (s < 1 || s > 1024) log_line("font: size " + std::to_string(s) + " clamped to 1..1024");
   size_ = std::clamp(s, 1, 1024);

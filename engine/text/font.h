@@ -55,6 +55,9 @@ class Font {
  public:
   Font() = default;
   Font(FontFaceRef primary, int size);
+  // The first face as primary and the others as fallbacks, in order; no faces give a font
+  // without glyphs (it measures and draws nothing).
+  static Font from_faces(const std::vector<FontFaceRef>& faces, int size);
 
   bool valid() const { return primary_ != nullptr; }
   const FontFaceRef& primary() const { return primary_; }

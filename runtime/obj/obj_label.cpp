@@ -52,13 +52,11 @@ void ObjLabel::update_font() {
   SceneRoot* r = scene_root_of(this);
   int size = static_cast<int>(label_fsize);
   if (!r || !r->has_fonts()) {
-    font_ = engine::Font();
-    font_.set_size(size);
+    font_ = engine::Font::from_faces({}, size);
     return;
   }
-  font_ = engine::Font(r->fonts[0], size);
+  font_ = engine::Font::from_faces(r->fonts, size);
   if (outline) font_.set_outline(static_cast<int>(outline_size), outline_color);
-  for (size_t i = 1; i < r->fonts.size(); ++i) font_.add_fallback(r->fonts[i]);
 }
 
 void ObjLabel::draw(engine::Canvas& canvas) {
