@@ -278,23 +278,21 @@ void Functions::hide_mode_settings() {
 }
 
 bool Functions::save_mode_settings() {
-  SettingsStore store;
-  // An unreadable file is refused by the store's save (one line), never replaced.
-  store.load();
-  store.set("rounds", rounds);
-  store.set("pts_per_round", pts_per_round);
-  store.set("elim_per_round", elim_per_round);
-  store.set("num_rand_tracks", num_rand_tracks);
-  store.set("time_left", static_cast<int64_t>(time_left));
-  store.set("rel_time_left", static_cast<int64_t>(rel_time_left));
-  store.set("pts_multiplier", pts_multiplier);
-  store.set("pts_elim", pts_elim);
-  store.set("random_tracks", random_tracks);
-  store.set("repeat_course", repeat_course);
-  store.set("dontbefirst", dontbefirst);
-  store.set("dontexplode", dontexplode);
-  store.set("infection", static_cast<int64_t>(infection ? 1 : 0));
-  return store.save();
+  return SettingsStore::write_keys({
+      {"rounds", rounds},
+      {"pts_per_round", pts_per_round},
+      {"elim_per_round", elim_per_round},
+      {"num_rand_tracks", num_rand_tracks},
+      {"time_left", static_cast<int64_t>(time_left)},
+      {"rel_time_left", static_cast<int64_t>(rel_time_left)},
+      {"pts_multiplier", pts_multiplier},
+      {"pts_elim", pts_elim},
+      {"random_tracks", random_tracks},
+      {"repeat_course", repeat_course},
+      {"dontbefirst", dontbefirst},
+      {"dontexplode", dontexplode},
+      {"infection", static_cast<int64_t>(infection ? 1 : 0)},
+  });
 }
 
 int64_t elimination_minimum(int64_t elim_per_round, bool teams, int64_t num_teams) {

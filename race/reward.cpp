@@ -200,10 +200,8 @@ void Functions::get_reward(int64_t result, int64_t marble_count, int64_t track_c
 
 void Functions::update_coins(double from) {
   coins += reward;
-  SettingsStore store;
-  store.load();
-  if (!store.set("coins", coins) || !store.save())
-    engine::log_line("reward: the coins could not be written to " + store.path());
+  if (!SettingsStore::write_keys({{"coins", coins}}))
+    engine::log_line("reward: the coins could not be written to " + SettingsStore().path());
   auto* label = dynamic_cast<engine::Label*>(control(m::kRewardPanel, "Reward/Coins/L_Reward"));
   auto* tween = dynamic_cast<engine::Tween*>(control(m::kRewardPanel, "Tween"));
   if (!tween)

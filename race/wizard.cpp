@@ -325,10 +325,7 @@ void Functions::option_selected(bool continuing) {
   slide_out(m::kHomeMenu);
   if (!continuing) {
     slide_in(m::kModeMenu);
-    SettingsStore store;
-    store.load();
-    store.set("num_teams", num_teams);
-    store.save();
+    SettingsStore::write_keys({{"num_teams", num_teams}});
   }
   show(*this, "TournamentOptions", false);
   show(*this, "MarblesOptions", false);

@@ -89,6 +89,16 @@ bool SettingsStore::set(const std::string& key, const engine::Value& value) {
 
 void SettingsStore::clear() { file_.erase_section(kSection); }
 
+bool SettingsStore::write_keys(std::initializer_list<std::pair<const char*, engine::Value>> keys,
+                               std::string path) {
+  SettingsStore store(std::move(path));
+  // An unreadable file is refused by the save (one line), never replaced.
+  store.load();
+  bool ok = true;
+  for (const auto& [key, value] : keys) ok = store.set(key, value) && ok;
+  return store.save() && ok;
+}
+
 bool SettingsStore::save() const {
   if (state_ == State::Unreadable) {
     engine::log_line("settings: " + path_ +

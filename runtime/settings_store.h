@@ -5,7 +5,9 @@
 // replaced: saving over it would wipe the coins and unlocks it may still hold, so the store
 // refuses (one log line) until the file is set aside.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/core/value.h"
 #include "engine/io/config_file.h"
@@ -54,6 +56,11 @@ class SettingsStore {
   // `NAME.bak.2` ..., never over an older backup. Returns the new path, or empty (logged)
   // when nothing could be moved.
   static std::string set_aside(const std::string& path);
+
+  // Loads the file at `path` (the default file when empty), sets `keys` and saves: what each
+  // writer of a few keys does. False (logged) when a key was refused or the save was.
+  static bool write_keys(std::initializer_list<std::pair<const char*, engine::Value>> keys,
+                         std::string path = {});
 
  private:
   std::string path_;
