@@ -169,10 +169,7 @@ void Functions::mode_clicked(int64_t mode) {
     }
   }
   if (row->tint) {
-    auto* path = dynamic_cast<PathObject*>(hud_object(m::kNextRound));
-    engine::Node* btn = path && path->rider() ? static_cast<engine::Node*>(path->rider())
-                                              : hud_object(m::kNextRound);
-    if (auto* o = dynamic_cast<PlacedObject*>(btn)) {
+    if (auto* o = dynamic_cast<PlacedObject*>(stand_in(hud_object(m::kNextRound)))) {
       if (engine::Drawable* img = o->sprite()) img->set_modulate(hex_colour(row->tint));
       set_obj_label(label_of(o), next_round_tr);
     }

@@ -132,9 +132,7 @@ void Functions::find_step_nodes() {
   step_nodes.anchor = anchor ? anchor->id() : engine::ObjectId();
   engine::Node* clock = timer("Timer_BeatTheClock");
   step_nodes.clock = clock ? clock->id() : engine::ObjectId();
-  auto* p = dynamic_cast<PathObject*>(hud_object(m::kTimeLeft));
-  engine::Node* holder =
-      p && p->rider() ? static_cast<engine::Node*>(p->rider()) : hud_object(m::kTimeLeft);
+  engine::Node* holder = stand_in(hud_object(m::kTimeLeft));
   engine::Node* label = holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
   step_nodes.time_label = label ? label->id() : engine::ObjectId();
   step_nodes.found = true;

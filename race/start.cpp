@@ -35,9 +35,7 @@ void set_shown(engine::Node* n, bool show) {
 PathObject* path_of(engine::Node* n) { return dynamic_cast<PathObject*>(n); }
 
 ObjLabel* rider_label(const Functions& f, const char* id) {
-  PathObject* p = path_of(f.hud_object(id));
-  engine::Node* holder =
-      p && p->rider() ? static_cast<engine::Node*>(p->rider()) : f.hud_object(id);
+  engine::Node* holder = stand_in(f.hud_object(id));
   return holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
 }
 
