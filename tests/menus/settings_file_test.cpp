@@ -1,5 +1,7 @@
 // The settings file: what the start-up restore takes from it, what it refuses, how the file
 // looks afterwards, and what the writers leave for the next start.
+#include "menus/settings_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
 #include "engine/render/sprite.h"
+#include "engine/text/translation.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "race/functions.h"
@@ -101,17 +104,54 @@ const std::vector<std::string> kVersionOnly = {"version"};
 TEST_F(SettingsFile, AFirstStartRestoresTheDefaultsAndLeavesTheVersionAlone) {
   Game& g = start();
   EXPECT_EQ(g.f->coins, 100);
-  EXPECT_EQ(g.names(g.f->unlocked_trails), std::vector<std::string>{"trail_0"});
-  EXPECT_EQ(g.names(g.f->unlocked_bg_themes), (std::vector<std::string>{"theme_0", "theme_1"}));
-  ASSERT_EQ(g.f->unlocked_tracks.size(), static_cast<size_t>(m::kBuiltinTrackCount));
-  for (int n = 0; n < m::kBuiltinTrackCount; ++n)
-    EXPECT_EQ(g.f->unlocked_tracks[n].as_string(), "default_track_" + std::to_string(n));
+  // One place per built-in track waits for the tracks page.
   EXPECT_EQ(g.f->added_tracks.size(), static_cast<size_t>(m::kBuiltinTrackCount));
-  EXPECT_EQ(g.f->hidden_tracks.size(), 0u);
   EXPECT_EQ(g.f->sel_tracks_ids.size(), 0u);
   EXPECT_EQ(g.f->current_menu, 1);
   EXPECT_EQ(keys(), kVersionOnly);
   EXPECT_EQ(key("version"), Value(int64_t{57}));
+}
+
+TEST(TrackLists, TheRestoreHandsThePageTheListAndTheOwnedTracks) {
+  auto ids = [](std::initializer_list<const char*> l) {
+    Array a;
+    for (const char* s : l) a.push_back(Value(s));
+    return a;
+  };
+  struct Case {
+    Array in, out, stored;
+    Array list, owned_in, owned_out;
+  } cases[] = {
+      // Nothing owned: every built-in track is owned and listed, in folder order.
+      {{},
+       {},
+       {},
+       ids({"default_track_0", "default_track_1", "default_track_2"}),
+       ids({"default_track_0", "default_track_1", "default_track_2"}),
+       {}},
+      // Only track 1 owned, outside the list, and no list: it stands in the list.
+      {{}, ids({"default_track_1"}), {}, ids({"default_track_1"}), ids({"default_track_1"}), {}},
+      // No list stored: the owned tracks inside are the list.
+      {ids({"default_track_2", "default_track_0"}),
+       ids({"default_track_1"}),
+       {},
+       ids({"default_track_2", "default_track_0"}),
+       ids({"default_track_2", "default_track_0"}),
+       ids({"default_track_1"})},
+      // A stored list is the list, own tracks and all.
+      {ids({"default_track_0"}),
+       {},
+       ids({"custom_track_4", "default_track_0"}),
+       ids({"custom_track_4", "default_track_0"}),
+       ids({"default_track_0"}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    game::TrackLists t = game::restored_track_lists(c.in, c.out, c.stored, 3);
+    EXPECT_EQ(Value(t.list), Value(c.list));
+    EXPECT_EQ(Value(t.owned_in), Value(c.owned_in));
+    EXPECT_EQ(Value(t.owned_out), Value(c.owned_out));
+  }
 }
 
 TEST_F(SettingsFile, TheVersionRuleReadsFrom13AndErasesOlderFiles) {
@@ -277,6 +317,20 @@ TEST_F(SettingsFile, KeysThatActWhenRead) {
   EXPECT_EQ(icon->texture().path(), "textures/camfol-1st.png");
 }
 
+TEST_F(SettingsFile, TheStoredLanguageIsActiveAtOnceAndAnUnstoredOneIsWritten) {
+  engine::Translations& t = engine::Translations::global();
+  write("[Settings]\nversion = 57\nlanguage = \"de\"\n");
+  start();
+  EXPECT_EQ(t.locale(), "de");
+  EXPECT_EQ(key("language"), Value("de"));
+  write("[Settings]\nversion = 57\nlanguage = \"../x\"\n");
+  t.set_locale("fr");
+  start();
+  EXPECT_EQ(lines("language = \"../x\" is no locale"), 1);
+  EXPECT_EQ(key("language"), Value("fr"));  // the locale the game runs in is kept
+  t.set_locale("en");
+}
+
 // ---- stored ids -------------------------------------------------------------------------------
 
 TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
@@ -303,8 +357,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   // No id of the marble list is left, so the menu map's list stays.
   EXPECT_EQ(g.names(m::kSlotMarbleList), list);
   EXPECT_EQ(lines("added_marbles: 2 id(s)"), 1);
-  // No owned built-in track is left: all of them are owned again.
-  EXPECT_EQ(g.f->unlocked_tracks.size(), static_cast<size_t>(m::kBuiltinTrackCount));
+  EXPECT_EQ(lines("unlocked_tracks: 1 id(s) name no track"), 1);
 }
 
 TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
@@ -380,8 +433,6 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   EXPECT_EQ(again.names(m::kSlotHiddenColors), want_hidden);
   EXPECT_EQ(again.names(m::kSlotColorsBought), want_bought);
   EXPECT_EQ(again.names(m::kSlotColorsForSale), want_sale);
-  EXPECT_EQ(again.names(again.f->unlocked_tracks), std::vector<std::string>{"default_track_1"});
-  EXPECT_EQ(again.names(again.f->hidden_tracks), std::vector<std::string>{"default_track_0"});
   EXPECT_EQ(again.names(again.f->sel_tracks_ids),
             (std::vector<std::string>{"default_track_1", "default_track_1"}));
   auto linked = [&](const std::string& button) {
