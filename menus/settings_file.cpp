@@ -1,17 +1,11 @@
 // The settings file: the writers of the player's lists, unlocks and choices, and the start-up
-// restore `load_settings` that rebuilds the menus from `settings.cfg`. Every write goes through
-// the one store (runtime/settings_store.h): load the whole file, set the keys, save it whole.
-//
-// The file comes from disk and may be old, hand-edited or written against other content, so
-// the restore trusts nothing in it: only a fixed list of keys reaches controller members, each
-// with its type and range, and a stored id is taken only when it names an object of its kind.
+// restore `load_settings` that rebuilds the menus from `settings.cfg` (what it takes from the
+// file is settings_reader.cpp's). Every write goes through the one store
+// (runtime/settings_store.h): load the whole file, set the keys, save it whole.
 #include "menus/settings_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
-#include <memory>
 #include <set>
 
 #include "engine/core/log.h"
