@@ -63,10 +63,11 @@ std::string button_marble_id(const engine::Node* button) {
   return {};
 }
 
-// `prefix` followed by a plain decimal number (no sign, at most nine digits).
-bool numbered(const std::string& id, const std::string& prefix, int64_t* n = nullptr) {
+// `prefix` and a number as the game writes it: at most nine digits, no sign, no leading zero.
+static bool numbered(const std::string& id, const std::string& prefix, int64_t* n = nullptr) {
   if (id.size() <= prefix.size() || id.size() > prefix.size() + 9 || id.rfind(prefix, 0) != 0)
     return false;
+  if (id[prefix.size()] == '0' && id.size() > prefix.size() + 1) return false;
   for (size_t i = prefix.size(); i < id.size(); ++i)
     if (id[i] < '0' || id[i] > '9') return false;
   if (n) *n = std::atoll(id.c_str() + prefix.size());

@@ -341,7 +341,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   write("[Settings]\nversion = 57\nunlocked_m_colors = [\"" + for_sale + "\", \"nope\", \"" +
         country + "\", 7]\nhidden_m_colors = [\"" + country + "\"]\nsel_outline = \"99999\"\n" +
         "sel_trail = \"trail_x\"\nadded_marbles = [\"nobody\", \"1039\"]\n" +
-        "unlocked_tracks = [\"default_track_999\"]\n");
+        "unlocked_tracks = [\"default_track_999\", \"default_track_01\"]\n");
   log.lines.clear();
   Game& g = start();
   EXPECT_EQ(g.names(m::kSlotColorsBought), std::vector<std::string>{for_sale});
@@ -357,7 +357,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   // No id of the marble list is left, so the menu map's list stays.
   EXPECT_EQ(g.names(m::kSlotMarbleList), list);
   EXPECT_EQ(lines("added_marbles: 2 id(s)"), 1);
-  EXPECT_EQ(lines("unlocked_tracks: 1 id(s) name no track"), 1);
+  EXPECT_EQ(lines("unlocked_tracks: 2 id(s) name no track"), 1);
 }
 
 TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
