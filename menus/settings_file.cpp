@@ -215,7 +215,8 @@ void restore_owned_items(Functions& f, MapEditor& r, const Restored& rs) {
 void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, const Restored& rs) {
   auto list = r.category_slot(m::kSlotMarbleList);
   if (!list) return;
-  f.sel_marble_btn = list->empty() ? Value() : (*list)[0];
+  engine::Node* first = list->empty() ? nullptr : node_of((*list)[0]);
+  f.sel_marble_btn = first ? Value(static_cast<engine::Object*>(first)) : Value();
   const Array& added = rs.list("added_marbles");
   bool rebuilt = false;
   if (!added.empty()) {
