@@ -339,6 +339,14 @@ inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
 inline constexpr const char* kMenuMapFolder = "map";
 inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
 
+// ---- marble catalogue -------------------------------------------------------------------------
+// Which marble button each marble-name key names: section `Buttons`, `KEY23 = "28"`, written by
+// the content builder from its catalogue (the keys' English texts go into en.cfg).
+inline constexpr const char* kMarbleKeysFile = "interface/marble_keys.cfg";
+inline constexpr const char* kMarbleKeysSection = "Buttons";
+// The shop subcategories of marble buttons (their price tags' `subcategory`).
+inline constexpr const char* kMarbleSubcategories[] = {"Colors", "Countries", "Emojis", "Custom"};
+
 }  // namespace game::menu
 
 #include <string>

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   game::content::Output out(argv[1]);
+  game::content::write_marble_names(out);
   game::content::write_textures(out);
   game::content::write_sounds(out);
   game::content::write_music(out);
