@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "engine/io/scene_codec.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
+#include "engine/ui/text_field.h"
 #include "runtime/map_loader.h"
+#include "runtime/map_nodes.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -193,6 +196,46 @@ TEST_F(Catalogue, FirstStartOwnsThirtyTwoAndPricesTheRest) {
   }
   EXPECT_EQ(owned, 32u);
   EXPECT_EQ(owned + sale, 419u);
+}
+
+TEST_F(Catalogue, RosterTemplatesAndTheMarblesPageCarryTheirNodes) {
+  auto load = [](const std::string& rel) {
+    return engine::SceneCodec::load(std::string(TEST_DATA) + "/" + rel);
+  };
+  engine::Node* page = load(std::string(m::kPanelFolder) + "/Marbles.scn");
+  ASSERT_NE(page, nullptr);
+  for (const char* path : m::kMarblesPageNodes) EXPECT_NE(page->get_node(path), nullptr) << path;
+  auto* name = dynamic_cast<engine::TextField*>(page->get_node(m::kTeamName));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->max_length(), m::kTeamNameMaxChars);
+  page->free_now();
+
+  auto* track = dynamic_cast<game::PlacedObject*>(
+      load(std::string(m::kTrackButtonTemplate) + game::kSceneExt));
+  ASSERT_NE(track, nullptr);
+  auto* frame = dynamic_cast<engine::Sprite*>(track->find_child("S_Outline"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->modulate(), engine::Color(0, 0, 0, 1));
+  auto* rep = dynamic_cast<game::ObjLabel*>(track->find_child("L_Repeat"));
+  ASSERT_NE(rep, nullptr);
+  EXPECT_EQ(rep->label_text, "0");
+  EXPECT_FALSE(rep->visible());
+  // It fits a place of the track grid, frame and all.
+  engine::Vec2 size = frame->texture().size() * frame->scale();
+  EXPECT_LE(size.x, 145);
+  EXPECT_LE(size.y, 230);
+  EXPECT_EQ(track->record.values()[2][1][1].as_string(), "select_track");
+  track->free_now();
+
+  auto* own = dynamic_cast<game::PlacedObject*>(
+      load(std::string(m::kMarbleButtonTemplate) + game::kSceneExt));
+  ASSERT_NE(own, nullptr);
+  const game::PriceTag* tag = tag_of(*own);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->price, 0);
+  EXPECT_EQ(tag->subcategory, "Custom");
+  EXPECT_EQ(own->record.atbs()[2][0][2].as_string(), "edit_cat_objs");
+  own->free_now();
 }
 
 TEST(CatalogueSource, HandWrittenEnglishLeavesTheMarbleNamesToTheCatalogue) {

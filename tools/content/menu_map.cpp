@@ -198,10 +198,7 @@ void marbles_menu(MapScene& s, IdGen& id) {
   Panel p(s, back, {540, kBelow}, {540, 1000});
   p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
         {-390, 620});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120),
-        {-230, 620});
-  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120),
-        {-80, 620});
+  // Add, remove and repeat are the marbles page's own buttons, beside the back button.
   p.add(
       button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 360, 130, 56),
       {270, 620});
