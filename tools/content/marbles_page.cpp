@@ -31,7 +31,6 @@ namespace {
 
 // The track grid's places are 145 x 230 apart; a button leaves a margin to its neighbours.
 constexpr Vec2 kTrackButton{132, 214};
-constexpr const char* kPageName = "Marbles";  // on the marbles menu's rider
 
 bool save(Output& out, const std::string& relative, engine::Node* n) {
   engine::SceneCodec::own_subtree(*n);
@@ -74,7 +73,7 @@ engine::ImageButton* round_button(engine::Node* parent, const char* name, const 
 // stand where the title stands, the buttons on the bottom row beside the back button.
 engine::Node* marbles_page() {
   auto* page = new engine::Control();
-  page->set_name(kPageName);
+  page->set_name(m::kMarblesPage);
   page->set_rect({{-500, -750}, {1000, 1500}});
   page->set_mouse_filter(engine::MouseFilter::Ignore);
   auto* teams = add<engine::OptionList>(page, m::kTeamsDropdown, {{60, 55}, {430, 110}});
@@ -179,7 +178,8 @@ engine::Image track_outline() {
 
 bool write_marbles_page(Output& out) {
   bool ok = out.png("textures/track_outline.png", track_outline());
-  ok = save(out, std::string(m::kPanelFolder) + "/" + kPageName + ".scn", marbles_page()) && ok;
+  ok = save(out, std::string(m::kPanelFolder) + "/" + m::kMarblesPage + ".scn", marbles_page()) &&
+       ok;
   ok = save(out, std::string(m::kMarbleButtonTemplate) + kSceneExt, marble_button()) && ok;
   ok = save(out, std::string(m::kTrackButtonTemplate) + kSceneExt, track_button()) && ok;
   return ok;
