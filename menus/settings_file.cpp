@@ -509,7 +509,7 @@ void Functions::load_settings() {
 
 // Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected,
 // hide_shop_menu, hide_add_marbles_menu,
-// toggle_race_btns_visibility, select_marble, load_tracks_pagination, create_custom_marbles
+// toggle_race_btns_visibility, select_marble, load_tracks_pagination
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
@@ -535,6 +535,5 @@ void Functions::toggle_race_btns_visibility() {}
 void Functions::select_marble(engine::Node*, engine::Node*) {}
 void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,
                                        const engine::Value&, const engine::Value&) {}
-void Functions::create_custom_marbles() {}
 
 }  // namespace game
