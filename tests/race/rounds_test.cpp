@@ -213,6 +213,53 @@ TEST_F(Rounds, LateQualifiersTopUpTheEliminatedAndAreListed) {
   EXPECT_EQ(next_label(), f->final_round_tr);
 }
 
+TEST_F(Rounds, TheFinalListsItsFinishersInOrderAndTheLastWithoutTime) {
+  elimination(6, 3);  // 2 rounds: 3 qualify for the final
+  Array ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(marbles[static_cast<size_t>(i)]->saved_id);
+  f->rem_marbles_ids = Value(ids);
+  f->load_elimination_round();
+  tree.step(1);
+  collect();
+  go();
+  ASSERT_EQ(f->current_leg, f->final_round);
+  ASSERT_EQ(marbles.size(), 3u);
+  EXPECT_EQ(spots_counter(), 2);
+  finish(marbles[0]);
+  wait(0.5);
+  EXPECT_EQ(f->race_results[1].size(), 1u);  // nobody is appended before the second finalist
+  finish(marbles[1]);
+  EXPECT_EQ(root->hud->find_child(m::kResults)->find_child_of<game::ObjLabel>("Label")->label_text,
+            "2nd:");
+  wait(0.3);
+  const Array& leg = f->race_results[1].items();
+  ASSERT_EQ(leg.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(leg[static_cast<size_t>(i)][3], marbles[static_cast<size_t>(i)]->saved_id);
+  EXPECT_EQ(leg[2][2], Value(""));
+  EXPECT_TRUE(table_shown());
+  EXPECT_EQ(next_label(), f->continue_tr);
+}
+
+TEST_F(Rounds, TheRaceStartShowsTheSpotsBeforeTheFinalAndZeroesTheTeamsCounts) {
+  elimination(6, 2);
+  auto* spots = dynamic_cast<game::PathObject*>(root->hud->find_child(m::kSpotsLeft));
+  ASSERT_NE(spots, nullptr);
+  f->is_teams = true;
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{}, 3, 2})});
+  f->play_spots_left_anim();
+  wait(0.2);
+  EXPECT_TRUE(spots->is_running());
+  EXPECT_EQ(f->teams[0][5], Value(0));
+  f->is_teams = false;
+  f->restart_race();  // slides the panel out
+  wait(1);
+  f->current_leg = f->final_round;
+  f->play_spots_left_anim();
+  wait(0.2);
+  EXPECT_FALSE(spots->is_running());
+}
+
 TEST_F(Rounds, TwoQualifiedAlwaysGoOn) {
   elimination(4, 3);  // 2 rounds, 2 spots: only 2 can be eliminated
   game::PlacedObject* line = spawned("finish line elim");
