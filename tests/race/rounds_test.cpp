@@ -452,6 +452,35 @@ TEST_F(Points, TheLowestTotalsLeaveUnlessFewerThanTwoWouldStay) {
   EXPECT_EQ(rows[5][0], "4. m3 ");
 }
 
+TEST_F(Points, TeamsScorePlainPlacePointsAboveTheRoundsMarbles) {
+  points(4);
+  auto id = [&](int i) { return marbles[static_cast<size_t>(i)]->saved_id; };
+  f->is_teams = true;
+  f->pts_multiplier = 2.0;  // not for teams
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{id(0), id(3)}, 2, 0}),
+                         Value(Array{1, "Blues", Array{}, Array{id(1), id(2)}, 2, 0})});
+  for (int64_t round = 1; round <= 2; ++round) {
+    f->current_leg = round;
+    for (auto* mb : marbles) finish(mb);
+    // The same marbles race the next round.
+    *slot(m::kSlotRacing) = Array(slot(m::kSlotFinished)->begin(), slot(m::kSlotFinished)->end());
+    slot(m::kSlotFinished)->clear();
+    static_cast<engine::Drawable*>(f->results_table())->set_visible(false);
+  }
+  // Each round: Reds 10 + 7, Blues 9 + 8.
+  const Array& teams = f->scoreboard_teams.items();
+  ASSERT_EQ(teams.size(), 2u);
+  // A tie keeps the order the rows had.
+  EXPECT_EQ(teams[0][1], Value("Reds"));
+  EXPECT_EQ(teams[0][2], Value(34));
+  EXPECT_EQ(teams[1][2], Value(34));
+  EXPECT_EQ(f->player_result, 1);
+  auto rows = dynamic_cast<engine::RichText*>(f->results_table())->table_rows(0);
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[1][0], "1. Reds +17 ");
+  EXPECT_EQ(rows[4][0], "Round 2");
+}
+
 // ---- the marbles of a later round ----------------------------------------------------------
 
 TEST_F(Rounds, ATeamMarbleRacesAsOftenAsItsIdIsListed) {
