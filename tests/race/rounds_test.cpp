@@ -260,6 +260,19 @@ TEST_F(Rounds, TheRaceStartShowsTheSpotsBeforeTheFinalAndZeroesTheTeamsCounts) {
   EXPECT_FALSE(spots->is_running());
 }
 
+TEST_F(Rounds, ARestartJustAfterTheLastQualifierKeepsTheRoundsMarbles) {
+  elimination(6, 2);
+  game::PlacedObject* line = spawned("finish line elim");
+  for (int i = 0; i < 4; ++i) cross(line, marbles[static_cast<size_t>(i)]);
+  f->restart_race();  // inside the round end's wait
+  wait(0.5);
+  EXPECT_EQ(slot(m::kSlotRacing)->size(), 6u);
+  EXPECT_TRUE(f->rem_marbles_ids.items().empty());
+  EXPECT_EQ(spots_counter(), 4);
+  EXPECT_FALSE(f->panel_shown_or_moving(m::kElimPanel));
+  EXPECT_FALSE(f->panel_shown_or_moving(m::kNextRound));
+}
+
 TEST_F(Rounds, TwoQualifiedAlwaysGoOn) {
   elimination(4, 3);  // 2 rounds, 2 spots: only 2 can be eliminated
   game::PlacedObject* line = spawned("finish line elim");
@@ -301,6 +314,33 @@ TEST_F(Rounds, ATeamAloneAmongTheQualifiedWinsAtOnce) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][1], Value("Reds"));
   EXPECT_EQ(next_label(), f->continue_tr);
+}
+
+TEST_F(Rounds, ATeamFinalRecordsEachTeamWhenItsLastMarbleArrives) {
+  roster(4);
+  auto id = [&](int i) { return marbles[static_cast<size_t>(i)]->saved_id; };
+  f->is_teams = true;
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{id(0), id(1)}, 2, 0}),
+                         Value(Array{1, "Blues", Array{}, Array{id(2), id(3)}, 2, 0})});
+  f->race_mode = 2;
+  f->elim_per_round = 1;
+  f->current_leg = 0;
+  f->load_elimination_round();
+  f->current_leg = f->final_round;  // straight to the final
+  tree.step(1);
+  go();
+  EXPECT_EQ(f->get_num_teams_left(), 2);
+  finish(marbles[0]);
+  finish(marbles[2]);
+  EXPECT_TRUE(f->race_results[f->final_round - 1].items().empty());
+  finish(marbles[1]);  // the Reds are complete; the Blues follow without time
+  wait(0.3);
+  const Array& leg = f->race_results[f->final_round - 1].items();
+  ASSERT_EQ(leg.size(), 2u);
+  EXPECT_EQ(leg[0][1], Value("Reds"));
+  EXPECT_EQ(leg[1][1], Value("Blues"));
+  EXPECT_EQ(leg[1][2], Value(""));
+  EXPECT_TRUE(table_shown());
 }
 
 TEST_F(Rounds, TheListIsInCodePointOrderAndRepeatedNamesShareTheFirstColour) {
