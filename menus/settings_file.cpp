@@ -508,13 +508,11 @@ void Functions::load_settings() {
 }
 
 // Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected,
-// sort_items_on_pages, order_all_locked_marbles, hide_shop_menu, hide_add_marbles_menu,
+// hide_shop_menu, hide_add_marbles_menu,
 // toggle_race_btns_visibility, select_marble, load_tracks_pagination, create_custom_marbles
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::sort_items_on_pages(const engine::Value&, engine::Vec2, bool) {}
-void Functions::order_all_locked_marbles() {}
 void Functions::hide_shop_menu() {}
 void Functions::hide_add_marbles_menu() {}
 void Functions::toggle_race_btns_visibility() {}

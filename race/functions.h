@@ -556,12 +556,9 @@ class Functions : public ControllerSurface {
   void save_shop_settings();
   void save_tracks_settings(bool remove_del_tracks = false);
   // Operations of other areas that the restore runs (filled by their areas).
-  void unlock_shop_items(const engine::Value& items);  // the shop
-  void update_bg_color(engine::Node* item);            // the shop
-  void shop_item_selected(engine::Node* item);         // the shop
-  void sort_items_on_pages(const engine::Value& items, engine::Vec2 first_pos,
-                           bool invisible = false);                               // the item pages
-  void order_all_locked_marbles();                                                // the item pages
+  void unlock_shop_items(const engine::Value& items);                             // the shop
+  void update_bg_color(engine::Node* item);                                       // the shop
+  void shop_item_selected(engine::Node* item);                                    // the shop
   void hide_shop_menu();                                                          // navigation
   void hide_add_marbles_menu();                                                   // navigation
   void toggle_race_btns_visibility();                                             // navigation
