@@ -199,11 +199,13 @@ TEST_F(Rounds, LateQualifiersTopUpTheEliminatedAndAreListed) {
   EXPECT_EQ(next_label(), f->next_round_tr);
 
   // The next round records the one still racing, spawns the four and labels the final next.
+  const Value last_out = marbles[5]->saved_id;
+  const auto qualified = ids_of({marbles[0], marbles[1], marbles[2], marbles[3]});
   f->load_elimination_round();
   tree.step(1);
   ASSERT_EQ(f->race_results[0].size(), 2u);
-  EXPECT_EQ(f->race_results[0][1][3], marbles[5]->saved_id);
-  EXPECT_EQ(ids_in(m::kSlotRacing), ids_of({marbles[0], marbles[1], marbles[2], marbles[3]}));
+  EXPECT_EQ(f->race_results[0][1][3], last_out);
+  EXPECT_EQ(ids_in(m::kSlotRacing), qualified);
   EXPECT_EQ(spots_counter(), 2);
   collect();
   go();
