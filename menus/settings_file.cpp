@@ -281,10 +281,8 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
 // Step 13: the add screens and the shop start closed, the add-marbles screen on its first page.
 void close_screens(Functions& f) {
   for (const char* id : {m::kAddScreens, m::kAddDone, m::kShopShortcut}) hide(f.hud_object(id));
-  if (engine::Node* screen = find_named(f.hud_object(m::kAddScreens), "UnlockedMarbles")) {
-    screen->set("page", Value(int64_t{0}));
-    call_if_there(screen, "_on_TB_RightPageShop_button_up");
-  }
+  f.item_page(PagedScreen::AddMarbles).page = 0;
+  f.page_right(PagedScreen::AddMarbles);
   f.order_all_locked_marbles();
   f.hide_shop_menu();
   f.hide_add_marbles_menu();
@@ -513,8 +511,22 @@ void Functions::load_settings() {
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::hide_shop_menu() {}
-void Functions::hide_add_marbles_menu() {}
+// Until the closer lands: the shop and its item lists go, as the restore needs them gone.
+void Functions::hide_shop_menu() {
+  MapEditor* r = game_root();
+  if (!r) return;
+  hide(hud_object(m::kShop));
+  for (int slot : {m::kSlotOutlinesLocked, m::kSlotBgColorsLocked, m::kSlotColorsForSale,
+                   m::kSlotCountriesForSale, m::kSlotEmojisForSale, m::kSlotOutlinesOwned,
+                   m::kSlotBgColorsOwned})
+    if (auto items = r->category_slot(slot))
+      for (const Value& item : *items) hide(node_of(item));
+  hide(hud_object(m::kPriceButton));
+  hide(panel("S_SelItem"));
+  hide(panel("S_SelItem2"));
+}
+// Until the closer lands: at least the items the restore's page step showed go again.
+void Functions::hide_add_marbles_menu() { hide_all_category_items(); }
 void Functions::toggle_race_btns_visibility() {}
 void Functions::select_marble(engine::Node*, engine::Node*) {}
 void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,
