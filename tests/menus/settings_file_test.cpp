@@ -15,6 +15,7 @@
 #include "engine/io/paths.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "race/functions.h"
@@ -440,6 +441,34 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
     return b->record.values()[2][1][3].as_string();
   };
   EXPECT_EQ(again.name((*again.slot(m::kSlotPlayer))[0]), linked(chosen));
+}
+
+TEST_F(SettingsFile, TheModeSettingsAndTheTeamCountComeBackAsSaved) {
+  Game& g = start();
+  g.f->rounds = 12;
+  g.f->elim_per_round = 3;
+  g.f->pts_multiplier = 1.5;
+  g.f->time_left = 90;
+  g.f->rel_time_left = 25;
+  g.f->infection = true;
+  g.f->random_tracks = true;
+  g.f->num_teams = 5;
+  ASSERT_TRUE(g.f->save_mode_settings());
+  ASSERT_TRUE(game::SettingsStore::write_keys({{"num_teams", Value(g.f->num_teams)}}));
+  Game& again = start();
+  EXPECT_EQ(again.f->rounds, 12);
+  EXPECT_EQ(again.f->elim_per_round, 3);
+  EXPECT_DOUBLE_EQ(again.f->pts_multiplier, 1.5);
+  EXPECT_DOUBLE_EQ(again.f->time_left, 90);
+  EXPECT_DOUBLE_EQ(again.f->rel_time_left, 25);
+  EXPECT_TRUE(again.f->infection);
+  EXPECT_TRUE(again.f->random_tracks);
+  EXPECT_EQ(again.f->num_teams, 5);
+  EXPECT_EQ(again.f->min_marbles, 5);  // the handler ran with the restored value
+  auto* toggle = dynamic_cast<engine::BaseButton*>(
+      again.f->control(m::kModeSettings, "Settings/Infection/TB_Infection"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->pressed());
 }
 
 TEST_F(SettingsFile, TeamsAreSavedAloneWithTheirRepetitions) {
