@@ -240,10 +240,8 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
       h->erase(std::remove_if(h->begin(), h->end(),
                               [&](const Value& item) { return holds(list, node_of(item)); }),
                h->end());
-  Array hidden_custom;
-  for (const Value& id : rs.list("hidden_m_custom"))
-    if (!listed(added, id.as_string())) hidden_custom.push_back(Value());
-  f.hidden_custom_marbles = Value(hidden_custom);
+  // One place per stored id, so the marbles page finds each by its stored index.
+  f.hidden_custom_marbles = Value(Array(rs.list("hidden_m_custom").size()));
   const std::pair<const char*, int> hidden[] = {{"hidden_m_colors", m::kSlotHiddenColors},
                                                 {"hidden_m_countries", m::kSlotHiddenCountries},
                                                 {"hidden_m_emojis", m::kSlotHiddenEmojis}};
@@ -261,9 +259,12 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
   list->erase(
       std::remove_if(list->begin(), list->end(), [](const Value& item) { return !node_of(item); }),
       list->end());
+  // Empty places go, and so does a marble of the player's that the marble list holds.
   if (f.hidden_custom_marbles.is_array()) {
     engine::Array& h = f.hidden_custom_marbles.array_ref();
-    h.erase(std::remove_if(h.begin(), h.end(), [](const Value& item) { return !node_of(item); }),
+    h.erase(std::remove_if(
+                h.begin(), h.end(),
+                [&](const Value& item) { return !node_of(item) || holds(list, node_of(item)); }),
             h.end());
   }
   if (!rebuilt) return;
