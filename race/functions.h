@@ -407,6 +407,28 @@ class Functions : public ControllerSurface {
   void upd_add_rem_btns_visibility();
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
 
+  // ---- marbles page (menus/marbles_page.cpp) ----------------------------------------------
+  // The player's own marbles from `marbles/custom/<n>`: each a marble (slot 1) and a button
+  // that fills the place its saved name holds in the marble list (`list_names`) or in the
+  // hidden custom list (`hidden_names`), or ends that list; places left empty are dropped.
+  void create_custom_marbles(const engine::Value& hidden_names, const engine::Value& list_names);
+  // The page's own nodes (`OB_Teams`, `LE_TeamName`, `Buttons/...`); null when missing.
+  engine::Node* marbles_page_node(const char* path) const;
+  void connect_marbles_page();  // once, after the page stands under the marbles menu
+  bool marbles_page_connected = false;
+  void _on_OB_Teams_item_selected(int64_t index, bool show = true);
+  void _on_OB_Teams_toggled(bool pressed);  // the dropdown's list opened or closed
+  void _on_LE_TeamName_text_changed(const std::string& text);
+  void show_team_nodes(bool show = true);
+  void _on_TB_AddMarbles_button_up();
+  void _on_TB_RemoveMarble_button_up();
+  void _on_TB_RepeatMarble_button_up();
+  // Roster operations the page runs (menus/roster.cpp, menus/teams.cpp).
+  void add_more_marbles();
+  void remove_marble();
+  void update_marble_repetitions(int64_t step);
+  void select_team(int index, bool show = true);
+
   // ---- finishes and records (race/finish.cpp) ---------------------------------------------
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
   int64_t get_marble_team_idx(engine::Node* marble) const;
