@@ -530,6 +530,7 @@ void Functions::set_up_item_pages() {
   item_page(PagedScreen::Shop).items_per_page = kMarbleGrid.per_page;
 
   fill_add_screen_subcategories();
+  connect_navigation();
   if (std::vector<std::string> missing = check_item_pages(); !missing.empty()) {
     std::string line = "controller: the item pages lack";
     for (const std::string& n : missing) line += " " + n + ";";
