@@ -508,6 +508,25 @@ class Functions : public ControllerSurface {
   // A copy of the current match's list for the roster (the match itself stays in order).
   engine::Value current_match_copy();
 
+  // ---- settings file (menus/settings_file.cpp) --------------------------------------------
+  // Writers of settings.cfg: each loads the file, sets its own keys and saves it whole.
+  void save_shop_settings();
+  void save_tracks_settings(bool remove_del_tracks = false);
+  // Operations of other areas that the restore runs (filled by their areas).
+  void unlock_shop_items(const engine::Value& items);  // the shop
+  void update_bg_color(engine::Node* item);            // the shop
+  void shop_item_selected(engine::Node* item);         // the shop
+  void sort_items_on_pages(const engine::Value& items, engine::Vec2 first_pos,
+                           bool invisible = false);                               // the item pages
+  void order_all_locked_marbles();                                                // the item pages
+  void hide_shop_menu();                                                          // navigation
+  void hide_add_marbles_menu();                                                   // navigation
+  void toggle_race_btns_visibility();                                             // navigation
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
+  void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
+                              const engine::Value& hidden, const engine::Value& custom);  // tracks
+  void create_custom_marbles();  // the marbles page
+
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);
