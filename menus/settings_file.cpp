@@ -281,10 +281,8 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
 // Step 13: the add screens and the shop start closed, the add-marbles screen on its first page.
 void close_screens(Functions& f) {
   for (const char* id : {m::kAddScreens, m::kAddDone, m::kShopShortcut}) hide(f.hud_object(id));
-  if (engine::Node* screen = find_named(f.hud_object(m::kAddScreens), "UnlockedMarbles")) {
-    screen->set("page", Value(int64_t{0}));
-    call_if_there(screen, "_on_TB_RightPageShop_button_up");
-  }
+  f.item_page(PagedScreen::AddMarbles).page = 0;
+  f.page_right(PagedScreen::AddMarbles);
   f.order_all_locked_marbles();
   f.hide_shop_menu();
   f.hide_add_marbles_menu();
@@ -508,17 +506,10 @@ void Functions::load_settings() {
 }
 
 // Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected,
-// sort_items_on_pages, order_all_locked_marbles, hide_shop_menu, hide_add_marbles_menu,
-// toggle_race_btns_visibility, select_marble, load_tracks_pagination, create_custom_marbles
+// load_tracks_pagination, create_custom_marbles
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::sort_items_on_pages(const engine::Value&, engine::Vec2, bool) {}
-void Functions::order_all_locked_marbles() {}
-void Functions::hide_shop_menu() {}
-void Functions::hide_add_marbles_menu() {}
-void Functions::toggle_race_btns_visibility() {}
-void Functions::select_marble(engine::Node*, engine::Node*) {}
 void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,
                                        const engine::Value&, const engine::Value&) {}
 void Functions::create_custom_marbles() {}

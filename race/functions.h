@@ -327,7 +327,6 @@ class Functions : public ControllerSurface {
   void select_track(engine::Node* button);
   void reselect_players_marble();
   void unselect_all_tracks();
-  void save_shop_settings();
 
   // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
   ItemPageState item_pages[kPagedScreenCount];
@@ -516,13 +515,6 @@ class Functions : public ControllerSurface {
   void unlock_shop_items(const engine::Value& items);  // the shop
   void update_bg_color(engine::Node* item);            // the shop
   void shop_item_selected(engine::Node* item);         // the shop
-  void sort_items_on_pages(const engine::Value& items, engine::Vec2 first_pos,
-                           bool invisible = false);                               // the item pages
-  void order_all_locked_marbles();                                                // the item pages
-  void hide_shop_menu();                                                          // navigation
-  void hide_add_marbles_menu();                                                   // navigation
-  void toggle_race_btns_visibility();                                             // navigation
-  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
   void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
                               const engine::Value& hidden, const engine::Value& custom);  // tracks
   void create_custom_marbles();  // the marbles page
