@@ -323,6 +323,33 @@ class Functions : public ControllerSurface {
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
   void _on_ZoomSlider_value_changed(double v);
+  double time_in_ff = 0;        // seconds of the race run at fast speed
+  uint64_t back_tap_frame = 0;  // the frame of the last back step (one a frame)
+  void connect_navigation();    // at start-up: the zoom slider, its timer, the toggles' icons
+  void back_button_clicked(engine::Node* button = nullptr);
+  // A panel of the four menus is sliding, a purchase runs or a saved race is being continued.
+  bool back_guarded() const;
+  void back_step(engine::Node* button, engine::Node* free_coins, engine::Control* get_coins,
+                 engine::Control* reward_panel);
+  void sync_back_button();  // every step: shown in the menus past the home menu
+  // Back to the menus after a race: with `show_title` the scene reloads, else the reset in
+  // place; `tour_match` keeps the tournament (a return between two matches).
+  void return_to_menu(bool show_title = true, bool tour_match = false);
+  void reload_game_scene();
+  void drag_button_clicked();
+  void toggle_labels_visibility();
+  void toggle_race_btns_visibility();
+  void show_zoom_slider();
+  void _on_Timer_HideZoom_timeout();
+  void save_cam_settings();
+  void hide_shop_menu();
+  void hide_add_marbles_menu();
+  void hide_add_tracks_menu();
+  // Operations of the roster, the track list and the shop the back steps call.
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void select_track(engine::Node* button);
+  void reselect_players_marble();
+  void unselect_all_tracks();
 
   // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
   ItemPageState item_pages[kPagedScreenCount];
@@ -497,7 +524,7 @@ class Functions : public ControllerSurface {
   void _on_podium_marble_entered(engine::Node* body);
   void connect_podium();
   std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
-  // Back to the menus without reloading the scene (the navigation's in-place return).
+  // Back to the menus without reloading the scene: return_to_menu(false).
   void return_to_menu_in_place();
   void refresh_coins_label();  // the shop's coin label
 
@@ -578,13 +605,9 @@ class Functions : public ControllerSurface {
   void save_shop_settings();
   void save_tracks_settings(bool remove_del_tracks = false);
   // Operations of other areas that the restore runs (filled by their areas).
-  void unlock_shop_items(const engine::Value& items);                             // the shop
-  void update_bg_color(engine::Node* item);                                       // the shop
-  void shop_item_selected(engine::Node* item);                                    // the shop
-  void hide_shop_menu();                                                          // navigation
-  void hide_add_marbles_menu();                                                   // navigation
-  void toggle_race_btns_visibility();                                             // navigation
-  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
+  void unlock_shop_items(const engine::Value& items);  // the shop
+  void update_bg_color(engine::Node* item);            // the shop
+  void shop_item_selected(engine::Node* item);         // the shop
   void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
                               const engine::Value& hidden, const engine::Value& custom);  // tracks
   void create_custom_marbles();  // the marbles page
