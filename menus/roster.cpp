@@ -640,6 +640,8 @@ void Functions::update_marble_repetitions(int64_t step) {
     }
     label = give_repeat_label(b);
   }
+  // A step down stops at one repetition: the marble keeps the entry its button stands for.
+  step = std::max(step, 1 - lists::label_number(label, 1));
   const int64_t n = lists::label_number(label, 1) + step;
   if (step > 0)
     add_roster_entry(b, step);

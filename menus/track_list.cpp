@@ -434,10 +434,17 @@ void Functions::load_tracks_pagination(const engine::Value& added_ids,
   const std::vector<std::string> listed = id_texts(added_ids), owned_in = id_texts(unlocked_ids),
                                  owned_out = id_texts(hidden_ids), own_in = id_texts(custom_ids);
   std::vector<engine::Node*> places(listed.size(), nullptr);
-  for (engine::Array* l :
-       {&added_tracks.array_ref(), &unlocked_tracks.array_ref(), &hidden_tracks.array_ref(),
-        &custom_tracks.array_ref(), &hidden_custom_tracks.array_ref(), &locked_tracks.array_ref()})
+  for (engine::Array* l : {&added_tracks.array_ref(), &unlocked_tracks.array_ref(),
+                           &hidden_tracks.array_ref(), &custom_tracks.array_ref(),
+                           &hidden_custom_tracks.array_ref(), &locked_tracks.array_ref()}) {
+    // Built once per start of the scene; buttons of an earlier build go.
+    for (const engine::Value& v : *l)
+      if (engine::Node* b = node_of(v); b && b->parent() == r->hud) {
+        r->hud->remove_child(b);
+        b->free_now();
+      }
     l->clear();
+  }
   auto place = [&](engine::Node* b) {
     for (size_t i = 0; i < listed.size(); ++i)
       if (listed[i] == b->name()) places[i] = b;
