@@ -389,7 +389,7 @@ bool Functions::add_pick(engine::Node* button) {
   return true;
 }
 
-void Functions::select_marble(engine::Node* button) {
+void Functions::select_marble(engine::Node* button, engine::Node*) {
   if (!button) return;
   const bool roster_state = current_menu == 3 || current_menu == 4;
   if (roster_state) {

@@ -21,6 +21,7 @@
 #include "runtime/game_root.h"
 #include "runtime/map_loader.h"
 #include "runtime/menu_contract.h"
+#include "runtime/numbered_folders.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/price_tag.h"
@@ -591,15 +592,8 @@ void Functions::bind_tracks(engine::ClassInfo& c) {
 namespace game {
 
 std::vector<int64_t> Functions::track_folder_numbers(const std::string& folder) {
-  // Only a canonical whole number names a track folder: "0", or no leading zero.
-  std::vector<int64_t> out;
-  for (const std::string& name : engine::list_folders(folder)) {
-    bool ok = !name.empty() && name.size() <= 9 && (name == "0" || name[0] != '0');
-    for (char ch : name) ok = ok && ch >= '0' && ch <= '9';
-    if (ok) out.push_back(std::stoll(name));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
+  // The track editor's working folders -1 and -2 make no buttons.
+  return numbered_folders(folder);
 }
 
 // Bodies filled elsewhere: sort_items_on_pages, sort_tracks_on_pages, sort_all_teams_marbles,

@@ -339,7 +339,7 @@ class Functions : public ControllerSurface {
   // ---- roster (menus/roster.cpp) ----------------------------------------------------------
   // The marbles of a team (0: the team chosen in the dropdown), repetitions counted.
   int64_t get_current_team_num_marbles(int64_t team_id = 0) const;
-  void select_marble(engine::Node* button);
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
   void reselect_last_marble(engine::Node* button);
   void reselect_players_marble();
   void add_more_marbles();
