@@ -382,7 +382,6 @@ bool Functions::add_pick(engine::Node* button) {
   if (!button || lists::contains(marbles_to_add.items(), button) || !in_hidden_marble_list(button))
     return false;
   sel_marble_btn = engine::Value(static_cast<const engine::Object*>(button));
-  for (const engine::Value& v : marbles_to_add.items()) remove_pick_marker(node_of(v));
   add_pick_marker(button);
   marbles_to_add.array_ref().push_back(engine::Value(static_cast<const engine::Object*>(button)));
   ++pick_count(marble_subcategory(button));
@@ -441,7 +440,6 @@ void Functions::reselect_last_marble(engine::Node* button) {
   if (marbles_to_add.size() > 0) {
     engine::Node* last = node_of(marbles_to_add.items().back());
     sel_marble_btn = engine::Value(static_cast<const engine::Object*>(last));
-    add_pick_marker(last);
     if (in_hidden_marble_list(last)) set_player_marble(last);
   } else {
     reselect_players_marble();
