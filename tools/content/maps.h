@@ -8,5 +8,6 @@ bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
 bool write_panels(Output& out);
+bool write_item_pages(Output& out);  // after the panels: the same folder
 
 }  // namespace game::content
