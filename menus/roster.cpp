@@ -467,12 +467,7 @@ void Functions::add_more_marbles() {
   if (!t) return;
   t->wait(id(), 1.0, [this] {
     if (current_menu != 4) return;
-    show(hud_object(m::kAddScreens), true);
-    engine::Node* screen = menu_page("UnlockedMarbles");
-    show(screen, true);
-    page_reselect(MenuPage::AddMarbles);
-    show(hud_object(m::kAddDone), true);
-    show(hud_object(m::kShopShortcut), true);
+    show_add_marbles_screen();
     set_done_button_func("end_add_sel_marbles");
   });
 }
@@ -509,7 +504,7 @@ void Functions::end_add_sel_marbles(bool auto_add_team) {
       show(b, false);
       remove_pick_marker(b);
     }
-    page_refresh(MenuPage::AddMarbles);
+    page_refresh(PagedScreen::AddMarbles);
     // 3. Into the marble list, one roster entry each.
     for (const engine::Value& v : picks) {
       engine::Node* b = node_of(v);
@@ -526,8 +521,9 @@ void Functions::end_add_sel_marbles(bool auto_add_team) {
     else
       lay_out_marbles(marble_list(), first_added_m_pos, false);
     // 5. The last page, where the new ones are.
-    page_set(MenuPage::Marbles, static_cast<int64_t>(std::ceil(
-                                    static_cast<double>(marble_list().size()) / kMarblesPerPage)));
+    item_page(PagedScreen::Marbles).page = std::max<int64_t>(
+        1, static_cast<int64_t>(
+               std::ceil(static_cast<double>(marble_list().size()) / kMarblesPerPage)));
     // 6. The last pick, now listed, is the selected and remembered button.
     select_marble(node_of(picks.back()));
     show(hud2_node("L_SelMarbleName"), false);
@@ -588,7 +584,7 @@ void Functions::remove_marble() {
     lay_out_marbles(*hidden, first_hdn_m_pos, true);
   if (is_teams) set_selected_team_buttons(list);
   lay_out_marbles(list, first_added_m_pos, false);
-  page_refresh(MenuPage::Marbles);
+  page_refresh(PagedScreen::Marbles);
   upd_add_rem_btns_visibility();
   if (engine::NodeTree* t = tree())
     t->wait(id(), 0.1, [this, at] {
@@ -604,7 +600,7 @@ void Functions::remove_marble() {
 }
 
 void Functions::upd_add_rem_btns_visibility() {
-  engine::Node* page = menu_page("Marbles");
+  engine::Node* page = page_node(PagedScreen::Marbles);
   if (!page) return;
   const int64_t count =
       is_teams ? get_current_team_num_marbles() : static_cast<int64_t>(marble_list().size());
@@ -748,7 +744,7 @@ void Functions::show_added_marbles(bool show_it, bool delay) {
   auto rest = [this, show_it] {
     engine::Array& list = marble_list();
     if (show_it) {
-      page_refresh(MenuPage::Marbles);
+      page_refresh(PagedScreen::Marbles);
       for (const engine::Value& v : list) remove_pick_marker(node_of(v));
     } else {
       for (const engine::Value& v : list) show(node_of(v), false);
@@ -846,71 +842,10 @@ void Functions::bind_roster(engine::ClassInfo& c) {
 
 namespace game {
 
-// ---- the paged screens ----------------------------------------------------------------------
-
-namespace {
-
-const char* page_name(Functions::MenuPage p) {
-  switch (p) {
-    case Functions::MenuPage::Marbles:
-      return "Marbles";
-    case Functions::MenuPage::Tracks:
-      return "Tracks";
-    case Functions::MenuPage::AddMarbles:
-      return "UnlockedMarbles";
-    case Functions::MenuPage::AddTracks:
-      return "UnlockedTracks";
-  }
-  return "";
-}
-
-}  // namespace
-
 int64_t Functions::counter_value(const char* cid) const {
   MapEditor* r = game_root();
   auto* c = r && r->counters ? r->counters->find_child_of<TrackCounter>(cid) : nullptr;
   return c ? c->value.as_int(0) : 0;
-}
-
-void Functions::page_refresh(MenuPage p) {
-  engine::Node* page = menu_page(page_name(p));
-  if (page && page->has_method("_on_TB_RightPageShop_button_up")) {
-    page->call("_on_TB_RightPageShop_button_up");
-    page->call("_on_TB_LeftPageShop_button_up");
-    return;
-  }
-  // Without the page's own steps: the first page of its list.
-  const engine::Array items = p == MenuPage::Marbles  ? marble_list()
-                              : p == MenuPage::Tracks ? added_tracks.items()
-                                                      : engine::Array{};
-  const size_t per_page = p == MenuPage::Tracks ? 21 : 35;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (auto* d = dynamic_cast<engine::Drawable*>(node_of(items[i]))) d->set_visible(i < per_page);
-}
-
-void Functions::page_set(MenuPage p, int64_t page_number) {
-  if (engine::Node* page = menu_page(page_name(p)); page && page->has_property("page"))
-    page->set("page", engine::Value(page_number));
-}
-
-void Functions::page_reselect(MenuPage p) {
-  engine::Node* page = menu_page(page_name(p));
-  if (!page || !page->has_method("_on_OB_Subcategories_item_selected")) return;
-  auto* subs = dynamic_cast<engine::OptionList*>(page->find_descendant("OB_Subcategories"));
-  page->call("_on_OB_Subcategories_item_selected",
-             engine::Args{engine::Value(subs ? std::max(0, subs->selected()) : 0)});
-}
-
-void Functions::page_hide_all(MenuPage p) {
-  engine::Node* page = menu_page(page_name(p));
-  const char* op = p == MenuPage::Tracks ? "hide_all_tracks" : "hide_all_category_items";
-  if (page && page->has_method(op)) {
-    page->call(op);
-    return;
-  }
-  const engine::Array items = p == MenuPage::Tracks ? added_tracks.items() : marble_list();
-  for (const engine::Value& v : items)
-    if (auto* d = dynamic_cast<engine::Drawable*>(node_of(v))) d->set_visible(false);
 }
 
 }  // namespace game

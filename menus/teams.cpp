@@ -34,7 +34,7 @@ void show(engine::Node* n, bool visible) {
 // ---- entries and the dropdown -------------------------------------------------------------------
 
 engine::OptionList* Functions::teams_dropdown() const {
-  engine::Node* page = menu_page("Marbles");
+  engine::Node* page = page_node(PagedScreen::Marbles);
   return page ? dynamic_cast<engine::OptionList*>(page->find_descendant("OB_Teams")) : nullptr;
 }
 
@@ -67,7 +67,7 @@ void Functions::set_selected_team_buttons(const engine::Array& list) {
 }
 
 void Functions::show_team_controls(bool visible) {
-  if (engine::Node* page = menu_page("Marbles")) {
+  if (engine::Node* page = page_node(PagedScreen::Marbles)) {
     show(page->find_descendant("OB_Teams"), visible);
     show(page->find_descendant("LE_TeamName"), visible);
   }
@@ -94,7 +94,7 @@ void Functions::select_team(int index, bool show_it) {
   engine::Array& list = marble_list();
   for (const engine::Value& v : list) show(node_of(v), false);
   const engine::Value& team = teams[static_cast<size_t>(at)];
-  if (engine::Node* page = menu_page("Marbles"))
+  if (engine::Node* page = page_node(PagedScreen::Marbles))
     if (engine::Node* field = page->find_descendant("LE_TeamName"))
       field->set("text", engine::Value(team[1].to_string()));
   list = team.size() > 2 ? team[2].items() : engine::Array{};

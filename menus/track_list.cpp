@@ -192,7 +192,7 @@ void Functions::select_track(engine::Node* button) {
       if (!lists::contains(hidden, button)) hidden.push_back(node_value(button));
       lay_out_tracks(hidden, first_track_pos, true);
       lay_out_tracks(listed, first_track_pos, false);
-      page_refresh(MenuPage::Tracks);
+      page_refresh(PagedScreen::Tracks);
     } else if (repeat_mode()) {
       update_track_repetitions(button, 1);
     } else {
@@ -252,9 +252,9 @@ void Functions::show_added_tracks(bool show_it, bool delay) {
       } else if (static_cast<int64_t>(sel_tracks_ids.size()) > max_tracks) {
         unselect_all_tracks();
       }
-      page_refresh(MenuPage::Tracks);
+      page_refresh(PagedScreen::Tracks);
     } else {
-      page_hide_all(MenuPage::Tracks);
+      hide_all_tracks();
     }
   };
   engine::NodeTree* t = tree();
@@ -275,11 +275,7 @@ void Functions::add_more_tracks() {
   if (!t) return;
   t->wait(id(), 1.0, [this] {
     if (current_menu != 8) return;
-    show(hud_object(m::kAddScreens), true);
-    show(menu_page("UnlockedTracks"), true);
-    page_reselect(MenuPage::AddTracks);
-    show(hud_object(m::kAddDone), true);
-    show(hud_object(m::kShopShortcut), true);
+    show_add_tracks_screen();
     set_done_button_func("end_add_sel_tracks");
   });
 }
@@ -331,10 +327,10 @@ void Functions::end_add_sel_tracks() {
     set_outline(b, false);
     update_track_repetitions(b, 1);
   }
-  page_refresh(MenuPage::AddTracks);
+  page_refresh(PagedScreen::AddTracks);
   lay_out_tracks(added_tracks.items(), first_track_pos, false);
-  page_set(
-      MenuPage::Tracks,
+  item_page(PagedScreen::Tracks).page = std::max<int64_t>(
+      1,
       static_cast<int64_t>(std::ceil(static_cast<double>(added_tracks.size()) / kTracksPerPage)));
   tracks_to_add.array_ref().clear();
   t_standard_to_add = t_custom_to_add = 0;
@@ -531,29 +527,63 @@ void Functions::load_tracks_pagination(const engine::Value& added_ids,
     engine::log_line("tracks: " + std::to_string(dropped) +
                      " chosen tracks dropped (not listed, gone, or past 10 of one track)");
   save_tracks_settings(true);
-  page_refresh(MenuPage::Tracks);
+  page_refresh(PagedScreen::Tracks);
   for (const engine::Value& v : added_tracks.items()) show(node_of(v), false);
-  page_hide_all(MenuPage::Tracks);
+  hide_all_tracks();
   for (PlacedObject* o : {dynamic_cast<PlacedObject*>(hud_object(m::kRepeatTracks)),
                           dynamic_cast<PlacedObject*>(hud_object(m::kRemoveTracks))})
     if (engine::Drawable* pic = o ? o->sprite() : nullptr) pic->set_modulate(kGrey);
 }
 
+namespace {
+
+engine::OptionList* tracks_page_list(Functions& f, const char* name) {
+  engine::Node* page = f.page_node(PagedScreen::Tracks);
+  return page ? dynamic_cast<engine::OptionList*>(page->find_child(name)) : nullptr;
+}
+
+void fill_choices(engine::OptionList* ob, const char* a, const char* b) {
+  if (!ob) return;
+  ob->clear();
+  ob->add_item(std::string("  ") + a);
+  ob->add_item(std::string("  ") + b);
+  ob->select(0);
+}
+
+}  // namespace
+
+// The tracks page's lists choose nothing: every choice shows the whole track list.
 void Functions::fill_tracks_page_choices() {
-  engine::Node* page = menu_page("Tracks");
-  if (!page) return;
-  if (auto* cats = dynamic_cast<engine::OptionList*>(page->find_descendant("OB_Categories"))) {
-    cats->clear();
-    cats->add_item("  STANDARD");
-    cats->add_item("  CUSTOM");
-    cats->select(0);
-  }
-  if (auto* subs = dynamic_cast<engine::OptionList*>(page->find_descendant("OB_Subcategories"))) {
-    subs->clear();
-    subs->add_item("  HORIZONTAL");
-    subs->add_item("  VERTICAL");
-    subs->select(0);
-  }
+  engine::OptionList* cats = tracks_page_list(*this, m::kCategories);
+  engine::OptionList* subs = tracks_page_list(*this, m::kSubcategories);
+  fill_choices(cats, "STANDARD", "CUSTOM");
+  fill_choices(subs, "HORIZONTAL", "VERTICAL");
+  if (tracks_page_choices_connected) return;
+  tracks_page_choices_connected = true;
+  if (cats)
+    cats->connect(
+        "item_selected",
+        [this](const engine::Args& a) {
+          _on_Tracks_OB_Categories_item_selected(a.empty() ? 0 : a[0].as_int(0));
+        },
+        0, id());
+  if (subs)
+    subs->connect(
+        "item_selected",
+        [this](const engine::Args& a) {
+          _on_Tracks_OB_Subcategories_item_selected(a.empty() ? 0 : a[0].as_int(0));
+        },
+        0, id());
+}
+
+void Functions::_on_Tracks_OB_Categories_item_selected(int64_t) {
+  for (const engine::Value& v : added_tracks.items()) show(node_of(v), false);
+  fill_choices(tracks_page_list(*this, m::kSubcategories), "HORIZONTAL", "VERTICAL");
+  _on_Tracks_OB_Subcategories_item_selected(0);
+}
+
+void Functions::_on_Tracks_OB_Subcategories_item_selected(int64_t) {
+  page_first(PagedScreen::Tracks);
 }
 
 // ---- run-function targets ---------------------------------------------------------------------
@@ -596,45 +626,19 @@ std::vector<int64_t> Functions::track_folder_numbers(const std::string& folder) 
   return numbered_folders(folder);
 }
 
-// Bodies filled elsewhere: sort_items_on_pages, sort_tracks_on_pages, sort_all_teams_marbles,
-// update_track_btns_pos, hide_add_marbles_menu, hide_add_tracks_menu, save_tracks_settings
-namespace {
-engine::Vec2 grid_at(engine::Vec2 first, size_t i, size_t per_page, double dx, double dy) {
-  const size_t k = i % per_page;
-  return first + engine::Vec2{static_cast<double>(k % 7) * dx, static_cast<double>(k / 7) * dy};
-}
-void place_all(Functions& f, const engine::Value& items, engine::Vec2 first, bool invisible,
-               bool tracks) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    engine::Node* n = node_of(items[i]);
-    f.prepare_for_tp(n, tracks ? grid_at(first, i, 21, 145, 230) : grid_at(first, i, 35, 130, 130));
-    if (invisible) show(n, false);
-  }
-}
-}  // namespace
-void Functions::sort_items_on_pages(const engine::Value& items, engine::Vec2 first,
-                                    bool invisible) {
-  place_all(*this, items, first, invisible, false);
-}
-void Functions::sort_tracks_on_pages(const engine::Value& items, engine::Vec2 first,
-                                     bool invisible) {
-  place_all(*this, items, first, invisible, true);
-}
-void Functions::sort_all_teams_marbles(engine::Vec2 first) {
-  for (const engine::Value& team : teams.items())
-    if (team.size() > 2) place_all(*this, team[2], first, true, false);
-}
-void Functions::update_track_btns_pos(const engine::Value& buttons, engine::Vec2 offset) {
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (auto* d = dynamic_cast<engine::Drawable*>(node_of(buttons[i])))
-      d->set_global_position(grid_at(first_track_pos + offset, i, 21, 145, 230));
-}
+// Bodies filled elsewhere: hide_add_marbles_menu, hide_add_tracks_menu, save_tracks_settings
 void Functions::hide_add_marbles_menu() {
   show(hud_object(m::kAddScreens), false);
+  hide_all_category_items();
   show(hud_object(m::kAddDone), false);
   show(hud_object(m::kShopShortcut), false);
 }
-void Functions::hide_add_tracks_menu() { hide_add_marbles_menu(); }
+void Functions::hide_add_tracks_menu() {
+  show(hud_object(m::kAddScreens), false);
+  hide_all_add_tracks_items();
+  show(hud_object(m::kAddDone), false);
+  show(hud_object(m::kShopShortcut), false);
+}
 void Functions::save_tracks_settings(bool) {}
 
 }  // namespace game

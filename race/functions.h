@@ -432,12 +432,6 @@ class Functions : public ControllerSurface {
   void finish_marbles_confirm();
   void lay_out_marbles(const engine::Array& list, engine::Vec2 first, bool invisible);
   int64_t counter_value(const char* id) const;
-  // The paged screens the roster and the track list refresh.
-  enum class MenuPage { Marbles, Tracks, AddMarbles, AddTracks };
-  void page_refresh(MenuPage p);
-  void page_set(MenuPage p, int64_t page);
-  void page_reselect(MenuPage p);  // the add screen's current subcategory again
-  void page_hide_all(MenuPage p);
 
   // ---- teams (menus/teams.cpp) ------------------------------------------------------------
   int64_t sel_team_id = 0;  // the team shown, when there is no dropdown
@@ -474,11 +468,9 @@ class Functions : public ControllerSurface {
                               const engine::Value& hidden_ids, const engine::Value& custom_ids);
   void fill_tracks_page_choices();
   static std::vector<int64_t> track_folder_numbers(const std::string& folder);
-  // Grid and screens of the item pages.
-  void sort_items_on_pages(const engine::Value& items, engine::Vec2 first, bool invisible = false);
-  void sort_tracks_on_pages(const engine::Value& items, engine::Vec2 first, bool invisible = false);
-  void sort_all_teams_marbles(engine::Vec2 first);
-  void update_track_btns_pos(const engine::Value& buttons, engine::Vec2 offset = {});
+  bool tracks_page_choices_connected = false;
+  void _on_Tracks_OB_Categories_item_selected(int64_t index);
+  void _on_Tracks_OB_Subcategories_item_selected(int64_t index);
   void hide_add_marbles_menu();
   void hide_add_tracks_menu();
   void save_tracks_settings(bool remove_del_tracks = false);
