@@ -409,8 +409,7 @@ void Functions::select_marble(engine::Node* button, engine::Node*) {
       set_sel_marker(button, true);
     }
   } else if (current_menu == 6 || current_menu == 7 || current_menu == 9) {
-    if (has_method("shop_item_selected"))
-      call("shop_item_selected", {engine::Value(static_cast<const engine::Object*>(button))});
+    shop_item_selected(button);
   }
   if (!roster_state && current_menu != 6 && current_menu != 7 && current_menu != 9) return;
   auto* name = dynamic_cast<engine::Drawable*>(hud2_node("L_SelMarbleName"));

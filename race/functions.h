@@ -471,9 +471,7 @@ class Functions : public ControllerSurface {
   bool tracks_page_choices_connected = false;
   void _on_Tracks_OB_Categories_item_selected(int64_t index);
   void _on_Tracks_OB_Subcategories_item_selected(int64_t index);
-  void hide_add_marbles_menu();
   void hide_add_tracks_menu();
-  void save_tracks_settings(bool remove_del_tracks = false);
 
   // ---- finishes and records (race/finish.cpp) ---------------------------------------------
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
@@ -570,6 +568,19 @@ class Functions : public ControllerSurface {
   bool is_3rd_place_match() const;
   // A copy of the current match's list for the roster (the match itself stays in order).
   engine::Value current_match_copy();
+
+  // ---- settings file (menus/settings_file.cpp) --------------------------------------------
+  // Writers of settings.cfg: each loads the file, sets its own keys and saves it whole.
+  void save_shop_settings();
+  void save_tracks_settings(bool remove_del_tracks = false);
+  // Operations of other areas that the restore runs (filled by their areas).
+  void unlock_shop_items(const engine::Value& items);  // the shop
+  void update_bg_color(engine::Node* item);            // the shop
+  void shop_item_selected(engine::Node* item);         // the shop
+  void hide_shop_menu();                               // navigation
+  void hide_add_marbles_menu();                        // navigation
+  void toggle_race_btns_visibility();                  // navigation
+  void create_custom_marbles();                        // the marbles page
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

@@ -18,6 +18,11 @@ using engine::Node;
 using engine::Value;
 
 struct MenuScene : racetest::GameScene {
+  // The start-up restore finishes after its short wait.
+  void SetUp() override {
+    racetest::GameScene::SetUp();
+    tree.step(12);
+  }
   static Node* node(const Value& v) { return game::lists::node_of(v); }
   Node* at(int s, size_t i) { return node((*slot(s))[i]); }
   std::vector<Node*> nodes(const Array& list) const {

@@ -16,6 +16,7 @@ struct Teams : MenuScene {
   void one_team(size_t n) {
     f->is_teams = true;
     f->current_menu = 3;
+    f->min_marbles = 2;
     f->remove_all_added_marbles();
     auto hidden = slot(m::kSlotHiddenColors);
     Array keep(hidden->begin(), hidden->begin() + static_cast<long>(n));

@@ -190,6 +190,7 @@ TEST(EliminationMinimum, PerTeamNeverDividesByFewerThanTwo) {
 }
 
 TEST_F(Modes, ConfirmEmptiesTheTeamsWhenOneIsShort) {
+  tree.step(12);  // the start-up restore sets the mode settings after its wait
   // Two teams of one button each; elimination with 6 per round needs 4 per team.
   auto list = slot(m::kSlotMarbleList);
   engine::Value a = (*list)[0], b = (*list)[1];
