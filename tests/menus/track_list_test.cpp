@@ -173,6 +173,8 @@ TEST_F(Tracks, ButtonsComeFromCanonicalFoldersAndTheChosenTracksFromTheList) {
   for (int i = 0; i < 10; ++i) kept.push_back(Value("default_track_0"));
   EXPECT_EQ(f->sel_tracks_ids.items(), kept);
   EXPECT_TRUE(parallel());
+  // The corrected choice is what the file keeps.
+  EXPECT_EQ(read_settings().get_value("Settings", "sel_tracks_ids"), Value(kept));
   EXPECT_EQ(f->locked_tracks.size(), 2u);  // tracks 1 and 3 are for sale
   Node* sale = track("default_track_1");
   ASSERT_NE(sale, nullptr);
