@@ -702,6 +702,9 @@ void Functions::add_single_race_marbles() {
 // ---- showing the roster -------------------------------------------------------------------------
 
 void Functions::show_added_marbles(bool show_it, bool delay) {
+  // The roster's buttons are not fixed to the marbles menu: they show only while it is in
+  // front, never over the tracks menu or a race.
+  show_it = show_it && current_menu == 3;
   bool restoring = false;  // picks made here are confirmed after a wait
   if (is_teams) {
     show_team_controls(true);

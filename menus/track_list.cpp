@@ -624,30 +624,10 @@ std::vector<int64_t> Functions::track_folder_numbers(const std::string& folder) 
   return numbered_folders(folder);
 }
 
-// Bodies filled elsewhere: hide_add_marbles_menu, hide_add_tracks_menu, hide_shop_menu
-void Functions::hide_shop_menu() {
-  show(hud_object(m::kShop), false);
-  MapEditor* r = game_root();
-  for (int slot : {m::kSlotOutlinesLocked, m::kSlotBgColorsLocked, m::kSlotColorsForSale,
-                   m::kSlotCountriesForSale, m::kSlotEmojisForSale, m::kSlotOutlinesOwned,
-                   m::kSlotBgColorsOwned})
-    if (auto items = r ? r->category_slot(slot) : nullptr)
-      for (const engine::Value& v : *items) show(node_of(v), false);
-  for (const engine::Value* l :
-       {&locked_tracks, &locked_trails, &unlocked_trails, &locked_bg_themes, &unlocked_bg_themes})
-    for (const engine::Value& v : l->items()) show(node_of(v), false);
-  show(hud_object(m::kPriceButton), false);
-  show(hud2_node(m::kSelItem), false);
-  show(hud2_node(m::kSelItem2), false);
-}
-void Functions::hide_add_marbles_menu() {
-  show(hud_object(m::kAddScreens), false);
-  hide_all_category_items();
-  show(hud_object(m::kAddDone), false);
-  show(hud_object(m::kShopShortcut), false);
-}
+// Bodies filled elsewhere: hide_add_tracks_menu
 void Functions::hide_add_tracks_menu() {
   show(hud_object(m::kAddScreens), false);
+  show(page_node(PagedScreen::AddTracks), false);
   hide_all_add_tracks_items();
   show(hud_object(m::kAddDone), false);
   show(hud_object(m::kShopShortcut), false);

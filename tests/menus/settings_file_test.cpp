@@ -338,6 +338,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   const std::string for_sale = first.names(m::kSlotColorsForSale).at(0);
   const std::string country = first.names(m::kSlotHiddenCountries).at(0);
   const std::vector<std::string> list = first.names(m::kSlotMarbleList);
+  const std::vector<std::string> hidden = first.names(m::kSlotHiddenColors);
   write("[Settings]\nversion = 57\nunlocked_m_colors = [\"" + for_sale + "\", \"nope\", \"" +
         country + "\", 7]\nhidden_m_colors = [\"" + country + "\"]\nsel_outline = \"99999\"\n" +
         "sel_trail = \"trail_x\"\nadded_marbles = [\"nobody\", \"1039\"]\n" +
@@ -347,7 +348,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   EXPECT_EQ(g.names(m::kSlotColorsBought), std::vector<std::string>{for_sale});
   for (const std::string& n : g.names(m::kSlotColorsForSale)) EXPECT_NE(n, for_sale);
   EXPECT_EQ(lines("unlocked_m_colors: 3 id(s)"), 1);
-  EXPECT_TRUE(g.names(m::kSlotHiddenColors).empty());
+  EXPECT_EQ(g.names(m::kSlotHiddenColors), hidden);
   EXPECT_EQ(lines("hidden_m_colors: 1 id(s) name no colour marble button"), 1);
   EXPECT_EQ(lines("sel_outline = \"99999\""), 1);
   auto* outline = engine::Object::get<engine::Node>(g.f->sel_outline);
@@ -364,6 +365,7 @@ TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
   Game& first = start();
   const std::vector<std::string> countries = first.names(m::kSlotHiddenCountries);
   const std::vector<std::string> colours = first.names(m::kSlotMarbleList);
+  std::vector<std::string> hidden = first.names(m::kSlotHiddenColors);
   ASSERT_GE(countries.size(), 2u);
   ASSERT_GE(colours.size(), 3u);
   // The list holds two colours and a country; the third colour is hidden.
@@ -375,7 +377,8 @@ TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
   Game& g = start();
   EXPECT_EQ(g.names(m::kSlotMarbleList),
             (std::vector<std::string>{colours[1], countries[0], colours[0]}));
-  EXPECT_EQ(g.names(m::kSlotHiddenColors), std::vector<std::string>{colours[2]});
+  hidden.push_back(colours[2]);
+  EXPECT_EQ(g.names(m::kSlotHiddenColors), hidden);
   for (const std::string& n : g.names(m::kSlotHiddenCountries)) EXPECT_NE(n, countries[0]);
   // No folder holds the player's marble 4, so its place is gone.
   EXPECT_EQ(g.f->hidden_custom_marbles.size(), 0u);
@@ -383,9 +386,7 @@ TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
   auto roster = g.slot(m::kSlotRoster);
   ASSERT_EQ(roster->size(), 3u);
   auto linked = [&](const std::string& button) {
-    auto* b = dynamic_cast<game::PlacedObject*>(g.f->hud_object(button));
-    const Value& vals = b->record.values()[2];
-    return vals[1][3].as_string();
+    return game::Functions::linked_marble_id(g.f->hud_object(button));
   };
   EXPECT_EQ(g.name((*roster)[0]), linked(colours[1]));
   EXPECT_EQ(g.name((*roster)[1]), linked(countries[0]));
@@ -436,8 +437,7 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   EXPECT_EQ(again.names(again.f->sel_tracks_ids),
             (std::vector<std::string>{"default_track_1", "default_track_1"}));
   auto linked = [&](const std::string& button) {
-    auto* b = dynamic_cast<game::PlacedObject*>(again.f->hud_object(button));
-    return b->record.values()[2][1][3].as_string();
+    return game::Functions::linked_marble_id(again.f->hud_object(button));
   };
   EXPECT_EQ(again.name((*again.slot(m::kSlotPlayer))[0]), linked(chosen));
 }
