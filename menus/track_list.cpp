@@ -624,13 +624,4 @@ std::vector<int64_t> Functions::track_folder_numbers(const std::string& folder) 
   return numbered_folders(folder);
 }
 
-// Bodies filled elsewhere: hide_add_tracks_menu
-void Functions::hide_add_tracks_menu() {
-  show(hud_object(m::kAddScreens), false);
-  show(page_node(PagedScreen::AddTracks), false);
-  hide_all_add_tracks_items();
-  show(hud_object(m::kAddDone), false);
-  show(hud_object(m::kShopShortcut), false);
-}
-
 }  // namespace game
