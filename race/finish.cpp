@@ -242,6 +242,9 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
       wait_for_last = static_cast<int64_t>(results.size()) == teams_size - 1;
     }
   }
+  std::function<void()> timed_wait;  // beat the clock and beat the boss, 0.25 s on
+  if (race_mode == 4 || race_mode == 5)
+    timed_wait = record_timed_finish(*b, eliminated, place, num_marbles_left, time, team_idx);
 
   const engine::ObjectId marble = b->id();
   // 9. to 12., after the wait for the last marble when there is one.
@@ -300,6 +303,13 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
     });
   };
 
+  if (timed_wait) {
+    t->wait(round_owner(), kLastMarbleWait, [timed_wait, rest] {
+      timed_wait();
+      rest();
+    });
+    return;
+  }
   if (!wait_for_last) {
     rest();
     return;

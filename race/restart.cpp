@@ -56,6 +56,7 @@ void Functions::restart_race() {
   } else if (race_mode == 3) {
     set_counter(m::kMarbleCounter, roster_size);
   }
+  if (race_mode == 4 || race_mode == 5) restart_timed_round();
 
   // 4. This round's results.
   engine::Array& results = race_results.array_ref();
