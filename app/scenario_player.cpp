@@ -26,6 +26,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
 #include "runtime/game_root.h"
+#include "runtime/map_nodes.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -614,6 +615,10 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         }
         engine::Node* n = r->find_object(id);
         if (!n) n = find_named(r, id);
+        // Marble templates wait outside the tree, kept for spawning.
+        if (!n)
+          for (engine::Node* k : nodes_in(r->save_del_objs))
+            if (k->name() == id) n = k;
         if (!n) {
           why = "no object " + id;
           return false;

@@ -252,6 +252,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_settings_file(c);
   bind_start(c);
   bind_finish(c);
+  bind_rounds(c);
   bind_camera(c);
   bind_reward(c);
 }
@@ -356,6 +357,7 @@ void Functions::instance_panels() {
     r->hud2->add_child(n);
   }
   make_bracket_panel();
+  load_round_texts();
   connect_mode_settings();
   connect_wizard();
   connect_check_timers();

@@ -67,9 +67,28 @@ int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_c
 int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
                           int64_t reached_stage, int64_t bracket);
 
+// ---- round-based modes (race/rounds.cpp) -------------------------------------------------
+// Rounds of an elimination race: the roster over the eliminations per round, rounded up, at
+// most the roster less one (never below 1).
+int64_t elim_final_round(int64_t roster, int64_t per_round);
+// The qualifying spots of round `round`: the roster less `round` times the eliminations, at
+// least 2, in the first round and every round before the final; in a later final the marbles
+// still in the race (`remaining`) less one. The loader, the restart, the spots counter and the
+// finish handler all read it.
+int64_t elim_round_spots(int64_t roster, int64_t per_round, int64_t round, int64_t final_round,
+                         int64_t remaining);
 // The release time of beat the boss after a round without a kill: 5 s less while that leaves
 // at least 5, else 1 s less while that leaves at least 1 (60, 55, ..., 5, 4, ..., 1, 1).
 double release_time_after_round(double seconds);
+// The marble id of a roster entry (its marble's saved id, else the node's name).
+std::string entry_marble_id(const engine::Value& entry);
+// Points of a place (1-based): `per_round` for the first, one less each, never below 0.
+int64_t place_points(int64_t place, int64_t per_round);
+// The round factor of points mode in round `round`: the multiplier, compounded once for every
+// round after the second when it is above 1.
+double points_round_factor(double multiplier, int64_t round);
+// A whole number of points: halves away from zero.
+int64_t round_points(double v);
 
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
@@ -404,9 +423,8 @@ class Functions : public ControllerSurface {
   void end_clock_early();            // no marble races while time is left
   double clock_seconds_left() const;
   // Records of a finish in modes 4 and 5; the work to do 0.25 s later (empty when none).
-  std::function<void()> record_timed_finish(PlacedObject& marble, bool eliminated, int64_t place,
-                                            int64_t num_marbles_left, int64_t time,
-                                            int64_t team_idx);
+  struct FinishCall;
+  std::function<void()> record_timed_finish(const FinishCall& call);
   void explode_marble(PlacedObject* marble);
   void _on_TweenExplode_tween_completed(engine::Object* obj, const std::string& key);
   void end_beat_the_boss() override;
@@ -419,15 +437,11 @@ class Functions : public ControllerSurface {
   // it puts back besides the racing and finished marbles.
   void restart_timed_round();
   void add_timed_restart_ids(engine::Array& ids);
-  // The mode specifics of the two round loaders.
-  void set_up_beat_the_clock_round();
-  void set_up_beat_the_boss_round();
   // Helpers of the two modes.
   void explode_last_marble();                               // an expiry of don't explode
   void grant_round(const std::vector<PlacedObject*>& out);  // one more round; `out` listed
   void slide_out_time_left_later();                         // 0.5 s on, owned by the round
   void unlock_if_player_won(const engine::Value& winner_id, const std::string& achievement);
-  engine::Array& round_list(int64_t round);  // the leg list of a round, made when missing
   // The team end of don't explode (`boss` false) and beat the boss: true when one team is
   // left and the race ended.
   bool one_team_left(int64_t time, const engine::Value& first_result, bool boss);
@@ -462,6 +476,54 @@ class Functions : public ControllerSurface {
   // Back to the menus without reloading the scene (the navigation's in-place return).
   void return_to_menu_in_place();
   void refresh_coins_label();  // the shop's coin label
+
+  // ---- round-based modes (race/rounds.cpp, race/elimination.cpp, race/points.cpp) -------
+  // What the finish handler knows of one call, handed to the records of a mode.
+  struct FinishCall {
+    PlacedObject* marble = nullptr;
+    bool eliminated = false;
+    int64_t num_marbles = 0, num_marbles_left = 0, place = 0, time = 0, team_idx = 0;
+    std::string name;
+    engine::Color colour{1, 1, 1, 1};
+    engine::Value id;
+  };
+  // The texts of the round modes in the active language.
+  void load_round_texts();
+  // Steps every round loader opens with: false when the race is over (the reward shows);
+  // else the backups and the round number.
+  bool open_round();
+  // The round change of rounds 2 and later (leftovers, clearing, marbles, camera, countdown).
+  void round_change();
+  // The legs of the round with the mode's closing items, spawned below the mixer.
+  void spawn_round_legs(bool finish_line, bool elim_line);
+  engine::Array spawn_remaining_marbles();
+  // The spots of the current round (see elim_round_spots) and the counter that shows them.
+  int64_t round_spots() const;
+  void set_spots_counter();
+  int64_t roster_size() const;
+  // The label of the next-round button (always one of the `_tr` texts).
+  void set_next_round_label(const std::string& text);
+  std::string next_round_label() const;
+  // The leg list of round `round` (1-based), made when missing.
+  engine::Array& leg_list(int64_t round);
+  // Elimination (race/elimination.cpp).
+  void update_elim_label();
+  int64_t get_num_teams_left() const;
+  // The elimination list of panel 413 from the eliminated marbles: names in code-point
+  // order, a name's repeats in the colour of its first.
+  void write_elimination_list(const std::vector<PlacedObject*>& out);
+  // Records of an elimination finish; true when the handler waits for the last marble.
+  bool record_elimination_finish(const FinishCall& c);
+  // After that wait: the last racing marble (or its team) with no time.
+  void record_last_elimination_marble();
+  // Points (race/points.cpp): the records of a finish, the trigger and the scoring.
+  void record_points_finish(const FinishCall& c);
+  bool points_round_due(int64_t place, int64_t num_marbles_left) const;
+  void score_points_round(int64_t num_marbles, int64_t num_marbles_left);
+  // The marble ids the round change leaves out of a points round.
+  bool points_eliminated(const std::string& marble_id) const;
+  // The timed modes' items of every round load, after the round change and before the legs.
+  void timed_round_loaded();
 
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
@@ -499,6 +561,7 @@ class Functions : public ControllerSurface {
   static void bind_finish(engine::ClassInfo& c);
   static void bind_camera(engine::ClassInfo& c);
   static void bind_reward(engine::ClassInfo& c);
+  static void bind_rounds(engine::ClassInfo& c);  // race/rounds.cpp
 
  private:
   bool panels_made_ = false;

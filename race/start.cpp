@@ -166,7 +166,13 @@ void Functions::resume_start_btn() {
 
 void Functions::load_legs() {
   ObjLabel* next = rider_label(*this, m::kNextRound);
-  if (tournament && next && next->label_text == continue_tr) {
+  // The race was decided: the press ends it before anything of a load starts (the song, the
+  // speed, the mixer, the autosave and the countdown stay as they are).
+  if (next && next->label_text == continue_tr) {
+    if (!tournament) {
+      show_reward_panel();
+      return;
+    }
     set_label(next, next_round_tr);
     show_reward_panel();
     if (race_mode == 2)

@@ -212,7 +212,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
     // Every marble made it in time: the next round is shorter.
     time_left = release_time_after_round(time_left);
   }
-  set_label(rider_label(*this, m::kNextRound), next_round_tr);
+  set_next_round_label(next_round_tr);
 
   if (race_mode == 5) {
     // The boss enters at the start, as one group of no category.
@@ -230,7 +230,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
 
   const std::vector<PlacedObject*> racing = slot_marbles(r, m::kSlotRacing);
   const std::vector<PlacedObject*> finished = slot_marbles(r, m::kSlotFinished);
-  engine::Array& leg = round_list(current_leg);
+  engine::Array& leg = leg_list(current_leg);
   const int64_t roster = static_cast<int64_t>(slot_size(r, m::kSlotRoster));
   bool grant = false;
   if (!is_teams) {
@@ -247,7 +247,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
       for (PlacedObject* b : racing) leg.push_back(marble_record(*b, engine::Value("")));
       race_ended = true;
       final_round = current_leg;
-      set_label(rider_label(*this, m::kNextRound), continue_tr);
+      set_next_round_label(continue_tr);
       show_race_results(results_table(), static_cast<int64_t>(finished.size()) + 1, roster,
                         static_cast<int64_t>(rem_marbles_ids.size()));
     }
@@ -282,7 +282,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
       }
       race_ended = true;
       final_round = current_leg;
-      set_label(rider_label(*this, m::kNextRound), continue_tr);
+      set_next_round_label(continue_tr);
       const int64_t n = static_cast<int64_t>(finished.size());
       show_race_results(results_table(), n, n, 0);
     }
@@ -322,14 +322,6 @@ void Functions::unlock_if_player_won(const engine::Value& winner_id,
     unlock_achievement(achievement);
 }
 
-engine::Array& Functions::round_list(int64_t round) {
-  engine::Array& all = race_results.array_ref();
-  while (static_cast<int64_t>(all.size()) < round) all.push_back(engine::Value(engine::Array{}));
-  engine::Value& list = all[static_cast<size_t>(std::max<int64_t>(round, 1) - 1)];
-  if (!list.is_array()) list = engine::Value(engine::Array{});
-  return list.array_ref();
-}
-
 // ---- don't explode -----------------------------------------------------------------------
 
 void Functions::explode_last_marble() {
@@ -352,7 +344,7 @@ void Functions::explode_last_marble() {
       if (team.size() > 4) {
         team.array_ref()[4] = team[4].as_int() - 1;
         if (team[4].as_int() == 0)
-          round_list(current_leg)
+          leg_list(current_leg)
               .push_back(record(marble_colour(*last), team[1].to_string(), time, idx));
       }
     }
@@ -387,7 +379,7 @@ void Functions::explode_last_marble() {
       }
       race_ended = true;
       final_round = current_leg;
-      set_label(rider_label(*this, m::kNextRound), continue_tr);
+      set_next_round_label(continue_tr);
       show_race_results(results_table(), static_cast<int64_t>(finished.size()) + 1,
                         static_cast<int64_t>(slot_size(r, m::kSlotRoster)),
                         static_cast<int64_t>(rem_marbles_ids.size()));
@@ -435,7 +427,7 @@ bool Functions::one_team_left(int64_t time, const engine::Value& first_result, b
   }
   race_ended = true;
   final_round = current_leg;
-  set_label(rider_label(*this, m::kNextRound), continue_tr);
+  set_next_round_label(continue_tr);
   if (boss)
     show_race_results(results_table(), 0, 0, 0);
   else
@@ -458,7 +450,7 @@ void Functions::end_btc_dontexplode_round() {
     engine::Array ids;
     for (PlacedObject* b : slot_marbles(r, m::kSlotFinished)) ids.push_back(b->saved_id);
     rem_marbles_ids = engine::Value(std::move(ids));
-    set_label(rider_label(*this, m::kNextRound), next_round_tr);
+    set_next_round_label(next_round_tr);
   }
   if (!panel_shown_or_moving(m::kElimPanel)) slide_in(m::kElimPanel);
   slide_in(m::kNextRound);
@@ -517,7 +509,7 @@ void Functions::end_beat_the_boss() {
   const std::vector<PlacedObject*> racing = slot_marbles(r, m::kSlotRacing);
   const size_t finished = slot_size(r, m::kSlotFinished);
   if (!racing.empty() && finished == 0)
-    round_list(current_leg).push_back(marble_record(*racing.front(), engine::Value("")));
+    leg_list(current_leg).push_back(marble_record(*racing.front(), engine::Value("")));
   else if (first_result_btb.size() > 3)
     race_results.array_ref().push_back(engine::Value(engine::Array{first_result_btb}));
   const engine::Array& all = race_results.items();
@@ -525,7 +517,7 @@ void Functions::end_beat_the_boss() {
     unlock_if_player_won(all.back()[all.back().size() - 1][3], "a_beattb_c");
   race_ended = true;
   final_round = current_leg;
-  set_label(rider_label(*this, m::kNextRound), continue_tr);
+  set_next_round_label(continue_tr);
   show_race_results(results_table(), static_cast<int64_t>(finished) + 1,
                     static_cast<int64_t>(slot_size(r, m::kSlotRoster)),
                     static_cast<int64_t>(rem_marbles_ids.size()));
@@ -539,15 +531,16 @@ void Functions::check_end_beat_the_boss_teams() {
 
 // ---- records of a finish -----------------------------------------------------------------
 
-std::function<void()> Functions::record_timed_finish(PlacedObject& b, bool eliminated,
-                                                     int64_t place, int64_t num_marbles_left,
-                                                     int64_t time, int64_t team_idx) {
+std::function<void()> Functions::record_timed_finish(const FinishCall& c) {
+  PlacedObject& b = *c.marble;
+  const bool eliminated = c.eliminated;
+  const int64_t place = c.place, time = c.time, team_idx = c.team_idx;
   const bool team_ok = is_teams && team_idx < static_cast<int64_t>(teams.size());
   const std::string name =
       team_ok ? teams[static_cast<size_t>(team_idx)][1].to_string() : marble_name(b);
   const engine::Value id = is_teams ? engine::Value(team_idx) : b.saved_id;
   const engine::Color colour = marble_colour(b);
-  engine::Array& leg = round_list(current_leg);
+  engine::Array& leg = leg_list(current_leg);
 
   if (race_mode == 4) {
     if (!dontexplode && clock_state == Clock::Idle) {
@@ -561,12 +554,12 @@ std::function<void()> Functions::record_timed_finish(PlacedObject& b, bool elimi
     if (is_teams || clock_state != Clock::RanOut) return {};
     // Late: after the clock ran out, in order of time.
     record_late(leg, marble_record(b, time), true);
-    if (place != num_marbles_left - 1) return {};
+    if (place != c.num_marbles_left - 1) return {};
     return [this] {
       MapEditor* r = game_root();
       const std::vector<PlacedObject*> racing = slot_marbles(r, m::kSlotRacing);
       if (racing.empty()) return;
-      engine::Array& list = round_list(current_leg);
+      engine::Array& list = leg_list(current_leg);
       if (!lists_id(list, racing.back()->saved_id))
         list.push_back(marble_record(*racing.back(), engine::Value("")));
     };
@@ -592,7 +585,7 @@ std::function<void()> Functions::record_timed_finish(PlacedObject& b, bool elimi
     MapEditor* r = game_root();
     if (slot_size(r, m::kSlotRacing) > 0 || place <= 1 || race_ended) return;
     // Everyone left is in: the round is over with its survivors.
-    set_label(rider_label(*this, m::kNextRound), next_round_tr);
+    set_next_round_label(next_round_tr);
     if (panel_below_and_still(m::kNextRound)) slide_in(m::kNextRound);
     if (panel_shown_or_moving(m::kTimeLeft)) slide_out(m::kTimeLeft);
     end_btb_round();
@@ -642,7 +635,6 @@ void Functions::restart_timed_round() {
   final_round = current_leg + 1;
   btc_round_elim_m = engine::Value(engine::Array{});
   if (panel_shown_or_moving(m::kTimeLeft)) slide_out(m::kTimeLeft);
-  if (panel_shown_or_moving(m::kElimPanel)) slide_out(m::kElimPanel);
 }
 
 void Functions::add_timed_restart_ids(engine::Array& ids) {
@@ -666,24 +658,23 @@ void Functions::add_timed_restart_ids(engine::Array& ids) {
 
 // ---- the round loaders' mode specifics -------------------------------------------------------
 
-void Functions::set_up_beat_the_clock_round() {
+void Functions::timed_round_loaded() {
+  if (current_leg == 1 && !continue_last_race) {
+    // A new race: nothing of an earlier one decides this one.
+    race_ended = false;
+    del_marbles_ids_bu = engine::Value(engine::Array{});
+    engine::Array ids;
+    if (race_mode == 5)
+      for (PlacedObject* m : racing_marbles()) ids.push_back(m->saved_id);
+    rem_marbles_ids = engine::Value(std::move(ids));
+  }
   // A winner comes only from the round being decided.
   first_result_btc = engine::Value(engine::Array{});
+  first_result_btb = engine::Value(engine::Array{});
   first_result_btt = engine::Value(engine::Array{});
   btc_round_elim_m = engine::Value(engine::Array{});
+  btb_round_elim_m = engine::Value(engine::Array{});
   clock_state = Clock::Idle;
-}
-
-void Functions::set_up_beat_the_boss_round() {
-  first_result_btb = engine::Value(engine::Array{});
-  clock_state = Clock::Idle;
-}
-
-// Bodies filled elsewhere: release_time_after_round
-double release_time_after_round(double seconds) {
-  if (seconds - 5 >= 5) return seconds - 5;
-  if (seconds - 1 >= 1) return seconds - 1;
-  return seconds;
 }
 
 }  // namespace game

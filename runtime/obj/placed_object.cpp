@@ -159,9 +159,10 @@ void PlacedObject::body_entered(engine::Node* body) {
   if (!r || !body || !body->is_inside_tree()) return;
   auto* placed = dynamic_cast<PlacedObject*>(body);
   // Only a racing marble can be killed: the track, the camera's rider and the marbles that
-  // are in already only meet the terminator like any other body.
+  // are in already only meet the terminator like any other body. A terminator cleared with
+  // its round (freed at the end of the frame) kills nothing of the next one.
   if (terminator && placed && !placed->immortal && r->functions() && r->playing() &&
-      racing_marble(*r, *placed))
+      !is_queued_for_deletion() && racing_marble(*r, *placed))
     if (!terminator_step(*placed)) return;
   if (record.rate(Event::Collision) > 0 && layer_matches(body))
     r->check_update_on_event(Event::Collision, this, body);

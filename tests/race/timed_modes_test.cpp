@@ -343,3 +343,124 @@ TEST_F(Timed, ARestartWithinTheEarlyEndsWaitGrantsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rounds loaded by the real loaders, one after another.
+struct TimedRounds : Timed {
+  // Round 1 of `mode` with `n` marbles, started.
+  void first_round(size_t n, int64_t mode, bool dontexplode = false) {
+    race(n, mode, dontexplode);
+    f->current_leg = 0;
+    f->race_results = Value(Array{});
+    f->rem_marbles_ids = Value(Array{});
+    if (mode == 5)
+      f->load_beat_the_boss_round();
+    else
+      f->load_beat_the_clock_round();
+    start();
+  }
+  // The next round with the marbles `still` in the race, started.
+  void next_round(const std::vector<game::PlacedObject*>& still) {
+    Array ids;
+    for (auto* mb : still) ids.push_back(mb->saved_id);
+    f->rem_marbles_ids = Value(ids);
+    if (f->race_mode == 5)
+      f->load_beat_the_boss_round();
+    else
+      f->load_beat_the_clock_round();
+    start();
+  }
+  void start() {
+    tree.step(1);
+    marbles.clear();
+    for (const Value& it : *slot(m::kSlotRacing))
+      marbles.push_back(dynamic_cast<game::PlacedObject*>(it[0].as_object()));
+    f->play_spots_left_anim();
+    tree.step(1);
+    for (game::PlacedObject* mb : marbles) {
+      mb->set_collision_layer(0);
+      mb->set_collision_mask(0);
+    }
+  }
+  std::vector<std::string> racing_ids() const {
+    std::vector<std::string> out;
+    for (const Value& it : *slot(m::kSlotRacing)) out.push_back(game::entry_marble_id(it));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(TimedRounds, TheReleaseTimeShrinksAfterRoundsWithoutAKill) {
+  f->rel_time_left = 12;
+  first_round(3, 5);
+  EXPECT_EQ(f->rel_t_left_backup, 12);
+  EXPECT_EQ(f->final_round, 2);
+  std::vector<double> seen;
+  const std::vector<game::PlacedObject*> all = marbles;
+  for (int round = 2; round <= 9; ++round) {
+    next_round(all);
+    seen.push_back(f->rel_time_left);
+    EXPECT_EQ(f->final_round, round + 1);
+  }
+  EXPECT_EQ(seen, (std::vector<double>{7, 6, 5, 4, 3, 2, 1, 1}));
+  f->rel_time_left = 12;
+  f->btb_was_elim = true;  // the boss took someone this round
+  next_round(all);
+  EXPECT_EQ(f->rel_time_left, 12);
+}
+
+TEST_F(TimedRounds, AFinishOfAnEarlierRoundNeverWinsALaterOne) {
+  f->rel_time_left = 30;
+  first_round(3, 5);
+  finish(marbles[0]);
+  ASSERT_EQ(f->first_result_btb.size(), 4u);
+  next_round(marbles);
+  EXPECT_EQ(f->first_result_btb.size(), 0u);
+  EXPECT_EQ(f->clock_state, Clock::Running);
+}
+
+TEST_F(TimedRounds, RestartingABossRoundBringsItsVictimsBack) {
+  f->rel_time_left = 1;
+  first_round(3, 5);
+  next_round(marbles);
+  ASSERT_EQ(f->current_leg, 2);
+  const auto starters = racing_ids();
+  wait(1.05);
+  ASSERT_NE(boss(), nullptr);
+  const Value victim = marbles[0]->saved_id;
+  boss()->body_entered(marbles[0]);
+  ASSERT_EQ(f->rem_marbles_ids.size(), 2u);
+  f->restart_race();
+  wait(0.3);
+  EXPECT_EQ(racing_ids(), starters);
+  EXPECT_EQ(f->rem_marbles_ids.size(), 3u);
+  EXPECT_NE(std::find(f->rem_marbles_ids.items().begin(), f->rem_marbles_ids.items().end(), victim),
+            f->rem_marbles_ids.items().end());
+  EXPECT_TRUE(f->race_results[1].items().empty());
+  EXPECT_EQ(f->final_round, 3);
+  EXPECT_EQ(boss(), nullptr);
+}
+
+TEST_F(TimedRounds, RestartingADontExplodeRoundBringsTheExplodedBack) {
+  f->time_left = 1;
+  first_round(3, 4, true);
+  for (size_t i = 0; i < marbles.size(); ++i) marbles[i]->set_mode(engine::BodyMode::Static);
+  next_round(marbles);
+  for (size_t i = 0; i < marbles.size(); ++i) {
+    marbles[i]->set_mode(engine::BodyMode::Static);
+    marbles[i]->set_global_position({540, 6000 - 200.0 * static_cast<double>(i)});
+  }
+  const auto starters = racing_ids();
+  wait(1.05);
+  ASSERT_EQ(f->del_marbles_ids_bu.size(), 1u);
+  ASSERT_EQ(slot(m::kSlotRacing)->size(), 2u);
+  f->restart_race();
+  wait(0.3);
+  EXPECT_EQ(racing_ids(), starters);
+  EXPECT_EQ(f->del_marbles_ids_bu.size(), 0u);
+  EXPECT_EQ(f->race_results.size(), 2u);
+  EXPECT_TRUE(f->race_results[1].items().empty());
+}
+
+}  // namespace

@@ -2,11 +2,23 @@
 // The map folders and templates of the data folder.
 #include "tools/content/output.h"
 
+namespace engine {
+class Node;
+}
+namespace game {
+class PlacedObject;
+class TrackCounter;
+}  // namespace game
+
 namespace game::content {
 
 bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
 bool write_panels(Output& out);
+
+// Round-based modes (round_modes.cpp).
+void elimination_line_record(PlacedObject* line);
+void link_spots_counter(TrackCounter* spots, engine::Node* panel_rider);
 
 }  // namespace game::content

@@ -559,12 +559,14 @@ bool write_menu_map(Output& out) {
       body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
   elim->obj_name = "finish line elim";
   elim->body_mode = 3;
-  on_collision(elim, "update_fin_marble_label");
+  elimination_line_record(elim);
   s.keep_for_spawning(elim);
 
   s.counter(m::kMarbleCounter, "Marbles", 0)->on_value = 0;
   on_event(s.root().counters->find_child(m::kMarbleCounter), "classic_race_ended");
   s.counter(m::kSpotsLeftCounter, "Spots left", 0)->on_value = 0;
+  link_spots_counter(s.root().counters->find_child_of<TrackCounter>(m::kSpotsLeftCounter),
+                     stand_in(s.root().objects->find_child(m::kSpotsLeft)));
   on_event(s.root().counters->find_child(m::kSpotsLeftCounter), "update_elim_label");
   on_event(s.timer(m::kCountdownTimer, "Countdown", 3), "play_spots_left_anim");
 
