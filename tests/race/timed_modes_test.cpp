@@ -360,11 +360,9 @@ struct TimedRounds : Timed {
       f->load_beat_the_clock_round();
     start();
   }
-  // The next round with the marbles `still` in the race, started.
-  void next_round(const std::vector<game::PlacedObject*>& still) {
-    Array ids;
-    for (auto* mb : still) ids.push_back(mb->saved_id);
-    f->rem_marbles_ids = Value(ids);
+  // The next round with the marbles of ids `still` in the race, started.
+  void next_round(const Array& still) {
+    f->rem_marbles_ids = Value(still);
     if (f->race_mode == 5)
       f->load_beat_the_boss_round();
     else
@@ -383,6 +381,12 @@ struct TimedRounds : Timed {
       mb->set_collision_mask(0);
     }
   }
+  // The ids of the marbles racing now (the marbles go with their round; the ids stay).
+  Array all_ids() const {
+    Array out;
+    for (auto* mb : marbles) out.push_back(mb->saved_id);
+    return out;
+  }
   std::vector<std::string> racing_ids() const {
     std::vector<std::string> out;
     for (const Value& it : *slot(m::kSlotRacing)) out.push_back(game::entry_marble_id(it));
@@ -397,7 +401,7 @@ TEST_F(TimedRounds, TheReleaseTimeShrinksAfterRoundsWithoutAKill) {
   EXPECT_EQ(f->rel_t_left_backup, 12);
   EXPECT_EQ(f->final_round, 2);
   std::vector<double> seen;
-  const std::vector<game::PlacedObject*> all = marbles;
+  const Array all = all_ids();
   for (int round = 2; round <= 9; ++round) {
     next_round(all);
     seen.push_back(f->rel_time_left);
@@ -415,7 +419,7 @@ TEST_F(TimedRounds, AFinishOfAnEarlierRoundNeverWinsALaterOne) {
   first_round(3, 5);
   finish(marbles[0]);
   ASSERT_EQ(f->first_result_btb.size(), 4u);
-  next_round(marbles);
+  next_round(all_ids());
   EXPECT_EQ(f->first_result_btb.size(), 0u);
   EXPECT_EQ(f->clock_state, Clock::Running);
 }
@@ -423,7 +427,7 @@ TEST_F(TimedRounds, AFinishOfAnEarlierRoundNeverWinsALaterOne) {
 TEST_F(TimedRounds, RestartingABossRoundBringsItsVictimsBack) {
   f->rel_time_left = 1;
   first_round(3, 5);
-  next_round(marbles);
+  next_round(all_ids());
   ASSERT_EQ(f->current_leg, 2);
   const auto starters = racing_ids();
   wait(1.05);
@@ -446,7 +450,7 @@ TEST_F(TimedRounds, RestartingADontExplodeRoundBringsTheExplodedBack) {
   f->time_left = 1;
   first_round(3, 4, true);
   for (size_t i = 0; i < marbles.size(); ++i) marbles[i]->set_mode(engine::BodyMode::Static);
-  next_round(marbles);
+  next_round(all_ids());
   for (size_t i = 0; i < marbles.size(); ++i) {
     marbles[i]->set_mode(engine::BodyMode::Static);
     marbles[i]->set_global_position({540, 6000 - 200.0 * static_cast<double>(i)});
