@@ -55,6 +55,7 @@ inline constexpr const char* kDefaultOutline = "1039";
 inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
 inline constexpr const char* kDefaultObstacleColor = "1058";
+inline constexpr const char* kBackButton = "1890";  // the one back button of the menus
 
 struct ContractObject {
   const char* id;
@@ -108,6 +109,7 @@ inline constexpr ContractObject kHudObjects[] = {
     {kPriceButton, false, nullptr},
     {kDefaultBgColor, false, nullptr},
     {kDefaultObstacleColor, false, nullptr},
+    {kBackButton, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
@@ -340,6 +342,30 @@ inline constexpr SettingRow kSettingRows[] = {
 inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
                                                      "Confirmation/TB_FinModeSett"};
 
+// ---- paged item screens and the navigation's nodes ----------------------------------------
+// Each paged screen is a node under its holder (the marbles menu's and the tracks menu's
+// riders, the shop 1036, the add screens' holder 634) with its page buttons; the add screens
+// also have a subcategory list. Pages the map lacks come from `interface/panels/<name>.scn`.
+
+inline constexpr const char* kMarblesPage = "Marbles";             // rider of 396
+inline constexpr const char* kTracksPage = "Tracks";               // rider of 0
+inline constexpr const char* kShopPage = "Shop";                   // under 1036
+inline constexpr const char* kAddMarblesPage = "UnlockedMarbles";  // under 634
+inline constexpr const char* kAddTracksPage = "UnlockedTracks";    // under 634
+inline constexpr const char* kPageButtons = "PageButtons";
+inline constexpr const char* kPageLeft = "TB_LeftPageShop";
+inline constexpr const char* kPageRight = "TB_RightPageShop";
+inline constexpr const char* kPageLabel = "L_Page";
+inline constexpr const char* kSubcategories = "OB_Subcategories";
+inline constexpr const char* kCategories = "OB_Categories";
+inline constexpr const char* kPageNodes[] = {kPageButtons, "PageButtons/TB_LeftPageShop",
+                                             "PageButtons/TB_RightPageShop", "PageButtons/L_Page"};
+// Nodes of `HUD2` the navigation reaches.
+inline constexpr const char* kZoomSlider = "ZoomSlider";
+inline constexpr const char* kSelMarbleName = "L_SelMarbleName";
+inline constexpr const char* kSelItem = "S_SelItem";
+inline constexpr const char* kSelItem2 = "S_SelItem2";
+inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelItem, kSelItem2};
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   game::content::write_templates(out);
   game::content::write_menu_map(out);
   game::content::write_panels(out);
+  game::content::write_item_pages(out);
   game::content::write_tracks(out);
   if (!out.ok()) {
     engine::log_line("content: the data folder " + out.root() + " is incomplete");

@@ -16,6 +16,7 @@ bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
 bool write_panels(Output& out);
+bool write_item_pages(Output& out);  // after the panels: the same folder
 
 // Round-based modes (round_modes.cpp).
 void elimination_line_record(PlacedObject* line);

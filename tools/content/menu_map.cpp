@@ -144,6 +144,13 @@ PlacedObject* hidden(PlacedObject* o) {
   return o;
 }
 
+// Hidden as an object, not only its look: a hidden object takes no tap, so what the menus
+// show only at their moment cannot be tapped before it.
+PlacedObject* unseen(PlacedObject* o) {
+  o->set_visible(false);
+  return o;
+}
+
 // A plain HUD object at a fixed place.
 PlacedObject* fixed(MapScene& s, PlacedObject* o, Vec2 pos) {
   hud(still(o));
@@ -181,7 +188,7 @@ void home_menu(MapScene& s, IdGen& id) {
         {260, 280});
 }
 
-void mode_menu(MapScene& s, IdGen& id) {
+void mode_menu(MapScene& s, IdGen& /*id*/) {
   // The panel's own label is its title, which the language switch sets.
   PlacedObject* back = panel_back(m::kModeMenu, 920, 1300);
   label(back, "GAME MODE", 96, ui::kInk, {0, -540});
@@ -203,16 +210,12 @@ void mode_menu(MapScene& s, IdGen& id) {
     p.add(button(md.id, md.text, md.colour, md.func, 720, 150), {0, y});
     y += 175;
   }
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
-        {-340, 540});
 }
 
 void marbles_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kMarblesMenu, 1000, 1500);
   label(back, "MARBLES", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
-        {-390, 620});
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120),
         {-230, 620});
   p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120),
@@ -226,8 +229,6 @@ void tracks_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kTracksMenu, 1000, 1500);
   label(back, "TRACKS", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110),
-        {-400, 620});
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110),
         {-260, 620});
   p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110),
@@ -355,36 +356,42 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   label(coins, "100", 60, "#ffffff", {30, 0});
   fixed(s, coins, {880, 80});
   PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
-  fixed(s, hidden(add), {540, 1000});
-  fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
+  fixed(s, unseen(add), {540, 1000});
+  fixed(s, unseen(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
         {800, 1650});
   fixed(s,
-        hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange,
+        unseen(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange,
                             "shop_sc_btn_clicked", 120)),
         {200, 1650});
   PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
   label(shop, "SHOP", 96, ui::kInk, {0, -640});
-  fixed(s, hidden(shop), {540, 1000});
-  fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
+  fixed(s, unseen(shop), {540, 1000});
+  fixed(s, unseen(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
         {540, 1650});
   // The default outline, background and obstacle colour items of the shop.
   PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
   on_click(outline, "shop_item_selected");
-  fixed(s, hidden(outline), {150, 600});
+  fixed(s, unseen(outline), {150, 600});
   PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, kSky});
   on_click(bgc, "shop_item_selected");
-  fixed(s, hidden(bgc), {320, 600});
+  fixed(s, unseen(bgc), {320, 600});
   PlacedObject* obc =
       body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
   on_click(obc, "shop_item_selected");
-  fixed(s, hidden(obc), {490, 600});
+  fixed(s, unseen(obc), {490, 600});
   // Special marbles of the shop: three rainbow marbles and the chrome marble.
   for (const char* rid : {m::kRainbow1, m::kRainbow2, m::kRainbow3, m::kChromeMarble}) {
     PlacedObject* r = body(rid, {}, Shape::circle(60), {"textures/marbles/color_8.png", "#ffffff"});
     on_click(r, "shop_item_selected");
-    fixed(s, hidden(r), {150, 800});
+    fixed(s, unseen(r), {150, 800});
   }
   (void)id;
+  // The one back button, drawn above every panel and screen; the controller shows it while
+  // the menus are in front past the home menu.
+  fixed(s,
+        unseen(round_button(m::kBackButton, "interface/icons/back.png", ui::kGrey,
+                            "back_button_clicked", 120)),
+        {100, 90});
 }
 
 // ---- race area ---------------------------------------------------------------------------
