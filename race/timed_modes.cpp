@@ -135,7 +135,7 @@ void Functions::connect_clock() {
 }
 
 double Functions::clock_seconds_left() const {
-  auto* clock = const_cast<Functions*>(this)->timer("Timer_BeatTheClock");
+  engine::Timer* clock = timer("Timer_BeatTheClock");
   return clock ? clock->time_left() : 0;
 }
 

@@ -468,3 +468,54 @@ TEST_F(TimedRounds, RestartingADontExplodeRoundBringsTheExplodedBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two teams of two: the Reds (the two lowest marbles) and the Blues.
+struct TimedTeams : Timed {
+  void teams(int64_t mode, bool dontexplode = false) {
+    race(4, mode, dontexplode);
+    auto id = [&](size_t i) { return marbles[i]->saved_id; };
+    f->is_teams = true;
+    f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{id(0), id(1)}, 2, 0}),
+                           Value(Array{1, "Blues", Array{}, Array{id(2), id(3)}, 2, 0})});
+  }
+};
+
+TEST_F(TimedTeams, DontExplodeEndsWhenOneTeamIsLeft) {
+  f->time_left = 1;
+  teams(4, true);
+  wait(1.05);  // the highest Blue
+  EXPECT_FALSE(f->race_ended);
+  EXPECT_EQ(f->teams[1][4], Value(1));
+  wait(1.0);  // the other Blue: only Reds race
+  EXPECT_TRUE(f->race_ended);
+  ASSERT_EQ(f->race_results.size(), 2u);
+  ASSERT_EQ(leg(0).size(), 1u);
+  EXPECT_EQ(leg(0)[0][1], Value("Blues"));
+  ASSERT_EQ(leg(1).size(), 1u);
+  EXPECT_EQ(leg(1)[0][1], Value("Reds"));
+  EXPECT_EQ(leg(1)[0][3], Value(0));
+  EXPECT_EQ(label(m::kNextRound)->label_text, f->continue_tr);
+}
+
+TEST_F(TimedTeams, TheBossEndsTheRaceWhenOneTeamIsLeft) {
+  f->rel_time_left = 1;
+  teams(5);
+  wait(1.05);
+  game::PlacedObject* b = boss();
+  ASSERT_NE(b, nullptr);
+  b->body_entered(marbles[3]);
+  EXPECT_FALSE(f->race_ended);
+  b->body_entered(marbles[0]);  // a Red: both teams still race
+  EXPECT_FALSE(f->race_ended);
+  b->body_entered(marbles[2]);
+  EXPECT_TRUE(f->race_ended);
+  ASSERT_EQ(leg(0).size(), 1u);
+  EXPECT_EQ(leg(0)[0][1], Value("Blues"));
+  ASSERT_EQ(f->race_results.size(), 2u);
+  EXPECT_EQ(leg(1)[0][1], Value("Reds"));
+  EXPECT_EQ(label(m::kNextRound)->label_text, f->continue_tr);
+}
+
+}  // namespace
