@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
 #include "engine/io/paths.h"
 #include "engine/io/scene_codec.h"
 #include "engine/render/drawable.h"
@@ -450,18 +451,17 @@ void Functions::set_up_item_pages() {
     if (!h.node) continue;
     const std::string name = paged_screen_name(h.screen);
     engine::Node* page = h.node->find_child(name);
-    if (!page && h.screen == PagedScreen::Marbles) {
-      // The marbles page's own nodes come with it; a bare page still pages.
-      auto* c = new engine::Control();
-      c->set_rect({{-500, -750}, {1000, 1500}});
-      c->set_mouse_filter(engine::MouseFilter::Ignore);
-      page = c;
-      page->set_name(name);
-      h.node->add_child(page);
-    }
     if (!page) {
       const std::string path = engine::Paths::data({"interface", "panels", name + ".scn"});
-      page = path.empty() ? nullptr : engine::SceneCodec::load(path);
+      page = path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
+      if (!page && h.screen == PagedScreen::Marbles) {
+        // Without its own nodes a bare marbles page still pages.
+        engine::log_line("controller: the page " + name + " is missing (" + path + ")");
+        auto* c = new engine::Control();
+        c->set_rect({{-500, -750}, {1000, 1500}});
+        c->set_mouse_filter(engine::MouseFilter::Ignore);
+        page = c;
+      }
       if (!page) {
         engine::log_line("controller: the page " + name + " is missing (" + path + ")");
         continue;

@@ -513,8 +513,24 @@ void Functions::load_settings() {
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::hide_shop_menu() {}
-void Functions::hide_add_marbles_menu() {}
+void Functions::hide_shop_menu() {
+  // Until the shop lands: the holder, every shop list and the markers start hidden.
+  hide(hud_object(m::kShop));
+  hide(hud_object(m::kPriceButton));
+  MapEditor* r = game_root();
+  auto hide_list = [](const Value& list) {
+    for (const Value& it : list.items()) hide(node_of(it));
+  };
+  for (int slot : {m::kSlotOutlinesLocked, m::kSlotBgColorsLocked, m::kSlotColorsForSale,
+                   m::kSlotCountriesForSale, m::kSlotEmojisForSale, m::kSlotOutlinesOwned,
+                   m::kSlotBgColorsOwned})
+    if (auto items = r ? r->category_slot(slot) : engine::Value::ArrayRef())
+      hide_list(Value(items));
+  hide_list(locked_tracks);
+  if (r && r->hud2)
+    for (const char* n : {m::kSelItem, m::kSelItem2}) hide(r->hud2->find_child(n));
+}
+void Functions::hide_add_marbles_menu() { hide_all_category_items(); }
 void Functions::toggle_race_btns_visibility() {}
 void Functions::select_marble(engine::Node*, engine::Node*) {}
 void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,

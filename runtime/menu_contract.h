@@ -238,10 +238,8 @@ inline constexpr const char* kRunFunctions[] = {
     "back_button_clicked",
     "return_to_menu",
     "restart_race",
-    // marbles menu
-    "add_more_marbles",
+    // marbles menu (adding and removing are the marbles page's own buttons)
     "end_add_sel_marbles",
-    "remove_marble",
     "finish_marbles_selection",
     "select_marble",
     // tracks menu ("end_add_sel_tracks" is written into the shared done button's record by
@@ -370,6 +368,31 @@ inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelIte
 
 inline constexpr const char* kMenuMapFolder = "map";
 inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
+
+// ---- marble catalogue -------------------------------------------------------------------------
+// Which marble button each marble-name key names: section `Buttons`, `KEY23 = "28"`, written by
+// the content builder from its catalogue (the keys' English texts go into en.cfg).
+inline constexpr const char* kMarbleKeysFile = "interface/marble_keys.cfg";
+inline constexpr const char* kMarbleKeysSection = "Buttons";
+// The shop subcategories of marble buttons (their price tags' `subcategory`).
+inline constexpr const char* kMarbleSubcategories[] = {"Colors", "Countries", "Emojis", "Custom"};
+
+// ---- the marbles page -------------------------------------------------------------------------
+// `Marbles` on the marbles menu's rider: its own nodes come from `interface/panels/Marbles.scn`
+// (the paged grid adds its page buttons).
+inline constexpr const char* kTeamsDropdown = "OB_Teams";  // entry metadata: a team id
+inline constexpr const char* kTeamName = "LE_TeamName";
+inline constexpr const char* kMarblesButtons = "Buttons";
+inline constexpr const char* kAddMarblesButton = "Buttons/TB_AddMarbles";
+inline constexpr const char* kRemoveMarbleButton = "Buttons/TB_RemoveMarble";
+inline constexpr const char* kRepeatMarbleButton = "Buttons/TB_RepeatMarble";
+inline constexpr const char* kMarblesPageNodes[] = {kTeamsDropdown,      kTeamName,
+                                                    kMarblesButtons,     kAddMarblesButton,
+                                                    kRemoveMarbleButton, kRepeatMarbleButton};
+inline constexpr int kTeamNameMaxChars = 20;
+// The templates of an own marble's button and of a track button.
+inline constexpr const char* kMarbleButtonTemplate = "assets/marble_btn";
+inline constexpr const char* kTrackButtonTemplate = "assets/track_btn";
 
 }  // namespace game::menu
 
