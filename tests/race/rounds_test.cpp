@@ -199,11 +199,14 @@ TEST_F(Rounds, LateQualifiersTopUpTheEliminatedAndAreListed) {
   EXPECT_EQ(next_label(), f->next_round_tr);
 
   // The next round records the one still racing, spawns the four and labels the final next.
+  // (The round change frees this round's marbles: their ids are taken first.)
+  const auto four = ids_of({marbles[0], marbles[1], marbles[2], marbles[3]});
+  const Value left_behind = marbles[5]->saved_id;
   f->load_elimination_round();
   tree.step(1);
   ASSERT_EQ(f->race_results[0].size(), 2u);
-  EXPECT_EQ(f->race_results[0][1][3], marbles[5]->saved_id);
-  EXPECT_EQ(ids_in(m::kSlotRacing), ids_of({marbles[0], marbles[1], marbles[2], marbles[3]}));
+  EXPECT_EQ(f->race_results[0][1][3], left_behind);
+  EXPECT_EQ(ids_in(m::kSlotRacing), four);
   EXPECT_EQ(spots_counter(), 2);
   collect();
   go();
