@@ -172,6 +172,8 @@ bool Functions::open_round() {
   if (is_teams) teams_backup = teams.deep_copy();
   current_round_backup = current_leg + 1;
   ++current_leg;
+  // A race begins with rounds to go, whatever the button said at the end of the last one.
+  if (current_leg == 1) set_next_round_label(next_round_tr);
   return true;
 }
 
@@ -359,7 +361,6 @@ void Functions::load_elimination_round() {
       move_missing_parts_end_line(false, "finish line elim");
     set_spots_counter();
     if (current_leg == 1) {
-      set_next_round_label(next_round_tr);
       if (MapEditor* r = game_root())
         if (auto player = r->category_slot(m::kSlotPlayer); player && !player->empty())
           selected_marble = engine::Value(engine::Array(player->front().items()));

@@ -199,14 +199,13 @@ TEST_F(Rounds, LateQualifiersTopUpTheEliminatedAndAreListed) {
   EXPECT_EQ(next_label(), f->next_round_tr);
 
   // The next round records the one still racing, spawns the four and labels the final next.
-  // (The round change frees this round's marbles: their ids are taken first.)
-  const auto four = ids_of({marbles[0], marbles[1], marbles[2], marbles[3]});
-  const Value left_behind = marbles[5]->saved_id;
+  const Value last_out = marbles[5]->saved_id;
+  const auto qualified = ids_of({marbles[0], marbles[1], marbles[2], marbles[3]});
   f->load_elimination_round();
   tree.step(1);
   ASSERT_EQ(f->race_results[0].size(), 2u);
-  EXPECT_EQ(f->race_results[0][1][3], left_behind);
-  EXPECT_EQ(ids_in(m::kSlotRacing), four);
+  EXPECT_EQ(f->race_results[0][1][3], last_out);
+  EXPECT_EQ(ids_in(m::kSlotRacing), qualified);
   EXPECT_EQ(spots_counter(), 2);
   collect();
   go();
@@ -214,6 +213,66 @@ TEST_F(Rounds, LateQualifiersTopUpTheEliminatedAndAreListed) {
   for (int i = 0; i < 2; ++i) cross(line, marbles[static_cast<size_t>(i)]);
   wait(0.3);
   EXPECT_EQ(next_label(), f->final_round_tr);
+}
+
+TEST_F(Rounds, TheFinalListsItsFinishersInOrderAndTheLastWithoutTime) {
+  elimination(6, 3);  // 2 rounds: 3 qualify for the final
+  Array ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(marbles[static_cast<size_t>(i)]->saved_id);
+  f->rem_marbles_ids = Value(ids);
+  f->load_elimination_round();
+  tree.step(1);
+  collect();
+  go();
+  ASSERT_EQ(f->current_leg, f->final_round);
+  ASSERT_EQ(marbles.size(), 3u);
+  EXPECT_EQ(spots_counter(), 2);
+  finish(marbles[0]);
+  wait(0.5);
+  EXPECT_EQ(f->race_results[1].size(), 1u);  // nobody is appended before the second finalist
+  finish(marbles[1]);
+  EXPECT_EQ(root->hud->find_child(m::kResults)->find_child_of<game::ObjLabel>("Label")->label_text,
+            "2nd:");
+  wait(0.3);
+  const Array& leg = f->race_results[1].items();
+  ASSERT_EQ(leg.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(leg[static_cast<size_t>(i)][3], marbles[static_cast<size_t>(i)]->saved_id);
+  EXPECT_EQ(leg[2][2], Value(""));
+  EXPECT_TRUE(table_shown());
+  EXPECT_EQ(next_label(), f->continue_tr);
+}
+
+TEST_F(Rounds, TheRaceStartShowsTheSpotsBeforeTheFinalAndZeroesTheTeamsCounts) {
+  elimination(6, 2);
+  auto* spots = dynamic_cast<game::PathObject*>(root->hud->find_child(m::kSpotsLeft));
+  ASSERT_NE(spots, nullptr);
+  f->is_teams = true;
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{}, 3, 2})});
+  f->play_spots_left_anim();
+  wait(0.2);
+  EXPECT_TRUE(spots->is_running());
+  EXPECT_EQ(f->teams[0][5], Value(0));
+  f->is_teams = false;
+  f->restart_race();  // slides the panel out
+  wait(1);
+  f->current_leg = f->final_round;
+  f->play_spots_left_anim();
+  wait(0.2);
+  EXPECT_FALSE(spots->is_running());
+}
+
+TEST_F(Rounds, ARestartJustAfterTheLastQualifierKeepsTheRoundsMarbles) {
+  elimination(6, 2);
+  game::PlacedObject* line = spawned("finish line elim");
+  for (int i = 0; i < 4; ++i) cross(line, marbles[static_cast<size_t>(i)]);
+  f->restart_race();  // inside the round end's wait
+  wait(0.5);
+  EXPECT_EQ(slot(m::kSlotRacing)->size(), 6u);
+  EXPECT_TRUE(f->rem_marbles_ids.items().empty());
+  EXPECT_EQ(spots_counter(), 4);
+  EXPECT_FALSE(f->panel_shown_or_moving(m::kElimPanel));
+  EXPECT_FALSE(f->panel_shown_or_moving(m::kNextRound));
 }
 
 TEST_F(Rounds, TwoQualifiedAlwaysGoOn) {
@@ -257,6 +316,33 @@ TEST_F(Rounds, ATeamAloneAmongTheQualifiedWinsAtOnce) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][1], Value("Reds"));
   EXPECT_EQ(next_label(), f->continue_tr);
+}
+
+TEST_F(Rounds, ATeamFinalRecordsEachTeamWhenItsLastMarbleArrives) {
+  roster(4);
+  auto id = [&](int i) { return marbles[static_cast<size_t>(i)]->saved_id; };
+  f->is_teams = true;
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{id(0), id(1)}, 2, 0}),
+                         Value(Array{1, "Blues", Array{}, Array{id(2), id(3)}, 2, 0})});
+  f->race_mode = 2;
+  f->elim_per_round = 1;
+  f->current_leg = 0;
+  f->load_elimination_round();
+  f->current_leg = f->final_round;  // straight to the final
+  tree.step(1);
+  go();
+  EXPECT_EQ(f->get_num_teams_left(), 2);
+  finish(marbles[0]);
+  finish(marbles[2]);
+  EXPECT_TRUE(f->race_results[f->final_round - 1].items().empty());
+  finish(marbles[1]);  // the Reds are complete; the Blues follow without time
+  wait(0.3);
+  const Array& leg = f->race_results[f->final_round - 1].items();
+  ASSERT_EQ(leg.size(), 2u);
+  EXPECT_EQ(leg[0][1], Value("Reds"));
+  EXPECT_EQ(leg[1][1], Value("Blues"));
+  EXPECT_EQ(leg[1][2], Value(""));
+  EXPECT_TRUE(table_shown());
 }
 
 TEST_F(Rounds, TheListIsInCodePointOrderAndRepeatedNamesShareTheFirstColour) {
@@ -406,6 +492,35 @@ TEST_F(Points, TheLowestTotalsLeaveUnlessFewerThanTwoWouldStay) {
   EXPECT_EQ(rows[0][0], f->scoreboard_tr + "\t\t\t");
   EXPECT_EQ(rows[4][0], f->eliminated_tr);
   EXPECT_EQ(rows[5][0], "4. m3 ");
+}
+
+TEST_F(Points, TeamsScorePlainPlacePointsAboveTheRoundsMarbles) {
+  points(4);
+  auto id = [&](int i) { return marbles[static_cast<size_t>(i)]->saved_id; };
+  f->is_teams = true;
+  f->pts_multiplier = 2.0;  // not for teams
+  f->teams = Value(Array{Value(Array{0, "Reds", Array{}, Array{id(0), id(3)}, 2, 0}),
+                         Value(Array{1, "Blues", Array{}, Array{id(1), id(2)}, 2, 0})});
+  for (int64_t round = 1; round <= 2; ++round) {
+    f->current_leg = round;
+    for (auto* mb : marbles) finish(mb);
+    // The same marbles race the next round.
+    *slot(m::kSlotRacing) = Array(slot(m::kSlotFinished)->begin(), slot(m::kSlotFinished)->end());
+    slot(m::kSlotFinished)->clear();
+    static_cast<engine::Drawable*>(f->results_table())->set_visible(false);
+  }
+  // Each round: Reds 10 + 7, Blues 9 + 8.
+  const Array& teams = f->scoreboard_teams.items();
+  ASSERT_EQ(teams.size(), 2u);
+  // A tie keeps the order the rows had.
+  EXPECT_EQ(teams[0][1], Value("Reds"));
+  EXPECT_EQ(teams[0][2], Value(34));
+  EXPECT_EQ(teams[1][2], Value(34));
+  EXPECT_EQ(f->player_result, 1);
+  auto rows = dynamic_cast<engine::RichText*>(f->results_table())->table_rows(0);
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[1][0], "1. Reds +17 ");
+  EXPECT_EQ(rows[4][0], "Round 2");
 }
 
 // ---- the marbles of a later round ----------------------------------------------------------
