@@ -489,6 +489,15 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
                         c.a.spelled + ": got " + why);
             return true;
           }
+          if (c.kind == K::Tap && c.frames > 1) {
+            // Several taps in this one frame, each a press and its release.
+            for (int64_t i = 0; i < c.frames; ++i) {
+              push(engine::pointer_button_event(aim_at_, true));
+              push(engine::pointer_button_event(aim_at_, false));
+            }
+            phase_ = 2;
+            return false;
+          }
           push(engine::pointer_button_event(aim_at_, c.kind != K::Release));
           phase_ = c.kind == K::Tap ? 1 : 2;
           return false;

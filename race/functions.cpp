@@ -421,6 +421,7 @@ void Functions::start_up() {
   if (started_) return;
   started_ = true;
   find_step_nodes();
+  connect_marbles_page();
   MapEditor* r = game_root();
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())

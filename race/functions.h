@@ -323,6 +323,33 @@ class Functions : public ControllerSurface {
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
   void _on_ZoomSlider_value_changed(double v);
+  double time_in_ff = 0;        // seconds of the race run at fast speed
+  uint64_t back_tap_frame = 0;  // the frame of the last back step (one a frame)
+  void connect_navigation();    // at start-up: the zoom slider, its timer, the toggles' icons
+  void back_button_clicked(engine::Node* button = nullptr);
+  // A panel of the four menus is sliding, a purchase runs or a saved race is being continued.
+  bool back_guarded() const;
+  void back_step(engine::Node* button, engine::Node* free_coins, engine::Control* get_coins,
+                 engine::Control* reward_panel);
+  void sync_back_button();  // every step: shown in the menus past the home menu
+  // Back to the menus after a race: with `show_title` the scene reloads, else the reset in
+  // place; `tour_match` keeps the tournament (a return between two matches).
+  void return_to_menu(bool show_title = true, bool tour_match = false);
+  void reload_game_scene();
+  void drag_button_clicked();
+  void toggle_labels_visibility();
+  void toggle_race_btns_visibility();
+  void show_zoom_slider();
+  void _on_Timer_HideZoom_timeout();
+  void save_cam_settings();
+  void hide_shop_menu();
+  void hide_add_marbles_menu();
+  void hide_add_tracks_menu();
+  // Operations of the roster, the track list and the shop the back steps call.
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void select_track(engine::Node* button);
+  void reselect_players_marble();
+  void unselect_all_tracks();
 
   // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
   ItemPageState item_pages[kPagedScreenCount];
@@ -406,6 +433,28 @@ class Functions : public ControllerSurface {
   void show_added_marbles(bool show = true, bool delay = true);
   void upd_add_rem_btns_visibility();
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+
+  // ---- marbles page (menus/marbles_page.cpp) ----------------------------------------------
+  // The player's own marbles from `marbles/custom/<n>`: each a marble (slot 1) and a button
+  // that fills the place its saved name holds in the marble list (`list_names`) or in the
+  // hidden custom list (`hidden_names`), or ends that list; places left empty are dropped.
+  void create_custom_marbles(const engine::Value& hidden_names, const engine::Value& list_names);
+  // The page's own nodes (`OB_Teams`, `LE_TeamName`, `Buttons/...`); null when missing.
+  engine::Node* marbles_page_node(const char* path) const;
+  void connect_marbles_page();  // once, after the page stands under the marbles menu
+  bool marbles_page_connected = false;
+  void _on_OB_Teams_item_selected(int64_t index, bool show = true);
+  void _on_OB_Teams_toggled(bool pressed);  // the dropdown's list opened or closed
+  void _on_LE_TeamName_text_changed(const std::string& text);
+  void show_team_nodes(bool show = true);
+  void _on_TB_AddMarbles_button_up();
+  void _on_TB_RemoveMarble_button_up();
+  void _on_TB_RepeatMarble_button_up();
+  // Roster operations the page runs (menus/roster.cpp, menus/teams.cpp).
+  void add_more_marbles();
+  void remove_marble();
+  void update_marble_repetitions(int64_t step);
+  void select_team(int index, bool show = true);
 
   // ---- finishes and records (race/finish.cpp) ---------------------------------------------
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
@@ -516,7 +565,7 @@ class Functions : public ControllerSurface {
   void _on_podium_marble_entered(engine::Node* body);
   void connect_podium();
   std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
-  // Back to the menus without reloading the scene (the navigation's in-place return).
+  // Back to the menus without reloading the scene: return_to_menu(false).
   void return_to_menu_in_place();
   void refresh_coins_label();  // the shop's coin label
 
@@ -597,13 +646,9 @@ class Functions : public ControllerSurface {
   void save_shop_settings();
   void save_tracks_settings(bool remove_del_tracks = false);
   // Operations of other areas that the restore runs (filled by their areas).
-  void unlock_shop_items(const engine::Value& items);                             // the shop
-  void update_bg_color(engine::Node* item);                                       // the shop
-  void shop_item_selected(engine::Node* item);                                    // the shop
-  void hide_shop_menu();                                                          // navigation
-  void hide_add_marbles_menu();                                                   // navigation
-  void toggle_race_btns_visibility();                                             // navigation
-  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
+  void unlock_shop_items(const engine::Value& items);  // the shop
+  void update_bg_color(engine::Node* item);            // the shop
+  void shop_item_selected(engine::Node* item);         // the shop
   void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
                               const engine::Value& hidden, const engine::Value& custom);  // tracks
   void create_custom_marbles();  // the marbles page

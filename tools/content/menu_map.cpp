@@ -262,6 +262,14 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   double x = -427;
   for (const B& b : bar_buttons) {
     PlacedObject* rb = round_button(b.id, b.icon, b.colour, b.func, 104);
+    // The two toggles keep their state in their icon's opacity (`Sprite2`), off at first.
+    if (b.id == m::kDragToggle || b.id == m::kNamesToggle)
+      if (auto* icon = dynamic_cast<engine::Drawable*>(rb->shape_node()->find_child("S_Icon"))) {
+        icon->set_name("Sprite2");
+        engine::Color c = icon->modulate();
+        c.a = 0.698039;
+        icon->set_modulate(c);
+      }
     if (b.id == m::kRestartButton) {
       // A restart counts down again.
       Value objs = rb->record.objs(), atbs = rb->record.atbs(), vals = rb->record.values();
