@@ -337,7 +337,7 @@ inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";
-inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
+inline constexpr int kBuiltinTrackCount = 21;  // tracks/0 .. tracks/20
 
 }  // namespace game::menu
 
