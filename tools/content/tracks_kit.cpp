@@ -50,6 +50,12 @@ Track::Track(std::string name, std::string accent) : name_(std::move(name)) {
   bar({kW - kWall / 2, 0}, {kW - kWall / 2, kH}, ui::kInk, kWall);
   // Whatever changed a marble's gravity above is undone on the way out.
   gravity_band({kW / 2, kH - 60}, 1, 1.0, "");
+  // Marbles come in fast (the mixer throws them, the leg above drops them); slowed as they
+  // enter, none bounces back up over the walls.
+  PlacedObject* calm = area(body(next(), {kW / 2, 50}, Shape::rect(kW - 2 * kWall, 100), {}));
+  set_collider_record(calm, Value::array({"velocity", "vel_vector"}),
+                      Value::array({true, Vec2{0, -2}}));
+  s_.add(calm);
 }
 
 std::string Track::next() { return std::to_string(id_++); }
@@ -136,8 +142,10 @@ void Track::pendulum(Vec2 c, double len, const std::string& colour) {
   std::string bar_id = next();
   PlacedObject* b = make_bar(c, c + Vec2{0, len}, colour, 30, bar_id);
   b->obj_bounce = 0.3;
-  // Weightless, so marbles in the slow fall push it as easily as they are pushed by it.
+  // Weightless, so marbles in the slow fall push it as easily as they are pushed by it, and
+  // damped, so the knocks of a whole field cannot spin it up into a bat.
   b->grav_dir = 0;
+  b->set_angular_damp(3);
   axle_for(b, c, false, 0);
 }
 

@@ -68,16 +68,16 @@ void lucky_portals(Track& t) {
   peg_column(t, 1150, 1, kPegStep, ui::kYellow);
 }
 
-// Speed pads that shove the marbles down the ramps, and a slider at the bottom.
+// Speed pads that shove the marbles down the ramps, and a slider over the first.
 void speed_lanes(Track& t) {
   slow_fall(t, 0.22, "#1fc8c820");
   peg_column(t, 150, 2, kPegStep, ui::kTeal);
+  t.mover({440, 660}, {640, 660}, 160, 2.4, ui::kOrange, 0.35);
   ramp(t, 850, true, ui::kTeal);
   t.velocity_pad({250, 820}, {300, 80}, {3, -1}, "#2ecc7180");
   ramp(t, 1450, false, ui::kTeal);
   t.velocity_pad({830, 1420}, {300, 80}, {-3, -1}, "#2ecc7180");
   ramp(t, 2000, true, ui::kTeal);
-  t.mover({560, 2300}, {760, 2300}, 220, 2.4, ui::kOrange, 0.35);
 }
 
 // A band that shrinks every marble, a peg field sized for the small ones, and the band that
