@@ -20,7 +20,7 @@ void peg_valley(Track& t) {
 
 // Zig-zag ramps with a teleport that sends a lucky marble down the shortcut.
 void zig_zag(Track& t) {
-  t.gravity_band({kW / 2, 1250}, 1, 0.4, "#ff9f1c20", 2100);
+  t.gravity_band({kW / 2, 1250}, 1, 0.3, "#ff9f1c20", 2100);
   for (int i = 0; i < 4; ++i) ramp(t, 250 + i * kRampStep, i % 2 == 0, ui::kOrange, kDrop);
   t.teleport({kW - kWall - 150, 700}, {{240, 1250}});
   t.sign({700, 150}, "SHORTCUT?", 48, ui::kPurple);
