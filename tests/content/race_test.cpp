@@ -1,7 +1,7 @@
 // Each built-in track raced on its own: 20 marbles of race size dropped from where the mixer
 // releases them, seeded, plain physics, no controller. Every marble leaves through the bottom
-// within the race window, none rests on the way, and none leaves with its gravity or size
-// still changed.
+// within the race window, none rests on the way, none leaves with its gravity or size still
+// changed, and every gate they are meant to knock open is open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +44,17 @@ struct Marble {
   int longest_rest = 0;
   engine::Vec2 rest_at;
 };
+
+// Whether `o` opens itself when touched: its collision record switches its own mode.
+bool opens_when_touched(game::PlacedObject& o) {
+  engine::Value objs = o.record.objs(), atbs = o.record.atbs();
+  if (objs.size() < 2 || atbs.size() < 2) return false;
+  for (size_t i = 0; i < objs[1].size() && i < atbs[1].size(); ++i)
+    if (objs[1][i].to_string() == "Self")
+      for (const engine::Value& name : atbs[1][i].items())
+        if (name.to_string() == "mode") return true;
+  return false;
+}
 
 struct TrackRace : ::testing::TestWithParam<int> {};
 
@@ -114,6 +125,10 @@ TEST_P(TrackRace, TwentyMarblesLeaveInTheWindowUnchangedWithoutResting) {
     if (first < 0 || mb.out_at < first) first = mb.out_at;
     last = std::max(last, mb.out_at);
   }
+  // Every gate a marble knocks open was knocked open.
+  for (engine::Node* n : root->objects->children())
+    if (auto* o = dynamic_cast<game::PlacedObject*>(n); o && opens_when_touched(*o))
+      EXPECT_EQ(o->body_mode, 3) << "gate " << o->name() << " still shut";
   double first_s = static_cast<double>(first) / kStepsPerSecond;
   double last_s = static_cast<double>(last) / kStepsPerSecond;
   EXPECT_GT(first_s, 0);

@@ -118,7 +118,7 @@ void orbits(Track& t) {
   slow_fall(t, 0.28, "#3d8bfd20");
   t.orbiter({{440, 150}, {640, 150}, {640, 350}, {440, 350}}, 30, 4, ui::kBlue);
   ramp(t, 650, true, ui::kBlue);
-  t.orbiter({{760, 1000}, {920, 1080}, {840, 1240}, {680, 1160}}, 28, 3, ui::kPink);
+  t.orbiter({{500, 1230}, {660, 1230}, {660, 1330}, {500, 1330}}, 28, 3, ui::kPink);
   ramp(t, 1350, false, ui::kBlue);
   peg_column(t, 1800, 1, kPegStep, ui::kYellow);
   ramp(t, 2000, true, ui::kBlue);
@@ -189,7 +189,7 @@ void small_machine(Track& t) {
   ramp(t, 800, true, ui::kPink);
   t.magnet({840, 1200}, 170);
   ramp(t, 1450, false, ui::kPink);
-  t.orbiter({{160, 1750}, {320, 1700}, {360, 1860}, {200, 1920}}, 26, 3, ui::kBlue);
+  t.orbiter({{520, 1800}, {680, 1780}, {700, 1940}, {540, 1960}}, 26, 3, ui::kBlue);
   t.breathing_peg({630, 2000}, 28, 1.3, 0.8, 1.8, ui::kPink);
   t.size_band({kW / 2, 2250}, kRaceScale, "#3d8bfd60");
 }
