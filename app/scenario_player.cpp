@@ -25,6 +25,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
+#include "runtime/app_frame.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -588,8 +589,42 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         if (!apply_set(c, why)) fail(c, "set " + c.name + ": got " + why);
         return true;
       }
+      case K::Reload:
+        return reload(c);
     }
     return true;
+  }
+
+  // The current scene starts again as the game's own return with a title does it: through
+  // the splash, with the user folder as it is. Done once the new scene is current.
+  bool reload(const Command& c) {
+    engine::NodeTree* t = tree();
+    if (phase_ == 0) {
+      AppFrame* frame = AppFrame::of(t);
+      const std::string scene = t ? t->current_scene_name() : std::string();
+      if (!frame || scene.empty()) {
+        fail(c, "reload: got no scene to reload");
+        return true;
+      }
+      // During the splash the scene it is about to open is the one to restart.
+      if (scene != kBootScene) frame->scene_name = scene;
+      reload_to_ = frame->scene_name;
+      reload_from_ = t->current_scene() ? t->current_scene()->id() : engine::ObjectId();
+      if (!frame->load_scene(kBootScene)) {
+        fail(c, "reload: got no splash to pass through");
+        return true;
+      }
+      started_ = frame_;
+      phase_ = 1;
+      return false;
+    }
+    engine::Node* now = t ? t->current_scene() : nullptr;
+    if (now && now->id() != reload_from_ && t->current_scene_name() == reload_to_) return true;
+    if (frame_ - started_ > 3600) {
+      fail(c, "reload: got no new " + reload_to_ + " scene after 3600 frames");
+      return true;
+    }
+    return false;
   }
 
   bool apply_set(const Command& c, std::string& why) {
@@ -702,6 +737,8 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   int64_t frame_ = 0, started_ = 0;
   int failures_ = 0;
   Vec2 aim_at_, drag_to_, last_;
+  std::string reload_to_;
+  engine::ObjectId reload_from_;
   engine::Image shot_;
   int64_t shot_frame_ = -1;
 };

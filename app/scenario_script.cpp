@@ -373,6 +373,10 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
     }
     return true;
   }
+  if (verb == "reload") {
+    cmd.kind = K::Reload;
+    return need(0, "reload");
+  }
   if (verb == "seed") {
     why = "seed must be the first command";
     return false;

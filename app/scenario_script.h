@@ -79,6 +79,7 @@ struct Command {
     Dump,
     UserFile,
     Set,
+    Reload,  // the current scene starts again through the splash; the user folder stays
   };
   Kind kind = Kind::Wait;
   int line = 0;

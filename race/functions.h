@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/io/config_file.h"
 #include "engine/render/canvas.h"
+#include "menus/item_pages.h"
 #include "runtime/controller.h"
 
 namespace engine {
@@ -300,6 +301,48 @@ class Functions : public ControllerSurface {
   void start_race_btn_clicked();
   void _on_ZoomSlider_value_changed(double v);
 
+  // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
+  ItemPageState item_pages[kPagedScreenCount];
+  ItemPageState& item_page(PagedScreen s) { return item_pages[static_cast<int>(s)]; }
+  // Shown names of the add screens' subcategories (the language switch replaces them).
+  engine::Value add_marbles_subcats = engine::Array{"COLORS", "COUNTRIES", "EMOJIS", "CUSTOM"};
+  engine::Value add_tracks_subcats = engine::Array{"STANDARD", "CUSTOM"};
+  void set_up_item_pages();  // at start-up: the page nodes, their lists and buttons
+  bool item_pages_set_up = false;
+  engine::Node* page_node(PagedScreen s) const;  // null when the screen is missing
+  // The page buttons' holder, or one of its nodes (`which`: kPageLeft, kPageRight, kPageLabel).
+  engine::Node* page_buttons(PagedScreen s, const char* which = nullptr) const;
+  int64_t page_list_size(PagedScreen s) const;
+  void page_first(PagedScreen s);    // a subcategory choice: page 1 of the list
+  void page_right(PagedScreen s);    // the right page button
+  void page_left(PagedScreen s);     // the left page button
+  void page_refresh(PagedScreen s);  // the current page again after the list changed
+  void page_show_items(PagedScreen s, bool& any_shown);
+  void page_set_label(PagedScreen s);
+  void sort_items_on_pages(const engine::Value& items, engine::Vec2 first, bool invisible = false);
+  void sort_tracks_on_pages(const engine::Value& items, engine::Vec2 first, bool invisible = false);
+  void sort_all_teams_marbles(engine::Vec2 first);
+  void order_all_locked_marbles();
+  void update_track_btns_pos(const engine::Value& btns, engine::Vec2 offset = {});
+  void update_pagination_text(engine::Node* label, int64_t page, int64_t pages);
+  engine::Value add_marbles_list() const;  // the add-marbles screen's chosen list
+  engine::Value add_tracks_list() const;
+  void hide_all_category_items();    // the add-marbles screen's hide-all
+  void hide_all_add_tracks_items();  // the add-tracks screen's hide-all
+  void hide_all_tracks();            // the tracks page's hide-all
+  void hide_sel_marble_name();
+  int64_t subcategory_index(PagedScreen s, int64_t index) const;
+  void add_screen_subcategory_selected(PagedScreen s, int64_t index);
+  void _on_UnlockedMarbles_OB_Subcategories_item_selected(int64_t index);
+  void _on_UnlockedTracks_OB_Subcategories_item_selected(int64_t index);
+  void fill_add_screen_subcategories();
+  // The holder 634 with the screen on its current subcategory, the done and shop buttons.
+  void show_add_screen(PagedScreen s);
+  void show_add_marbles_screen();
+  void show_add_tracks_screen();
+  // What the pages lack of their nodes ("Tracks/PageButtons/L_Page"); empty when all are there.
+  std::vector<std::string> check_item_pages() const;
+
   // ---- race start (race/start.cpp) --------------------------------------------------------
   void start_btn_clicked();
   void resume_start_btn();
@@ -436,6 +479,22 @@ class Functions : public ControllerSurface {
   bool is_3rd_place_match() const;
   // A copy of the current match's list for the roster (the match itself stays in order).
   engine::Value current_match_copy();
+
+  // ---- settings file (menus/settings_file.cpp) --------------------------------------------
+  // Writers of settings.cfg: each loads the file, sets its own keys and saves it whole.
+  void save_shop_settings();
+  void save_tracks_settings(bool remove_del_tracks = false);
+  // Operations of other areas that the restore runs (filled by their areas).
+  void unlock_shop_items(const engine::Value& items);                             // the shop
+  void update_bg_color(engine::Node* item);                                       // the shop
+  void shop_item_selected(engine::Node* item);                                    // the shop
+  void hide_shop_menu();                                                          // navigation
+  void hide_add_marbles_menu();                                                   // navigation
+  void toggle_race_btns_visibility();                                             // navigation
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
+  void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
+                              const engine::Value& hidden, const engine::Value& custom);  // tracks
+  void create_custom_marbles();  // the marbles page
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

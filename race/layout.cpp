@@ -82,6 +82,8 @@ void Functions::prepare_for_tp(engine::Node* obj, engine::Vec2 new_pos) {
 void Functions::update_gui_pos() {
   MapEditor* r = game_root();
   if (!r) return;
+  // The item pages stand under their holders before the layout moves the holders.
+  set_up_item_pages();
   const engine::Vec2 view = r->viewport_size();
   const AppFrame* frame = AppFrame::of(tree());
   if (view == kDesign || !frame || !frame->screen_stretch) return;

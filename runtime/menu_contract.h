@@ -55,6 +55,7 @@ inline constexpr const char* kDefaultOutline = "1039";
 inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
 inline constexpr const char* kDefaultObstacleColor = "1058";
+inline constexpr const char* kBackButton = "1890";  // the one back button of the menus
 
 struct ContractObject {
   const char* id;
@@ -108,6 +109,7 @@ inline constexpr ContractObject kHudObjects[] = {
     {kPriceButton, false, nullptr},
     {kDefaultBgColor, false, nullptr},
     {kDefaultObstacleColor, false, nullptr},
+    {kBackButton, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
@@ -230,10 +232,8 @@ inline constexpr const char* kRunFunctions[] = {
     "back_button_clicked",
     "return_to_menu",
     "restart_race",
-    // marbles menu
-    "add_more_marbles",
+    // marbles menu (adding and removing are the marbles page's own buttons)
     "end_add_sel_marbles",
-    "remove_marble",
     "finish_marbles_selection",
     "select_marble",
     // tracks menu ("end_add_sel_tracks" is written into the shared done button's record by
@@ -334,10 +334,59 @@ inline constexpr SettingRow kSettingRows[] = {
 inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
                                                      "Confirmation/TB_FinModeSett"};
 
+// ---- paged item screens and the navigation's nodes ----------------------------------------
+// Each paged screen is a node under its holder (the marbles menu's and the tracks menu's
+// riders, the shop 1036, the add screens' holder 634) with its page buttons; the add screens
+// also have a subcategory list. Pages the map lacks come from `interface/panels/<name>.scn`.
+
+inline constexpr const char* kMarblesPage = "Marbles";             // rider of 396
+inline constexpr const char* kTracksPage = "Tracks";               // rider of 0
+inline constexpr const char* kShopPage = "Shop";                   // under 1036
+inline constexpr const char* kAddMarblesPage = "UnlockedMarbles";  // under 634
+inline constexpr const char* kAddTracksPage = "UnlockedTracks";    // under 634
+inline constexpr const char* kPageButtons = "PageButtons";
+inline constexpr const char* kPageLeft = "TB_LeftPageShop";
+inline constexpr const char* kPageRight = "TB_RightPageShop";
+inline constexpr const char* kPageLabel = "L_Page";
+inline constexpr const char* kSubcategories = "OB_Subcategories";
+inline constexpr const char* kCategories = "OB_Categories";
+inline constexpr const char* kPageNodes[] = {kPageButtons, "PageButtons/TB_LeftPageShop",
+                                             "PageButtons/TB_RightPageShop", "PageButtons/L_Page"};
+// Nodes of `HUD2` the navigation reaches.
+inline constexpr const char* kZoomSlider = "ZoomSlider";
+inline constexpr const char* kSelMarbleName = "L_SelMarbleName";
+inline constexpr const char* kSelItem = "S_SelItem";
+inline constexpr const char* kSelItem2 = "S_SelItem2";
+inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelItem, kSelItem2};
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";
 inline constexpr int kBuiltinTrackCount = 21;  // tracks/0 .. tracks/20
+
+// ---- marble catalogue -------------------------------------------------------------------------
+// Which marble button each marble-name key names: section `Buttons`, `KEY23 = "28"`, written by
+// the content builder from its catalogue (the keys' English texts go into en.cfg).
+inline constexpr const char* kMarbleKeysFile = "interface/marble_keys.cfg";
+inline constexpr const char* kMarbleKeysSection = "Buttons";
+// The shop subcategories of marble buttons (their price tags' `subcategory`).
+inline constexpr const char* kMarbleSubcategories[] = {"Colors", "Countries", "Emojis", "Custom"};
+
+// ---- the marbles page -------------------------------------------------------------------------
+// `Marbles` on the marbles menu's rider: its own nodes come from `interface/panels/Marbles.scn`
+// (the paged grid adds its page buttons).
+inline constexpr const char* kTeamsDropdown = "OB_Teams";  // entry metadata: a team id
+inline constexpr const char* kTeamName = "LE_TeamName";
+inline constexpr const char* kMarblesButtons = "Buttons";
+inline constexpr const char* kAddMarblesButton = "Buttons/TB_AddMarbles";
+inline constexpr const char* kRemoveMarbleButton = "Buttons/TB_RemoveMarble";
+inline constexpr const char* kRepeatMarbleButton = "Buttons/TB_RepeatMarble";
+inline constexpr const char* kMarblesPageNodes[] = {kTeamsDropdown,      kTeamName,
+                                                    kMarblesButtons,     kAddMarblesButton,
+                                                    kRemoveMarbleButton, kRepeatMarbleButton};
+inline constexpr int kTeamNameMaxChars = 20;
+// The templates of an own marble's button and of a track button.
+inline constexpr const char* kMarbleButtonTemplate = "assets/marble_btn";
+inline constexpr const char* kTrackButtonTemplate = "assets/track_btn";
 
 }  // namespace game::menu
 

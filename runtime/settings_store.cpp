@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,17 @@ bool rename_no_replace(const std::string& from, const std::string& to, int& err)
   return false;
 }
 
+struct NoteBook {
+  bool open = false;
+  int own = 0;  // depth of OwnWrites scopes
+  std::string path;
+  SettingsStore::Notes notes;
+};
+NoteBook& notebook() {
+  static NoteBook b;
+  return b;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path)
@@ -36,6 +48,7 @@ SettingsStore::SettingsStore(std::string path)
 
 bool SettingsStore::load() {
   file_.clear();
+  written_.clear();
   if (path_.empty() || !engine::path_exists(path_)) {
     state_ = State::Empty;
     return true;
@@ -63,6 +76,8 @@ bool SettingsStore::has(const std::string& key) const {
   return file_.has_section_key(kSection, key);
 }
 
+std::vector<std::string> SettingsStore::keys() const { return file_.section_keys(kSection); }
+
 int64_t SettingsStore::get_int(const std::string& key, int64_t fallback) const {
   engine::Value v = get(key);
   return v.type() == engine::Type::Int ? v.as_int() : fallback;
@@ -84,7 +99,9 @@ std::string SettingsStore::get_string(const std::string& key, const std::string&
 }
 
 bool SettingsStore::set(const std::string& key, const engine::Value& value) {
-  return file_.set_value(kSection, key, value);
+  if (!file_.set_value(kSection, key, value)) return false;
+  written_.emplace_back(key, value);
+  return true;
 }
 
 void SettingsStore::clear() { file_.erase_section(kSection); }
@@ -109,8 +126,37 @@ bool SettingsStore::save() const {
     engine::log_line("settings: no user folder, nothing is saved");
     return false;
   }
-  return file_.save(path_);
+  if (!file_.save(path_)) return false;
+  NoteBook& b = notebook();
+  if (b.open && b.own == 0 && b.path == path_)
+    for (const auto& [key, value] : written_) {
+      auto at = std::find_if(b.notes.begin(), b.notes.end(),
+                             [&k = key](const auto& n) { return n.first == k; });
+      if (at == b.notes.end())
+        b.notes.emplace_back(key, value);
+      else
+        at->second = value;
+    }
+  return true;
 }
+
+void SettingsStore::open_notes(const std::string& path) {
+  NoteBook& b = notebook();
+  b.open = true;
+  b.path = path;
+  b.notes.clear();
+}
+
+SettingsStore::Notes SettingsStore::take_notes() {
+  NoteBook& b = notebook();
+  b.open = false;
+  Notes out = std::move(b.notes);
+  b.notes.clear();
+  return out;
+}
+
+SettingsStore::OwnWrites::OwnWrites() { ++notebook().own; }
+SettingsStore::OwnWrites::~OwnWrites() { --notebook().own; }
 
 std::string SettingsStore::set_aside(const std::string& path) {
   if (path.empty() || !engine::path_exists(path)) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/value.h"
 #include "engine/io/config_file.h"
@@ -37,6 +38,10 @@ class SettingsStore {
   // Values as stored, with their types (a whole number stays whole, a real stays real).
   engine::Value get(const std::string& key, const engine::Value& fallback = {}) const;
   bool has(const std::string& key) const;
+  // The keys of the section in file order.
+  std::vector<std::string> keys() const;
+  // Why the last load failed (its line, 0 when none applies); empty after a success.
+  const engine::ConfigError& error() const { return file_.error(); }
   // Typed reads: the fallback when the key is missing or holds another type (an int is a
   // fine real; a whole real is not taken for an int).
   int64_t get_int(const std::string& key, int64_t fallback) const;
@@ -62,10 +67,27 @@ class SettingsStore {
   static bool write_keys(std::initializer_list<std::pair<const char*, engine::Value>> keys,
                          std::string path = {});
 
+  // ---- the start-up restore's notes --------------------------------------------------------
+  // The restore may erase the whole section at its end (an outdated file). Keys that other
+  // writers save while it runs (a daily reward paid during its wait) must survive that, so
+  // the store notes every key a save wrote to `path` between open_notes and take_notes,
+  // except the saves made inside an OwnWrites scope (the restore's own steps).
+  using Notes = std::vector<std::pair<std::string, engine::Value>>;
+  static void open_notes(const std::string& path);
+  // The noted keys in the order first written (a later write of a key wins); closes the notes.
+  static Notes take_notes();
+  struct OwnWrites {
+    OwnWrites();
+    ~OwnWrites();
+    OwnWrites(const OwnWrites&) = delete;
+    OwnWrites& operator=(const OwnWrites&) = delete;
+  };
+
  private:
   std::string path_;
   State state_ = State::Empty;
   engine::ConfigFile file_;
+  Notes written_;  // keys set since the load, for the notes
 };
 
 }  // namespace game

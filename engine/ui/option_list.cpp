@@ -61,6 +61,7 @@ void OptionList::bind(ClassInfo& c) {
   // The text a scene or handler sets is shown over the selected entry's.
   c.prop("text", &OptionList::shown_text, &OptionList::set_shown_text);
   c.add_signal("item_selected");
+  c.add_signal("popup_toggled");
 }
 
 OptionList::OptionList() {
@@ -159,14 +160,17 @@ bool OptionList::has_point(Vec2 p) const {
 }
 
 void OptionList::open_popup() {
+  if (popup_open_) return;
   popup_open_ = true;
   set_z_index(z_index() + 1000);  // over the controls that follow it
+  emit("popup_toggled", {true});
 }
 
 void OptionList::close_popup() {
   if (!popup_open_) return;
   popup_open_ = false;
   set_z_index(z_index() - 1000);
+  emit("popup_toggled", {false});
 }
 
 void OptionList::pick(int i) {

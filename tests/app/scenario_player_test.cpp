@@ -45,6 +45,7 @@ TEST(ScenarioParser, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"@x tap 378\n", 1, "needs a frame number"},
       {"key space\n", 1, "is no key"},
       {"speed 0\n", 1, "above 0"},
+      {"reload now\n", 1, "usage: reload"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -69,7 +70,7 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
                    "expect pixel:240,930 == #2ECC71 \xC2\xB1"
                    "12\n"
                    "expect len:rem_marbles_ids >= 2\n"
-                   "set slot:10 1 2\nset rounds 12\n",
+                   "set slot:10 1 2\nset rounds 12\nreload\n",
                    s, err))
       << err.line << ": " << err.reason;
   EXPECT_EQ(s.run, RunMode::Both);
@@ -77,7 +78,7 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   ASSERT_TRUE(s.seed.has_value());
   EXPECT_EQ(*s.seed, 7u);
   EXPECT_TRUE(s.probes_pixels);
-  ASSERT_EQ(s.commands.size(), 11u);
+  ASSERT_EQ(s.commands.size(), 12u);
   const Command& wait = s.commands[1];
   EXPECT_EQ(wait.kind, Command::Kind::WaitUntil);
   EXPECT_EQ(wait.frames, 90);
@@ -99,6 +100,7 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(s.commands[9].value,
             engine::Value(engine::Array{engine::Value("1"), engine::Value("2")}));
   EXPECT_EQ(s.commands[10].value, engine::Value(int64_t{12}));
+  EXPECT_EQ(s.commands[11].kind, Command::Kind::Reload);
 }
 
 TEST(ScenarioParser, TheRaceControllersWizardScenarioReads) {

@@ -199,7 +199,7 @@ TEST_F(Wizard, ContinuingLeadsToTheTrackList) {
   EXPECT_TRUE(tracks->is_running());
   auto* modes = dynamic_cast<game::PathObject*>(root->hud->find_child(m::kModeMenu));
   EXPECT_FALSE(modes->is_running());
-  EXPECT_FALSE(engine::path_exists(user_file("settings.cfg")));  // num_teams is not saved
+  EXPECT_FALSE(read_settings().has_section_key("Settings", "num_teams"));  // not saved
 }
 
 }  // namespace

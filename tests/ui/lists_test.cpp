@@ -18,7 +18,7 @@ TEST(OptionList, SelectFromCodeIsSilentAndAPickSignals) {
   Ui ui;
   auto* o = ui.add(new OptionList(), {0, 0}, {200, 50});
   Recorder rec;
-  rec.watch(o, {"item_selected"});
+  rec.watch(o, {"item_selected", "popup_toggled"});
   o->add_item("English");
   o->add_item("Deutsch", 7);
   o->add_item("Português");
@@ -33,13 +33,16 @@ TEST(OptionList, SelectFromCodeIsSilentAndAPickSignals) {
   Rect2 pr = o->popup_rect();
   ui.click(pr.position + Vec2{10, pr.size.y * 5 / 6});  // the third row
   EXPECT_FALSE(o->popup_open());
-  EXPECT_EQ(rec.events, std::vector<std::string>{"item_selected(2)"});
+  // The list closes before the pick is told.
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"popup_toggled(true)", "popup_toggled(false)",
+                                                  "item_selected(2)"}));
   EXPECT_EQ(o->selected(), 2);
   // A press outside an open list only closes it.
+  rec.events.clear();
   ui.click({100, 25});
   ui.click({1000, 1000});
   EXPECT_FALSE(o->popup_open());
-  EXPECT_EQ(rec.events.size(), 1u);
+  EXPECT_EQ(rec.events, (std::vector<std::string>{"popup_toggled(true)", "popup_toggled(false)"}));
 }
 
 TEST(OptionList, MetadataShownTextAndClear) {

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   game::content::Output out(argv[1]);
+  game::content::write_marble_names(out);
   game::content::write_textures(out);
   game::content::write_sounds(out);
   game::content::write_music(out);
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   game::content::write_templates(out);
   game::content::write_menu_map(out);
   game::content::write_panels(out);
+  game::content::write_item_pages(out);
+  game::content::write_marbles_page(out);
   game::content::write_tracks(out);
   if (!out.ok()) {
     engine::log_line("content: the data folder " + out.root() + " is incomplete");

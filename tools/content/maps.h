@@ -8,5 +8,8 @@ bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
 bool write_panels(Output& out);
+bool write_item_pages(Output& out);  // after the panels: the same folder
+// The marbles page's nodes and the roster's button templates (after the templates).
+bool write_marbles_page(Output& out);
 
 }  // namespace game::content

@@ -13,6 +13,7 @@
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/maps.h"
+#include "tools/content/marble_buttons.h"
 #include "tools/content/paint.h"
 
 namespace game::content {
@@ -84,22 +85,6 @@ class Panel {
   Vec2 from_;
 };
 
-// A marble button's tap: the marble of `linked_id` becomes the player's marble (category 2 to
-// 3), then the controller picks the button by the menu state.
-void marble_button_click(PlacedObject* b, const std::string& linked_id) {
-  Value objs = b->record.objs(), atbs = b->record.atbs(), vals = b->record.values();
-  set_event(objs, atbs, vals, 2, Array{Value("Self"), Value("Map")},
-            Array{Value(Array{}),
-                  Value::array({"edit_categories", "edit_sel_cat", "edit_sel_cat2", "edit_cat_objs",
-                                "edit_cat_action", "edit_cat_clear", "run_func", "run_sel_func"})},
-            Array{Value(Array{}), Value::array({true, m::kCatAllMarbles, m::kCatPlayer, linked_id,
-                                                "add", true, true, "select_marble"})});
-  b->record.set_objs(objs);
-  b->record.set_atbs(atbs);
-  b->record.set_values(vals);
-  b->record.set_rates(Value::array({0, 0, 100}));
-}
-
 PlacedObject* button(const std::string& id, const std::string& text, const std::string& colour,
                      const std::string& func, double w = 640, double h = 150, int size = 64) {
   PlacedObject* b = body(id, {}, Shape::rect(w, h), {kButton, colour});
@@ -144,6 +129,13 @@ PlacedObject* hidden(PlacedObject* o) {
   return o;
 }
 
+// Hidden as an object, not only its look: a hidden object takes no tap, so what the menus
+// show only at their moment cannot be tapped before it.
+PlacedObject* unseen(PlacedObject* o) {
+  o->set_visible(false);
+  return o;
+}
+
 // A plain HUD object at a fixed place.
 PlacedObject* fixed(MapScene& s, PlacedObject* o, Vec2 pos) {
   hud(still(o));
@@ -181,7 +173,7 @@ void home_menu(MapScene& s, IdGen& id) {
         {260, 280});
 }
 
-void mode_menu(MapScene& s, IdGen& id) {
+void mode_menu(MapScene& s, IdGen& /*id*/) {
   // The panel's own label is its title, which the language switch sets.
   PlacedObject* back = panel_back(m::kModeMenu, 920, 1300);
   label(back, "GAME MODE", 96, ui::kInk, {0, -540});
@@ -203,20 +195,14 @@ void mode_menu(MapScene& s, IdGen& id) {
     p.add(button(md.id, md.text, md.colour, md.func, 720, 150), {0, y});
     y += 175;
   }
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
-        {-340, 540});
 }
 
 void marbles_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kMarblesMenu, 1000, 1500);
   label(back, "MARBLES", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 120),
-        {-390, 620});
-  p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_marbles", 120),
-        {-230, 620});
-  p.add(round_button(id(), "interface/icons/trash.png", ui::kRed, "remove_marble", 120),
-        {-80, 620});
+  // Add, remove and repeat are the marbles page's own buttons.
+  (void)id;
   p.add(
       button(m::kMarblesContinue, "CONTINUE", ui::kPlay, "finish_marbles_selection", 360, 130, 56),
       {270, 620});
@@ -226,8 +212,6 @@ void tracks_menu(MapScene& s, IdGen& id) {
   PlacedObject* back = panel_back(m::kTracksMenu, 1000, 1500);
   label(back, "TRACKS", 96, ui::kInk, {0, -640});
   Panel p(s, back, {540, kBelow}, {540, 1000});
-  p.add(round_button(id(), "interface/icons/back.png", ui::kGrey, "back_button_clicked", 110),
-        {-400, 620});
   p.add(round_button(id(), "interface/icons/plus.png", ui::kPlay, "add_more_tracks", 110),
         {-260, 620});
   p.add(round_button(m::kRemoveTracks, "interface/icons/trash.png", ui::kRed, "remove_tracks", 110),
@@ -355,36 +339,36 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   label(coins, "100", 60, "#ffffff", {30, 0});
   fixed(s, coins, {880, 80});
   PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
-  fixed(s, hidden(add), {540, 1000});
-  fixed(s, hidden(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
+  fixed(s, unseen(add), {540, 1000});
+  fixed(s, unseen(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
         {800, 1650});
   fixed(s,
-        hidden(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange,
+        unseen(round_button(m::kShopShortcut, "interface/icons/cart.png", ui::kOrange,
                             "shop_sc_btn_clicked", 120)),
         {200, 1650});
   PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
   label(shop, "SHOP", 96, ui::kInk, {0, -640});
-  fixed(s, hidden(shop), {540, 1000});
-  fixed(s, hidden(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
+  fixed(s, unseen(shop), {540, 1000});
+  fixed(s, unseen(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
         {540, 1650});
   // The default outline, background and obstacle colour items of the shop.
   PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
   on_click(outline, "shop_item_selected");
-  fixed(s, hidden(outline), {150, 600});
+  fixed(s, unseen(outline), {150, 600});
   PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, kSky});
   on_click(bgc, "shop_item_selected");
-  fixed(s, hidden(bgc), {320, 600});
+  fixed(s, unseen(bgc), {320, 600});
   PlacedObject* obc =
       body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
   on_click(obc, "shop_item_selected");
-  fixed(s, hidden(obc), {490, 600});
-  // Special marbles of the shop: three rainbow marbles and the chrome marble.
-  for (const char* rid : {m::kRainbow1, m::kRainbow2, m::kRainbow3, m::kChromeMarble}) {
-    PlacedObject* r = body(rid, {}, Shape::circle(60), {"textures/marbles/color_8.png", "#ffffff"});
-    on_click(r, "shop_item_selected");
-    fixed(s, hidden(r), {150, 800});
-  }
+  fixed(s, unseen(obc), {490, 600});
   (void)id;
+  // The one back button, drawn above every panel and screen; the controller shows it while
+  // the menus are in front past the home menu.
+  fixed(s,
+        unseen(round_button(m::kBackButton, "interface/icons/back.png", ui::kGrey,
+                            "back_button_clicked", 120)),
+        {100, 90});
 }
 
 // ---- race area ---------------------------------------------------------------------------
@@ -425,7 +409,7 @@ std::vector<Vec2> drum_outline() {
   return pts;
 }
 
-void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
+void race_area(MapScene& s, IdGen& id, MarbleObjects& marbles) {
   PlacedObject* mixer = body(m::kMixer, kMixerAt, Shape::poly(drum_outline()), {"", ui::kInk});
   auto* rot = new TweenRot();
   rot->set_name("TweenRot");
@@ -467,21 +451,7 @@ void race_area(MapScene& s, IdGen& id, std::vector<PlacedBase*>& templates) {
   s.add(cp);
 
   // Marble templates (category slot 1), kept for spawning at the mixer.
-  for (const MarbleDef& md : marbles()) {
-    PlacedObject* mb = body(std::to_string(md.template_id), kSpawnAt, Shape::circle(kMarbleRadius),
-                            {md.texture, "#ffffff"});
-    mb->obj_name = md.name;
-    mb->body_mode = 2;
-    marble_material(mb);
-    mb->trail = true;
-    auto* tr = new Trail();
-    tr->set_name("Trail");
-    tr->colors = Value::array({md.colour.substr(1), md.colour.substr(1)});
-    mb->add_child(tr);
-    mb->categories = Value::array({m::kCatAllMarbles});
-    s.keep_for_spawning(mb);
-    templates.push_back(mb);
-  }
+  add_marble_templates(s, marbles, kSpawnAt);
   // The boss marble.
   PlacedObject* boss = body(m::kBossMarble, kSpawnAt, Shape::circle(kMarbleRadius * 1.5),
                             {"textures/marbles/boss.png", "#ffffff"});
@@ -500,8 +470,8 @@ Value item(engine::Node* n) { return Value::array({Value(static_cast<engine::Obj
 bool write_menu_map(Output& out) {
   MapScene s;
   IdGen id{3000};
-  std::vector<PlacedBase*> templates;
-  race_area(s, id, templates);
+  MarbleObjects marbles;
+  race_area(s, id, marbles);
   home_menu(s, id);
   mode_menu(s, id);
   marbles_menu(s, id);
@@ -510,17 +480,7 @@ bool write_menu_map(Output& out) {
   shop_and_add_screens(s, id);
 
   // Marble buttons, one per template, waiting off screen until a page places them.
-  std::vector<PlacedObject*> buttons;
-  for (const MarbleDef& md : marbles()) {
-    PlacedObject* b = body(std::to_string(md.button_id), {-300, -300}, Shape::circle(55),
-                           {md.texture, "#ffffff"});
-    b->obj_name = md.name + " btn";  // how the menus tell a marble button
-    hud(still(b));
-    b->set_visible(false);
-    marble_button_click(b, std::to_string(md.template_id));
-    s.add(b);
-    buttons.push_back(b);
-  }
+  add_marble_buttons(s, marbles);
 
   // The finish line and the elimination line, spawned at the end of the course.
   PlacedObject* fin =
@@ -577,49 +537,14 @@ bool write_menu_map(Output& out) {
               : slot == m::kSlotRacing ? m::kCatRacing
               : slot == 8              ? 8
                                        : slot + 1;
-    Array items;
-    auto add_buttons = [&](MarbleKind kind, bool owned) {
-      for (size_t i = 0; i < buttons.size(); ++i)
-        if (marbles()[i].kind == kind && (marbles()[i].price == 0) == owned)
-          items.push_back(item(buttons[i]));
-    };
+    Array items = marble_slot_items(slot, marbles);
     switch (slot) {
-      case m::kSlotMarbles:
-        for (PlacedBase* t : templates) items.push_back(item(t));
-        break;
-      case m::kSlotPlayer:
-        items.push_back(item(templates.front()));
-        break;
       case m::kSlotFinishLine:
         items.push_back(Value::array({Value(static_cast<engine::Object*>(fin)),
                                       Value(static_cast<engine::Object*>(fin_count))}));
         break;
       case m::kSlotElimLine:
         items.push_back(item(elim));
-        break;
-      case m::kSlotMarbleList:
-        add_buttons(MarbleKind::Color, true);
-        break;
-      case m::kSlotRoster:
-        // One roster entry, the marble itself, for every button of the marble list.
-        for (size_t i = 0; i < buttons.size(); ++i)
-          if (marbles()[i].kind == MarbleKind::Color && marbles()[i].price == 0)
-            items.push_back(item(templates[i]));
-        break;
-      case m::kSlotHiddenCountries:
-        add_buttons(MarbleKind::Country, true);
-        break;
-      case m::kSlotHiddenEmojis:
-        add_buttons(MarbleKind::Emoji, true);
-        break;
-      case m::kSlotColorsForSale:
-        add_buttons(MarbleKind::Color, false);
-        break;
-      case m::kSlotCountriesForSale:
-        add_buttons(MarbleKind::Country, false);
-        break;
-      case m::kSlotEmojisForSale:
-        add_buttons(MarbleKind::Emoji, false);
         break;
       case m::kSlotOutlinesOwned:
         items.push_back(item(s.root().objects->find_child(m::kDefaultOutline)));

@@ -30,9 +30,16 @@ class Output {
   int files_ = 0;
 };
 
+struct MarbleDef;
+// A marble's trail and results colour, "#rrggbb": its own for a colour, else the colour its
+// flag or face reads as.
+std::string marble_colour(const MarbleDef& m);
+
 // The generators, each writing its part of the data folder.
 bool write_textures(Output& out);
 bool write_sounds(Output& out);
 bool write_music(Output& out);
+// The marbles' names into the English translations (the catalogue is their one source).
+bool write_marble_names(Output& out);
 
 }  // namespace game::content

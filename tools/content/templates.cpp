@@ -1,5 +1,5 @@
 // Templates of the data folder: the saved scenes the game and the editors instance (counter,
-// timer, test marble, price tag, track button, repeat label, palette objects) and the empty
+// timer, test marble, price tag, repeat label, palette objects) and the empty
 // marble the marble editor starts from.
 #include <string>
 #include <utility>
@@ -74,14 +74,6 @@ bool write_templates(Output& out) {
     price->set_position({0, 70});
     tag->add_child(price);
     save(out, "assets/locked_item", tag);
-  }
-  // A track button of the track pages; its picture is the track's icon.
-  {
-    PlacedObject* b =
-        body("track_btn", {}, Shape::rect(150, 255), {"interface/buttons/square.png", "#ffffff"});
-    on_click(b, "select_track");
-    hud(b);
-    save(out, "assets/track_btn", b);
   }
   // The repetition count above a marble or track button.
   {

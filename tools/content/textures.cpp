@@ -3,6 +3,7 @@
 // for whatever the map tints, strong colours where a picture is the content.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/core/log.h"
@@ -39,8 +40,10 @@ void gloss(Painter& p, Vec2 c, double r) {
   p.fill(ring(c, r - 1.5, 3), alpha(kBlack, 0.18));
 }
 
-// Marble faces are 250 px: the race scales a face of that height to its marble's size.
-constexpr int kMarbleSide = 250;
+// Marble faces are 128 px: a race marble is 131 px across and a button 110, and 419 faces
+// stay in memory while the game runs. The boss, drawn larger, keeps 250.
+constexpr int kMarbleSide = 128;
+constexpr int kBossSide = 250;
 
 engine::Image colour_marble(Color base) {
   Painter p = Painter::scaled(128, kMarbleSide);
@@ -51,46 +54,17 @@ engine::Image colour_marble(Color base) {
   return p.image();
 }
 
-void paint_flag(Painter& p, const FlagDef& f) {
-  double w = p.width(), h = p.height();
-  Sdf all = rounded_rect({0, 0}, {w, h}, 0);
-  auto stripe = [&](int i, int n, bool vertical) {
-    double a = (vertical ? w : h) * i / n, b = (vertical ? w : h) * (i + 1) / n;
-    return vertical ? rounded_rect({a, 0}, {b, h}, 0) : rounded_rect({0, a}, {w, b}, 0);
-  };
-  switch (f.kind) {
-    case FlagDef::Vertical:
-    case FlagDef::Horizontal: {
-      int n = static_cast<int>(f.colours.size());
-      for (int i = 0; i < n; ++i)
-        p.fill(stripe(i, n, f.kind == FlagDef::Vertical), hex(f.colours[i].c_str()));
-      break;
-    }
-    case FlagDef::Disc:
-      p.fill(all, hex(f.colours[0].c_str()));
-      p.fill(circle({w * 0.5, h * 0.5}, h * 0.28), hex(f.colours[1].c_str()));
-      break;
-    case FlagDef::Cross: {
-      p.fill(all, hex(f.colours[0].c_str()));
-      Color x = hex(f.colours[1].c_str());
-      double t = h * 0.18, cx = w * 0.40;
-      p.fill(rounded_rect({cx - t / 2, 0}, {cx + t / 2, h}, 0), x);
-      p.fill(rounded_rect({0, h / 2 - t / 2}, {w, h / 2 + t / 2}, 0), x);
-      break;
-    }
-  }
-}
-
-engine::Image flag_marble(const FlagDef& f) {
+// A polished ball that mirrors a bright sky over a dark ground: the chrome marble, whose
+// brightness the race swings.
+engine::Image chrome_marble() {
   Painter p = Painter::scaled(128, kMarbleSide);
   Vec2 c = p.centre();
   double r = 62;
-  paint_flag(p, f);
-  p.clip(circle(c, r));
-  // The same soft light as the colour marbles, laid over the flag.
   p.fill(circle(c, r), [=](Vec2 q) {
-    double dark = clamp01((q.y - c.y) / r);
-    return alpha(kBlack, 0.16 * dark * dark);
+    double t = (q.y - c.y) / r;  // -1 top, 1 bottom
+    Color sky = hex("#f4f7fb").lerp(hex("#9aa6b8"), clamp01(t + 1));
+    Color ground = hex("#3a4150").lerp(hex("#c9d1dc"), clamp01(t));
+    return t < 0.05 ? sky : ground;
   });
   gloss(p, c, r);
   return p.image();
@@ -126,25 +100,50 @@ engine::Image glyph_image(const std::string& text) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
       }
   if (x1 < x0) return {};
+  // A sequence the font has no picture for comes out as several glyphs side by side.
+  if (img.width() > img.height() * 3 / 2) return {};
   return img.cropped(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
-// A marble face from an emoji: scaled until its shorter side covers the marble `zoom` times,
-// centred, cut round; `shade` gives it the marbles' soft light (a face has its own), and
-// every one gets the marbles' rim.
-engine::Image glyph_marble(const std::string& text, double zoom, bool shade) {
+Color telling_colour(const engine::Image& img);
+
+// A marble face from an emoji. A flag fills the marble: scaled until its shorter side covers
+// it `zoom` times, centred, cut round, with the marbles' soft light. A face fits whole (its
+// longer side `zoom` times the marble) on a pale ball of its own colour, so a penguin keeps
+// its head. Every one gets the marbles' rim.
+engine::Image glyph_marble(const std::string& text, double zoom, bool flag) {
   engine::Image g = glyph_image(text);
   if (g.empty()) return {};
-  double k = kMarbleSide * zoom / std::min(g.width(), g.height());
+  int side = std::min(g.width(), g.height());
+  if (!flag) side = std::max(g.width(), g.height());
+  double k = kMarbleSide * zoom / side;
   engine::Image big = g.resized(std::max(1, int(std::lround(g.width() * k))),
                                 std::max(1, int(std::lround(g.height() * k))));
-  engine::Image face = big.cropped((big.width() - kMarbleSide) / 2,
-                                   (big.height() - kMarbleSide) / 2, kMarbleSide, kMarbleSide);
-  Painter p = Painter::over(std::move(face), 128);
+  Painter p(kMarbleSide, kMarbleSide);
+  if (!flag) {
+    Color pale = telling_colour(g).lerp(kWhite, 0.55);
+    p = Painter::scaled(128, kMarbleSide);
+    p.fill(circle(p.centre(), 62), ball_shade(pale, p.centre(), 62));
+  }
+  engine::Image face = p.image();
+  // The glyph laid over the ball ("over" compositing), centred.
+  const int ox = (big.width() - kMarbleSide) / 2, oy = (big.height() - kMarbleSide) / 2;
+  for (int y = 0; y < kMarbleSide; ++y)
+    for (int x = 0; x < kMarbleSide; ++x) {
+      int sx = x + ox, sy = y + oy;
+      if (sx < 0 || sy < 0 || sx >= big.width() || sy >= big.height()) continue;
+      const uint8_t* s = &big.pixels()[(size_t(sy) * big.width() + sx) * 4];
+      uint8_t* d = face.data() + (size_t(y) * kMarbleSide + x) * 4;
+      double a = s[3] / 255.0, da = d[3] / 255.0, oa = a + da * (1 - a);
+      for (int c = 0; c < 3; ++c)
+        d[c] = oa > 0 ? uint8_t(std::lround((s[c] * a + d[c] * da * (1 - a)) / oa)) : 0;
+      d[3] = uint8_t(std::lround(oa * 255));
+    }
+  p = Painter::over(std::move(face), 128);
   Vec2 c = p.centre();
   double r = 62;
   p.clip(circle(c, r));
-  if (shade) {
+  if (flag) {
     p.fill(circle(c, r), [=](Vec2 q) {
       double dark = clamp01((q.y - c.y) / r);
       return alpha(kBlack, 0.16 * dark * dark);
@@ -156,9 +155,44 @@ engine::Image glyph_marble(const std::string& text, double zoom, bool shade) {
   return p.image();
 }
 
-std::string regional_pair(const char* code) {
-  std::string out;
-  for (const char* ch = code; *ch; ++ch) out += engine::utf8_encode(0x1F1E6 + uint32_t(*ch - 'A'));
+// The colour a picture reads as: the strongest hue among its bright, saturated pixels (the
+// red of a red flag, the yellow of a face), else the average of all it shows.
+Color telling_colour(const engine::Image& img) {
+  constexpr int kBins = 12;
+  double weight[kBins] = {}, sum[kBins][3] = {}, count[kBins] = {}, all[3] = {}, all_n = 0;
+  const uint8_t* px = img.pixels().data();
+  for (size_t i = 0, n = size_t(img.width()) * img.height(); i < n; ++i, px += 4) {
+    if (px[3] < 128) continue;
+    double rgb[3] = {px[0] / 255.0, px[1] / 255.0, px[2] / 255.0};
+    for (int c = 0; c < 3; ++c) all[c] += rgb[c];
+    all_n += 1;
+    double hi = std::max({rgb[0], rgb[1], rgb[2]}), lo = std::min({rgb[0], rgb[1], rgb[2]});
+    double sat = hi > 0 ? (hi - lo) / hi : 0;
+    if (sat < 0.35 || hi < 0.25) continue;
+    double d = hi - lo;
+    double h = hi == rgb[0]   ? (rgb[1] - rgb[2]) / d
+               : hi == rgb[1] ? 2 + (rgb[2] - rgb[0]) / d
+                              : 4 + (rgb[0] - rgb[1]) / d;
+    int bin = static_cast<int>(std::floor((h < 0 ? h + 6 : h) / 6 * kBins)) % kBins;
+    weight[bin] += sat * hi;
+    count[bin] += 1;
+    for (int c = 0; c < 3; ++c) sum[bin][c] += rgb[c];
+  }
+  if (all_n == 0) return kWhite;
+  int best = static_cast<int>(std::max_element(weight, weight + kBins) - weight);
+  // A flag of white and black, a grey face: no hue stands out.
+  if (count[best] < all_n * 0.08) return {all[0] / all_n, all[1] / all_n, all[2] / all_n, 1};
+  return {sum[best][0] / count[best], sum[best][1] / count[best], sum[best][2] / count[best], 1};
+}
+
+std::string hex_text(Color c) {
+  static const char* digits = "0123456789abcdef";
+  std::string out = "#";
+  for (double v : {c.r, c.g, c.b}) {
+    int n = static_cast<int>(std::lround(clamp01(v) * 255));
+    out += digits[n / 16];
+    out += digits[n % 16];
+  }
   return out;
 }
 
@@ -679,36 +713,61 @@ engine::Image lines_pattern() {
 
 }  // namespace
 
+std::string marble_colour(const MarbleDef& m) {
+  if (!m.colour.empty()) return m.colour;
+  static std::map<std::string, std::string> known;
+  auto it = known.find(m.glyph);
+  if (it != known.end()) return it->second;
+  engine::Image g = glyph_image(m.glyph);
+  std::string c;
+  if (!g.empty()) {
+    c = hex_text(telling_colour(g));
+  } else {
+    // No picture to read: a colour of its own from its name, the same every build.
+    uint32_t h = 2166136261u;
+    for (char ch : m.name) h = (h ^ uint8_t(ch)) * 16777619u;
+    c = hex_text(Color{0.25 + (h & 0xff) / 400.0, 0.25 + ((h >> 8) & 0xff) / 400.0,
+                       0.25 + ((h >> 16) & 0xff) / 400.0, 1});
+  }
+  return known[m.glyph] = c;
+}
+
 bool write_textures(Output& out) {
   for (const std::string f :
        {"textures", "interface/buttons", "interface/icons", "interface/palette"})
     out.fresh_folder(f);
-  int ci = 0, fi = 0, ei = 0;
+  std::string undrawn;  // flags and faces the emoji font has no picture for
   for (const MarbleDef& m : marbles()) {
     switch (m.kind) {
       case MarbleKind::Color:
         out.png(m.texture, colour_marble(hex(m.colour.c_str())));
-        ++ci;
         break;
-      case MarbleKind::Country: {
-        // The flag emoji when the font draws it, else the flag drawn from its stripes.
-        const FlagDef& f = flags()[fi++];
-        engine::Image img = glyph_marble(regional_pair(f.code), 1.15, true);
-        out.png(m.texture, img.empty() ? flag_marble(f) : img);
+      case MarbleKind::Rainbow:
+        // White, so the tint's hue is the colour the race cycles.
+        out.png(m.texture, colour_marble(kWhite));
         break;
-      }
+      case MarbleKind::Chrome:
+        out.png(m.texture, chrome_marble());
+        break;
+      case MarbleKind::Country:
       case MarbleKind::Emoji: {
-        engine::Image img = glyph_marble(engine::utf8_encode(emoji_codepoints()[ei]), 1.02, false);
-        out.png(m.texture, img.empty() ? emoji_marble(ei) : img);
-        ++ei;
+        bool flag = m.kind == MarbleKind::Country;
+        engine::Image img = glyph_marble(m.glyph, flag ? 1.15 : 1.0, flag);
+        if (img.empty()) {
+          if (emoji_face()) undrawn += (undrawn.empty() ? "" : ", ") + m.name;
+          img = flag ? colour_marble(hex(marble_colour(m).c_str()))
+                     : emoji_marble(static_cast<int>(m.key % 12));
+        }
+        out.png(m.texture, img);
         break;
       }
     }
   }
-  (void)ci;
+  if (!undrawn.empty())
+    engine::log_line("content: the emoji font draws no " + undrawn + "; plain marbles instead");
   // The boss: a dark marble with a crown of spikes; the zombie reuses the infection overlay.
   {
-    Painter p = Painter::scaled(128, kMarbleSide);
+    Painter p = Painter::scaled(128, kBossSide);
     Vec2 c = p.centre();
     p.fill(circle(c, 62), ball_shade(hex("#3b0a45"), c, 62));
     emoji_features(p, 6);
