@@ -1,6 +1,7 @@
 // Ten built-in tracks stacked as the legs of one classic race, as the game loads them: 20
 // marbles from the mixer must pass all ten and each get its record. Seeded orders drawn from
-// the 21 tracks, and the two runs of ten in folder order either side of track 10.
+// the 21 tracks, and the two runs of ten in folder order either side of track 10. Each leg's
+// teleports send marbles within that leg.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "engine/core/random.h"
 #include "game_scene.h"
+#include "runtime/obj/teleport.h"
 
 namespace {
 
@@ -64,16 +66,37 @@ TEST_P(StackedTracks, TwentyMarblesPassTenLegs) {
   ASSERT_NE(table, nullptr);
   // Ten legs of at most a minute each, and the loading and mixing before them.
   int frames = 0;
+  bool checked_links = false;
+  // A leg is placed by its point (540, 960), as the design screen frames it.
+  auto leg_top = [&] { return f->leg_start().y - 960; };
   while (frames < 60 * 60 * 12 && !table->is_visible_in_tree()) {
     tree.step(1);
     ++frames;
+    if (checked_links || f->race_loading || f->mixing) continue;
+    // Once the legs are in place, every teleport sends marbles within its own leg.
+    checked_links = true;
+    auto leg_of = [&](engine::Vec2 p) {
+      return static_cast<int>(std::floor((p.y - leg_top()) / f->leg_step().y));
+    };
+    for (engine::Node* n : root->objects->children()) {
+      auto* tp = dynamic_cast<game::Teleport*>(n->find_child("Teleport"));
+      auto* pad = dynamic_cast<game::PlacedObject*>(n);
+      if (!tp || !pad || tp->is_target) continue;
+      for (const engine::Value& v : tp->target_nodes.items()) {
+        auto* target = dynamic_cast<engine::Drawable*>(v.as_object());
+        ASSERT_NE(target, nullptr) << "teleport " << pad->name() << " lost a target";
+        EXPECT_EQ(leg_of(target->global_position()), leg_of(pad->global_position()))
+            << "teleport " << pad->name();
+      }
+    }
   }
+  EXPECT_TRUE(checked_links);
   // Where the marbles still racing are: leg and place in it.
   std::string where;
   if (!table->is_visible_in_tree())
     for (const engine::Value& item : *slot(m::kSlotRacing))
       if (auto* b = dynamic_cast<game::PlacedBase*>(item[0].as_object())) {
-        engine::Vec2 p = b->global_position() - f->leg_start();
+        engine::Vec2 p = b->global_position() - engine::Vec2{f->leg_start().x - 540, leg_top()};
         int leg = static_cast<int>(std::floor(p.y / f->leg_step().y));
         where += " " + std::to_string(static_cast<int>(p.x)) + ", " +
                  std::to_string(static_cast<int>(p.y - leg * f->leg_step().y)) + " in leg " +
