@@ -27,6 +27,7 @@
 #include "engine/ui/rich_text.h"
 #include "runtime/app_frame.h"
 #include "runtime/game_root.h"
+#include "runtime/map_nodes.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -488,6 +489,15 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
                         c.a.spelled + ": got " + why);
             return true;
           }
+          if (c.kind == K::Tap && c.frames > 1) {
+            // Several taps in this one frame, each a press and its release.
+            for (int64_t i = 0; i < c.frames; ++i) {
+              push(engine::pointer_button_event(aim_at_, true));
+              push(engine::pointer_button_event(aim_at_, false));
+            }
+            phase_ = 2;
+            return false;
+          }
           push(engine::pointer_button_event(aim_at_, c.kind != K::Release));
           phase_ = c.kind == K::Tap ? 1 : 2;
           return false;
@@ -649,6 +659,10 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         }
         engine::Node* n = r->find_object(id);
         if (!n) n = find_named(r, id);
+        // Marble templates wait outside the tree, kept for spawning.
+        if (!n)
+          for (engine::Node* k : nodes_in(r->save_del_objs))
+            if (k->name() == id) n = k;
         if (!n) {
           why = "no object " + id;
           return false;

@@ -256,6 +256,14 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
   using K = Command::Kind;
   if (verb == "tap" || verb == "press" || verb == "release") {
     cmd.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : K::Release;
+    // `tap T N`: N whole taps within one frame (a double tap faster than a frame).
+    if (cmd.kind == K::Tap && args.size() == 2) {
+      if (!parse_int(args[1], cmd.frames) || cmd.frames < 1 || cmd.frames > 10) {
+        why = "usage: tap TARGET [TAPS] (TAPS within one frame, 1 to 10)";
+        return false;
+      }
+      return target(args[0], cmd.a);
+    }
     return need(1, "tap|press|release TARGET") && target(args[0], cmd.a);
   }
   if (verb == "drag") {

@@ -85,7 +85,7 @@ struct Command {
   int line = 0;
   int64_t at_frame = -1;  // `@N` before the command: it starts at frame N
   Target a, b;            // pointer targets (drag: from, to)
-  int64_t frames = 0;     // wait N, drag frames, wait-until max
+  int64_t frames = 0;     // wait N, drag frames, wait-until max, taps of `tap T N`
   enum class KeyKind { Back, Escape, Code } key = KeyKind::Back;
   int64_t key_code = 0;
   double speed = 1;

@@ -530,6 +530,7 @@ void Functions::set_up_item_pages() {
   item_page(PagedScreen::Shop).items_per_page = kMarbleGrid.per_page;
 
   fill_add_screen_subcategories();
+  connect_navigation();
   if (std::vector<std::string> missing = check_item_pages(); !missing.empty()) {
     std::string line = "controller: the item pages lack";
     for (const std::string& n : missing) line += " " + n + ";";
@@ -546,6 +547,32 @@ void Functions::set_up_item_pages() {
       b->connect(
           "button_up", [this, s](const engine::Args&) { page_left(s); }, 0, id());
   }
+  // While the add-marbles screen's list is open the name label and the pending picks'
+  // frames step aside, so the list reads clearly; they come back when it closes.
+  if (engine::Node* page = page_node(PagedScreen::AddMarbles))
+    if (engine::Node* ob = page->find_child(m::kSubcategories))
+      ob->connect(
+          "popup_toggled",
+          [this](const engine::Args& a) {
+            const bool open = !a.empty() && a[0].as_bool();
+            MapEditor* root = game_root();
+            if (auto* name = root && root->hud2
+                                 ? root->hud2->find_child_of<engine::Drawable>(m::kSelMarbleName)
+                                 : nullptr) {
+              engine::Color c = name->modulate();
+              c.a = open ? 0.0 : 1.0;
+              name->set_modulate(c);
+            }
+            for (const engine::Value& pick : marbles_to_add.items())
+              if (engine::Node* b = item_node(pick)) {
+                auto* po = dynamic_cast<PlacedObject*>(b);
+                engine::Node* outline = b->find_child("S_Outline");
+                if (!outline && po && po->shape_node())
+                  outline = po->shape_node()->find_child("S_Outline");
+                set_shown(outline, !open);
+              }
+          },
+          0, id());
   for (PagedScreen s : {PagedScreen::AddMarbles, PagedScreen::AddTracks}) {
     engine::Node* page = page_node(s);
     auto* ob =

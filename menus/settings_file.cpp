@@ -240,10 +240,8 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
       h->erase(std::remove_if(h->begin(), h->end(),
                               [&](const Value& item) { return holds(list, node_of(item)); }),
                h->end());
-  Array hidden_custom;
-  for (const Value& id : rs.list("hidden_m_custom"))
-    if (!listed(added, id.as_string())) hidden_custom.push_back(Value());
-  f.hidden_custom_marbles = Value(hidden_custom);
+  // One place per stored id, so the marbles page finds each by its stored index.
+  f.hidden_custom_marbles = Value(Array(rs.list("hidden_m_custom").size()));
   const std::pair<const char*, int> hidden[] = {{"hidden_m_colors", m::kSlotHiddenColors},
                                                 {"hidden_m_countries", m::kSlotHiddenCountries},
                                                 {"hidden_m_emojis", m::kSlotHiddenEmojis}};
@@ -261,9 +259,12 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
   list->erase(
       std::remove_if(list->begin(), list->end(), [](const Value& item) { return !node_of(item); }),
       list->end());
+  // Empty places go, and so does a marble of the player's that the marble list holds.
   if (f.hidden_custom_marbles.is_array()) {
     engine::Array& h = f.hidden_custom_marbles.array_ref();
-    h.erase(std::remove_if(h.begin(), h.end(), [](const Value& item) { return !node_of(item); }),
+    h.erase(std::remove_if(
+                h.begin(), h.end(),
+                [&](const Value& item) { return !node_of(item) || holds(list, node_of(item)); }),
             h.end());
   }
   if (!rebuilt) return;
@@ -281,10 +282,8 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
 // Step 13: the add screens and the shop start closed, the add-marbles screen on its first page.
 void close_screens(Functions& f) {
   for (const char* id : {m::kAddScreens, m::kAddDone, m::kShopShortcut}) hide(f.hud_object(id));
-  if (engine::Node* screen = find_named(f.hud_object(m::kAddScreens), "UnlockedMarbles")) {
-    screen->set("page", Value(int64_t{0}));
-    call_if_there(screen, "_on_TB_RightPageShop_button_up");
-  }
+  f.item_page(PagedScreen::AddMarbles).page = 0;
+  f.page_right(PagedScreen::AddMarbles);
   f.order_all_locked_marbles();
   f.hide_shop_menu();
   f.hide_add_marbles_menu();
@@ -508,33 +507,11 @@ void Functions::load_settings() {
 }
 
 // Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected,
-// hide_shop_menu, hide_add_marbles_menu,
-// toggle_race_btns_visibility, select_marble, load_tracks_pagination, create_custom_marbles
+// load_tracks_pagination
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::hide_shop_menu() {
-  // Until the shop lands: the holder, every shop list and the markers start hidden.
-  hide(hud_object(m::kShop));
-  hide(hud_object(m::kPriceButton));
-  MapEditor* r = game_root();
-  auto hide_list = [](const Value& list) {
-    for (const Value& it : list.items()) hide(node_of(it));
-  };
-  for (int slot : {m::kSlotOutlinesLocked, m::kSlotBgColorsLocked, m::kSlotColorsForSale,
-                   m::kSlotCountriesForSale, m::kSlotEmojisForSale, m::kSlotOutlinesOwned,
-                   m::kSlotBgColorsOwned})
-    if (auto items = r ? r->category_slot(slot) : engine::Value::ArrayRef())
-      hide_list(Value(items));
-  hide_list(locked_tracks);
-  if (r && r->hud2)
-    for (const char* n : {m::kSelItem, m::kSelItem2}) hide(r->hud2->find_child(n));
-}
-void Functions::hide_add_marbles_menu() { hide_all_category_items(); }
-void Functions::toggle_race_btns_visibility() {}
-void Functions::select_marble(engine::Node*, engine::Node*) {}
 void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,
                                        const engine::Value&, const engine::Value&) {}
-void Functions::create_custom_marbles() {}
 
 }  // namespace game

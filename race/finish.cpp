@@ -241,7 +241,31 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
       // same 0.25 s never append it twice.
       wait_for_last = static_cast<int64_t>(results.size()) == teams_size - 1;
     }
+  } else if (race_mode == 2 || race_mode == 3) {
+    FinishCall call;
+    call.marble = b;
+    call.eliminated = eliminated;
+    call.num_marbles = num_marbles;
+    call.num_marbles_left = num_marbles_left;
+    call.place = place;
+    call.time = time;
+    call.team_idx = team_idx;
+    call.name = name;
+    call.colour = colour;
+    call.id = id;
+    if (race_mode == 2) {
+      wait_for_last = record_elimination_finish(call);
+      if (current_leg == final_round && place == 1 && num_marbles >= 14 && final_round >= 5 &&
+          players)
+        unlock_achievement("a_elim_w");
+    } else {
+      record_points_finish(call);
+    }
   }
+
+  // 9. A points round is scored once everyone has a result.
+  if (race_mode == 3 && points_round_due(place, num_marbles_left))
+    score_points_round(num_marbles, num_marbles_left);
 
   const engine::ObjectId marble = b->id();
   // 9. to 12., after the wait for the last marble when there is one.
@@ -279,6 +303,9 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
     if (is_teams && race_mode != 3) {
       if (race_mode == 1 && recorded >= teams_size - 1)
         show_race_results(table, teams_size, num_marbles, num_marbles_left);
+      else if (race_mode != 1 && current_leg == final_round &&
+               static_cast<int64_t>(leg_list(current_leg).size()) >= get_num_teams_left() - 1)
+        show_race_results(table, teams_size, num_marbles, num_marbles_left);
     } else if ((race_mode == 1 && place >= num_marbles - 1) ||
                ((race_mode == 2 || race_mode == 4) && current_leg == final_round &&
                 place >= num_marbles_left - 1) ||
@@ -309,7 +336,9 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
   t->wait(round_owner(), kLastMarbleWait, [this, rest, want_didiwin, player_id] {
     MapEditor* root = game_root();
     auto racing = root ? root->category_slot(m::kSlotRacing) : nullptr;
-    if (racing && !racing->empty())
+    if (race_mode == 2) {
+      record_last_elimination_marble();
+    } else if (racing && !racing->empty())
       if (PlacedObject* last = marble_of(racing->back())) {
         engine::Array& list = race_results.array_ref();
         if (!is_teams) {

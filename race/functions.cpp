@@ -252,6 +252,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_settings_file(c);
   bind_start(c);
   bind_finish(c);
+  bind_rounds(c);
   bind_camera(c);
   bind_reward(c);
 }
@@ -356,6 +357,7 @@ void Functions::instance_panels() {
     r->hud2->add_child(n);
   }
   make_bracket_panel();
+  load_round_texts();
   connect_mode_settings();
   connect_wizard();
   connect_check_timers();
@@ -418,6 +420,7 @@ void Functions::start_up() {
   if (started_) return;
   started_ = true;
   find_step_nodes();
+  connect_marbles_page();
   MapEditor* r = game_root();
   // The panels' texts draw with the interface faces the root has loaded by now.
   if (r && !r->fonts.empty())

@@ -67,6 +67,29 @@ int64_t single_race_reward(int64_t result, int64_t marble_count, int64_t track_c
 int64_t tournament_reward(int64_t result, int64_t track_count, int64_t round_count,
                           int64_t reached_stage, int64_t bracket);
 
+// ---- round-based modes (race/rounds.cpp) -------------------------------------------------
+// Rounds of an elimination race: the roster over the eliminations per round, rounded up, at
+// most the roster less one (never below 1).
+int64_t elim_final_round(int64_t roster, int64_t per_round);
+// The qualifying spots of round `round`: the roster less `round` times the eliminations, at
+// least 2, in the first round and every round before the final; in a later final the marbles
+// still in the race (`remaining`) less one. The loader, the restart, the spots counter and the
+// finish handler all read it.
+int64_t elim_round_spots(int64_t roster, int64_t per_round, int64_t round, int64_t final_round,
+                         int64_t remaining);
+// The release time of beat the boss after a round without a kill: 5 s less while that leaves
+// at least 5, else 1 s less while that leaves at least 1 (60, 55, ..., 5, 4, ..., 1, 1).
+double release_time_after_round(double seconds);
+// The marble id of a roster entry (its marble's saved id, else the node's name).
+std::string entry_marble_id(const engine::Value& entry);
+// Points of a place (1-based): `per_round` for the first, one less each, never below 0.
+int64_t place_points(int64_t place, int64_t per_round);
+// The round factor of points mode in round `round`: the multiplier, compounded once for every
+// round after the second when it is above 1.
+double points_round_factor(double multiplier, int64_t round);
+// A whole number of points: halves away from zero.
+int64_t round_points(double v);
+
 class Functions : public ControllerSurface {
   ENGINE_CLASS(Functions, ControllerSurface)
  public:
@@ -300,6 +323,33 @@ class Functions : public ControllerSurface {
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
   void _on_ZoomSlider_value_changed(double v);
+  double time_in_ff = 0;        // seconds of the race run at fast speed
+  uint64_t back_tap_frame = 0;  // the frame of the last back step (one a frame)
+  void connect_navigation();    // at start-up: the zoom slider, its timer, the toggles' icons
+  void back_button_clicked(engine::Node* button = nullptr);
+  // A panel of the four menus is sliding, a purchase runs or a saved race is being continued.
+  bool back_guarded() const;
+  void back_step(engine::Node* button, engine::Node* free_coins, engine::Control* get_coins,
+                 engine::Control* reward_panel);
+  void sync_back_button();  // every step: shown in the menus past the home menu
+  // Back to the menus after a race: with `show_title` the scene reloads, else the reset in
+  // place; `tour_match` keeps the tournament (a return between two matches).
+  void return_to_menu(bool show_title = true, bool tour_match = false);
+  void reload_game_scene();
+  void drag_button_clicked();
+  void toggle_labels_visibility();
+  void toggle_race_btns_visibility();
+  void show_zoom_slider();
+  void _on_Timer_HideZoom_timeout();
+  void save_cam_settings();
+  void hide_shop_menu();
+  void hide_add_marbles_menu();
+  void hide_add_tracks_menu();
+  // Operations of the roster, the track list and the shop the back steps call.
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void select_track(engine::Node* button);
+  void reselect_players_marble();
+  void unselect_all_tracks();
 
   // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
   ItemPageState item_pages[kPagedScreenCount];
@@ -384,6 +434,28 @@ class Functions : public ControllerSurface {
   void upd_add_rem_btns_visibility();
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
 
+  // ---- marbles page (menus/marbles_page.cpp) ----------------------------------------------
+  // The player's own marbles from `marbles/custom/<n>`: each a marble (slot 1) and a button
+  // that fills the place its saved name holds in the marble list (`list_names`) or in the
+  // hidden custom list (`hidden_names`), or ends that list; places left empty are dropped.
+  void create_custom_marbles(const engine::Value& hidden_names, const engine::Value& list_names);
+  // The page's own nodes (`OB_Teams`, `LE_TeamName`, `Buttons/...`); null when missing.
+  engine::Node* marbles_page_node(const char* path) const;
+  void connect_marbles_page();  // once, after the page stands under the marbles menu
+  bool marbles_page_connected = false;
+  void _on_OB_Teams_item_selected(int64_t index, bool show = true);
+  void _on_OB_Teams_toggled(bool pressed);  // the dropdown's list opened or closed
+  void _on_LE_TeamName_text_changed(const std::string& text);
+  void show_team_nodes(bool show = true);
+  void _on_TB_AddMarbles_button_up();
+  void _on_TB_RemoveMarble_button_up();
+  void _on_TB_RepeatMarble_button_up();
+  // Roster operations the page runs (menus/roster.cpp, menus/teams.cpp).
+  void add_more_marbles();
+  void remove_marble();
+  void update_marble_repetitions(int64_t step);
+  void select_team(int index, bool show = true);
+
   // ---- finishes and records (race/finish.cpp) ---------------------------------------------
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
   int64_t get_marble_team_idx(engine::Node* marble) const;
@@ -452,9 +524,57 @@ class Functions : public ControllerSurface {
   void _on_podium_marble_entered(engine::Node* body);
   void connect_podium();
   std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
-  // Back to the menus without reloading the scene (the navigation's in-place return).
+  // Back to the menus without reloading the scene: return_to_menu(false).
   void return_to_menu_in_place();
   void refresh_coins_label();  // the shop's coin label
+
+  // ---- round-based modes (race/rounds.cpp, race/elimination.cpp, race/points.cpp) -------
+  // What the finish handler knows of one call, handed to the records of a mode.
+  struct FinishCall {
+    PlacedObject* marble = nullptr;
+    bool eliminated = false;
+    int64_t num_marbles = 0, num_marbles_left = 0, place = 0, time = 0, team_idx = 0;
+    std::string name;
+    engine::Color colour{1, 1, 1, 1};
+    engine::Value id;
+  };
+  // The texts of the round modes in the active language.
+  void load_round_texts();
+  // Steps every round loader opens with: false when the race is over (the reward shows);
+  // else the backups and the round number.
+  bool open_round();
+  // The round change of rounds 2 and later (leftovers, clearing, marbles, camera, countdown).
+  void round_change();
+  // The legs of the round with the mode's closing items, spawned below the mixer.
+  void spawn_round_legs(bool finish_line, bool elim_line);
+  engine::Array spawn_remaining_marbles();
+  // The spots of the current round (see elim_round_spots) and the counter that shows them.
+  int64_t round_spots() const;
+  void set_spots_counter();
+  int64_t roster_size() const;
+  // The label of the next-round button (always one of the `_tr` texts).
+  void set_next_round_label(const std::string& text);
+  std::string next_round_label() const;
+  // The leg list of round `round` (1-based), made when missing.
+  engine::Array& leg_list(int64_t round);
+  // Elimination (race/elimination.cpp).
+  void update_elim_label();
+  int64_t get_num_teams_left() const;
+  // The elimination list of panel 413 from the eliminated marbles: names in code-point
+  // order, a name's repeats in the colour of its first.
+  void write_elimination_list(const std::vector<PlacedObject*>& out);
+  // Records of an elimination finish; true when the handler waits for the last marble.
+  bool record_elimination_finish(const FinishCall& c);
+  // After that wait: the last racing marble (or its team) with no time.
+  void record_last_elimination_marble();
+  // Points (race/points.cpp): the records of a finish, the trigger and the scoring.
+  void record_points_finish(const FinishCall& c);
+  bool points_round_due(int64_t place, int64_t num_marbles_left) const;
+  void score_points_round(int64_t num_marbles, int64_t num_marbles_left);
+  // The marble ids the round change leaves out of a points round.
+  bool points_eliminated(const std::string& marble_id) const;
+  // The timed modes' items of every round load, after the round change and before the legs.
+  void timed_round_loaded();
 
   // ---- filled by their own areas ----------------------------------------------------------
   void load_race_autosave();                                    // race/autosave.cpp
@@ -485,13 +605,9 @@ class Functions : public ControllerSurface {
   void save_shop_settings();
   void save_tracks_settings(bool remove_del_tracks = false);
   // Operations of other areas that the restore runs (filled by their areas).
-  void unlock_shop_items(const engine::Value& items);                             // the shop
-  void update_bg_color(engine::Node* item);                                       // the shop
-  void shop_item_selected(engine::Node* item);                                    // the shop
-  void hide_shop_menu();                                                          // navigation
-  void hide_add_marbles_menu();                                                   // navigation
-  void toggle_race_btns_visibility();                                             // navigation
-  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);  // roster
+  void unlock_shop_items(const engine::Value& items);  // the shop
+  void update_bg_color(engine::Node* item);            // the shop
+  void shop_item_selected(engine::Node* item);         // the shop
   void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
                               const engine::Value& hidden, const engine::Value& custom);  // tracks
   void create_custom_marbles();  // the marbles page
@@ -508,6 +624,7 @@ class Functions : public ControllerSurface {
   static void bind_finish(engine::ClassInfo& c);
   static void bind_camera(engine::ClassInfo& c);
   static void bind_reward(engine::ClassInfo& c);
+  static void bind_rounds(engine::ClassInfo& c);  // race/rounds.cpp
 
  private:
   bool panels_made_ = false;

@@ -184,8 +184,11 @@ void Functions::add_richtextlabels() {
       elim_path && elim_path->rider() ? static_cast<engine::Node*>(elim_path->rider()) : nullptr;
   if (elim && !elim->find_child_of<engine::RichText>("RichTextLabel")) {
     engine::RichText* t = make_table(elim, 80, {650, 1000});
-    if (auto* l = dynamic_cast<engine::Drawable*>(elim->find_child("Label")))
-      t->set_position({l->position().x, t->position().y});
+    // The list starts under the panel's title, so it stays on the panel.
+    if (auto* l = dynamic_cast<engine::Drawable*>(elim->find_child("Label"))) {
+      t->set_position({l->position().x, l->position().y + 90});
+      t->set_size({650, 950});
+    }
   }
   engine::Node* results = hud_object(m::kResults);
   if (results && !results->find_child_of<engine::RichText>("RichTextLabel")) {

@@ -105,10 +105,4 @@ void Functions::move_missing_parts_end_line(bool hide_elim_line,
   }
 }
 
-// Filled by the round-based modes' own loaders.
-void Functions::load_elimination_round() {}
-void Functions::load_points_round() {}
-void Functions::load_beat_the_clock_round() {}
-void Functions::load_beat_the_boss_round() {}
-
 }  // namespace game

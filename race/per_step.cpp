@@ -42,8 +42,9 @@ void Functions::on_physics_process(double /*dt*/) {
   if (!step_nodes.found) find_step_nodes();
   const StepNodes& n = step_nodes;
 
-  // 0. The countdown labels follow the countdown.
+  // 0. The countdown labels follow the countdown; the back button follows the menus.
   update_countdown();
+  sync_back_button();
 
   // 1. Colour effects of the menu.
   for (int i = 0; i < 3; ++i)

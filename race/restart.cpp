@@ -1,6 +1,8 @@
 // Restarting the current round or race: normal speed, the state saved when the round was
 // loaded, the results of this round emptied, everything spawned cleared and the legs and
 // marbles spawned again at the mixer. It writes no autosave and starts no countdown.
+#include <algorithm>
+
 #include "engine/core/node_tree.h"
 #include "engine/render/drawable.h"
 #include "race/functions.h"
@@ -53,9 +55,15 @@ void Functions::restart_race() {
         cam->set_global_position(kFreeCamStart);
     set_counter(m::kMarbleCounter, roster_size - 1);
     if (panel_shown_or_moving(m::kClassicContinue)) slide_out(m::kClassicContinue);
+  } else if (race_mode == 2) {
+    set_counter(m::kMarbleCounter, roster_size);
+    set_spots_counter();
+    if (panel_shown_or_moving(m::kSpotsLeft)) slide_out(m::kSpotsLeft);
   } else if (race_mode == 3) {
     set_counter(m::kMarbleCounter, roster_size);
   }
+  if ((race_mode == 2 || race_mode == 4 || race_mode == 5) && panel_shown_or_moving(m::kElimPanel))
+    slide_out(m::kElimPanel);
 
   // 4. This round's results.
   engine::Array& results = race_results.array_ref();
@@ -76,7 +84,13 @@ void Functions::restart_race() {
   if (panel_shown_or_moving(m::kNextRound)) slide_out(m::kNextRound);
   if (place_label) place_label->set_visible(false);
 
-  // 6. The racing and finished marbles are let go of.
+  // 6. From round 2 on, the marbles that started this round are the ones to put back.
+  const bool some = race_mode != 1 && (race_mode != 3 || pts_elim) && current_leg >= 2;
+  engine::Array collected;
+  if (some)
+    for (int slot : {m::kSlotRacing, m::kSlotFinished})
+      if (auto s = r->category_slot(slot))
+        for (const engine::Value& it : *s) collected.push_back(engine::Value(entry_marble_id(it)));
   for (int slot : {m::kSlotRacing, m::kSlotFinished})
     if (auto s = r->category_slot(slot)) s->clear();
 
@@ -88,23 +102,47 @@ void Functions::restart_race() {
   engine::Value legs(engine::Array{});
   if (auto s = r->category_slot(m::kSlotLegs))
     legs = engine::Value(engine::Array(s->begin(), s->end()));
-  if (race_mode != 2)
+  if (race_mode != 2) {
     if (auto fin = r->category_slot(m::kSlotFinishLine); fin && !fin->empty()) {
       bool held = false;
       for (const engine::Value& it : legs.items()) held = held || it == fin->front();
       if (!held) legs.array_ref().push_back(fin->front());
     }
+  } else {
+    if (auto fin = r->category_slot(m::kSlotFinishLine);
+        fin && !fin->empty() && current_leg == final_round)
+      legs.array_ref().push_back(fin->front());
+    if (auto el = r->category_slot(m::kSlotElimLine); el && !el->empty())
+      legs.array_ref().push_back(el->front());
+  }
   const engine::Vec2 first = object_position(*r, m::kLegMarkerFirst);
   r->spawn_objs_on_event(legs, true, false, false, engine::Value(), first,
                          object_position(*r, m::kLegMarkerStep) - first);
 
-  // 10. The whole roster at the mixer, in random order. A copy: the roster keeps its order.
-  if (roster && !roster->empty())
-    r->spawn_objs_on_event(engine::Value(engine::Array(roster->begin(), roster->end())), true, true,
-                           true, engine::Value(), kMixerSpawn, {}, engine::Value(m::kCatRacing));
+  // 10. The marbles at the mixer, in random order: the whole roster, or the entries of the
+  // collected ids (each id once). A copy: the roster keeps its order.
+  engine::Array marbles;
+  if (roster) {
+    if (!some) {
+      marbles.assign(roster->begin(), roster->end());
+    } else {
+      for (const engine::Value& entry : *roster) {
+        auto at =
+            std::find(collected.begin(), collected.end(), engine::Value(entry_marble_id(entry)));
+        if (at == collected.end()) continue;
+        collected.erase(at);
+        if (is_teams || std::find(marbles.begin(), marbles.end(), entry) == marbles.end())
+          marbles.push_back(entry);
+      }
+    }
+  }
+  if (!marbles.empty())
+    r->spawn_objs_on_event(engine::Value(std::move(marbles)), true, true, true, engine::Value(),
+                           kMixerSpawn, {}, engine::Value(m::kCatRacing));
 
-  // 11. The marbles are prepared.
+  // 11. The marbles are prepared; an elimination final races to the finish line.
   disable_marbles_col();
+  if (race_mode == 2 && current_leg == final_round) move_missing_parts_end_line(true);
 
   // 12. The finish line is live again.
   for (engine::Node* n : t->nodes_in_group("spawned_on_test"))

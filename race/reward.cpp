@@ -245,24 +245,6 @@ void Functions::refresh_coins_label() {
   }
 }
 
-void Functions::return_to_menu_in_place() {
-  MapEditor* r = game_root();
-  if (r)
-    if (auto* layer = dynamic_cast<engine::Drawable*>(r->objects)) layer->set_visible(false);
-  if (engine::Timer* t = timer("Timer_CheckFirst")) t->stop();
-  if (engine::Timer* t = timer("Timer_CheckLast")) t->stop();
-  // Normal speed whatever the speed was.
-  time_scale = 2.0;
-  fast_forward();
-  hang_follow_camera(nullptr);
-  in_menu = true;
-  slide_out(m::kRaceButtons);
-  if (panel_shown_or_moving(m::kClassicContinue)) slide_out(m::kClassicContinue);
-  if (engine::Node* results = hud_object(m::kResults))
-    if (auto* table = results->find_child_of<engine::RichText>("RichTextLabel"))
-      table->set_visible(false);
-}
-
 void Functions::_on_TB_Menu_button_up() {
   if (reward_btn_closes) {
     // After an ad reward the button only closes the panel.

@@ -143,6 +143,15 @@ engine::Value Functions::current_match_copy() {
 void Functions::resume_start_btn() {
   MapEditor* r = game_root();
   if (!r) return;
+  if (!continue_last_race) {
+    // A new race starts at its first round with no records, whatever an earlier race left.
+    current_leg = 0;
+    race_results = engine::Value(engine::Array{});
+    rem_marbles_ids = engine::Value(engine::Array{});
+    for (engine::Value* list : {&scoreboard, &scoreboard_teams, &scoreboard_backup,
+                                &scoreboard_teams_backup, &pts_elim_marbles, &pts_elim_marbles_bu})
+      *list = engine::Value(engine::Array{});
+  }
   if (tournament) {
     engine::Value copy = current_match_copy();
     if (auto roster = r->category_slot(m::kSlotRoster); roster && copy.is_array())
@@ -166,7 +175,13 @@ void Functions::resume_start_btn() {
 
 void Functions::load_legs() {
   ObjLabel* next = rider_label(*this, m::kNextRound);
-  if (tournament && next && next->label_text == continue_tr) {
+  // The race was decided: the press ends it before anything of a load starts (the song, the
+  // speed, the mixer, the autosave and the countdown stay as they are).
+  if (next && next->label_text == continue_tr) {
+    if (!tournament) {
+      show_reward_panel();
+      return;
+    }
     set_label(next, next_round_tr);
     show_reward_panel();
     if (race_mode == 2)

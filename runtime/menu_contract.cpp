@@ -72,6 +72,15 @@ std::vector<std::string> check_menu_contract(const SceneRoot& root) {
       missing.push_back(std::string("counter ") + c);
   for (const char* t : menu::kTimers)
     if (!root.timers || !root.timers->find_child(t)) missing.push_back(std::string("timer ") + t);
+  for (const menu::CounterLink& l : menu::kCounterLinks) {
+    const engine::Node* c = root.counters ? root.counters->find_child(l.counter) : nullptr;
+    const engine::Node* shown = stand_in(root.find_object(l.id));
+    bool linked = false;
+    if (c && shown)
+      for (const engine::Value& v : c->get("update_labels").items())
+        linked = linked || v.as_object() == shown;
+    if (c && !linked) missing.push_back(std::string("counter ") + l.counter + " on " + l.id);
+  }
 
   const engine::Value& cats = root.categories;
   if (cats.size() < static_cast<size_t>(menu::kSlotCount))

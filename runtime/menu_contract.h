@@ -167,6 +167,12 @@ inline constexpr const char* kSpotsLeftCounter = "1";
 inline constexpr const char* kCountdownTimer = "1";
 inline constexpr const char* kCounters[] = {kMarbleCounter, kSpotsLeftCounter};
 inline constexpr const char* kTimers[] = {kCountdownTimer};
+// Counters whose value a HUD object's `Label` shows (a sliding panel's on its rider).
+struct CounterLink {
+  const char* counter;
+  const char* id;
+};
+inline constexpr CounterLink kCounterLinks[] = {{kSpotsLeftCounter, kSpotsLeft}};
 
 // ---- category slots (positions in the root's category list) ----------------------------------
 

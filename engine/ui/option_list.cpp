@@ -61,7 +61,7 @@ void OptionList::bind(ClassInfo& c) {
   // The text a scene or handler sets is shown over the selected entry's.
   c.prop("text", &OptionList::shown_text, &OptionList::set_shown_text);
   c.add_signal("item_selected");
-  c.add_signal("popup_toggled");
+  c.add_signal("popup_toggled");  // (open): the list of entries opened or closed
 }
 
 OptionList::OptionList() {

@@ -1,8 +1,8 @@
 #pragma once
 // A drop-down choice: shows the selected entry's text (or a text set over it) and, when
 // pressed, a list to pick from. Picking emits `item_selected(index)`; `select` from code is
-// silent. Adding entries never selects one by itself. Opening and closing the list emit
-// `popup_toggled(open)`.
+// silent. Opening and closing the list emit `popup_toggled(open)`. Adding entries never selects one
+// by itself.
 #include <string>
 #include <vector>
 

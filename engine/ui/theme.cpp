@@ -27,8 +27,9 @@ void draw_text_in(Canvas& c, const Font& f, const Rect2& box, const std::string&
 
 Texture load_ui_texture(const std::string& path) {
   if (path.empty()) return {};
-  std::string full = Paths::data_file(path);
-  return full.empty() ? Texture() : Texture::load(full);
+  // The loader resolves the name against the data folder itself; resolving it here first
+  // named a relative data folder twice.
+  return Texture::load(path);
 }
 
 }  // namespace engine

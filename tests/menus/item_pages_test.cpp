@@ -215,6 +215,20 @@ TEST_F(Pages, TheAddScreensListTheirSubcategoriesAndPageTheChosenOne) {
   EXPECT_TRUE(static_cast<engine::Drawable*>(f->hud_object(m::kAddScreens))->visible());
   EXPECT_TRUE(static_cast<engine::Drawable*>(f->page_node(PagedScreen::AddMarbles))->visible());
   EXPECT_FALSE(static_cast<engine::Drawable*>(f->page_node(PagedScreen::AddTracks))->visible());
+  // While the list is open the name label is clear and the pending picks' frames hidden.
+  auto* name = root->hud2->find_child_of<engine::Drawable>(m::kSelMarbleName);
+  ASSERT_NE(name, nullptr);
+  engine::Node* pick = game::item_node((*countries)[0]);
+  auto* outline = new engine::Drawable();
+  outline->set_name("S_Outline");
+  pick->add_child(outline);
+  f->marbles_to_add = engine::Value::array({(*countries)[0]});
+  ob->open_popup();
+  EXPECT_EQ(name->modulate().a, 0.0);
+  EXPECT_FALSE(outline->visible());
+  ob->close_popup();
+  EXPECT_EQ(name->modulate().a, 1.0);
+  EXPECT_TRUE(outline->visible());
   // Its hide-all hides every list of the screen.
   f->hide_all_category_items();
   for (const engine::Value& it : *countries)

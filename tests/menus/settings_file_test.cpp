@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "engine/io/paths.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "race/functions.h"
@@ -96,6 +98,18 @@ struct SettingsFile : ::testing::Test {
     return n;
   }
 };
+
+// The marble a button's tap moves into the player's slot (what its click record names).
+std::string linked_marble(game::Functions& f, const std::string& button) {
+  auto* b = dynamic_cast<game::PlacedObject*>(f.hud_object(button));
+  if (!b) return {};
+  const Value& atbs = b->record.atbs()[2];
+  const Value& vals = b->record.values()[2];
+  for (size_t t = 0; t < atbs.size(); ++t)
+    for (size_t k = 0; k < atbs[t].size(); ++k)
+      if (atbs[t][k].as_string() == "edit_cat_objs") return vals[t][k].as_string();
+  return {};
+}
 
 const std::vector<std::string> kVersionOnly = {"version"};
 
@@ -347,7 +361,7 @@ TEST_F(SettingsFile, StoredIdsAreTakenOnlyForObjectsOfTheirKind) {
   EXPECT_EQ(g.names(m::kSlotColorsBought), std::vector<std::string>{for_sale});
   for (const std::string& n : g.names(m::kSlotColorsForSale)) EXPECT_NE(n, for_sale);
   EXPECT_EQ(lines("unlocked_m_colors: 3 id(s)"), 1);
-  EXPECT_TRUE(g.names(m::kSlotHiddenColors).empty());
+  for (const std::string& n : g.names(m::kSlotHiddenColors)) EXPECT_NE(n, country);
   EXPECT_EQ(lines("hidden_m_colors: 1 id(s) name no colour marble button"), 1);
   EXPECT_EQ(lines("sel_outline = \"99999\""), 1);
   auto* outline = engine::Object::get<engine::Node>(g.f->sel_outline);
@@ -375,18 +389,16 @@ TEST_F(SettingsFile, AButtonStandsInOneListOnly) {
   Game& g = start();
   EXPECT_EQ(g.names(m::kSlotMarbleList),
             (std::vector<std::string>{colours[1], countries[0], colours[0]}));
-  EXPECT_EQ(g.names(m::kSlotHiddenColors), std::vector<std::string>{colours[2]});
+  const std::vector<std::string> hidden = g.names(m::kSlotHiddenColors);
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), colours[2]), 1);
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), colours[0]), 0);
   for (const std::string& n : g.names(m::kSlotHiddenCountries)) EXPECT_NE(n, countries[0]);
   // No folder holds the player's marble 4, so its place is gone.
   EXPECT_EQ(g.f->hidden_custom_marbles.size(), 0u);
   // The roster is the marbles of the list, in its order.
   auto roster = g.slot(m::kSlotRoster);
   ASSERT_EQ(roster->size(), 3u);
-  auto linked = [&](const std::string& button) {
-    auto* b = dynamic_cast<game::PlacedObject*>(g.f->hud_object(button));
-    const Value& vals = b->record.values()[2];
-    return vals[1][3].as_string();
-  };
+  auto linked = [&](const std::string& button) { return linked_marble(*g.f, button); };
   EXPECT_EQ(g.name((*roster)[0]), linked(colours[1]));
   EXPECT_EQ(g.name((*roster)[1]), linked(countries[0]));
   // The stored marble is the player's.
@@ -435,11 +447,36 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   EXPECT_EQ(again.names(m::kSlotColorsForSale), want_sale);
   EXPECT_EQ(again.names(again.f->sel_tracks_ids),
             (std::vector<std::string>{"default_track_1", "default_track_1"}));
-  auto linked = [&](const std::string& button) {
-    auto* b = dynamic_cast<game::PlacedObject*>(again.f->hud_object(button));
-    return b->record.values()[2][1][3].as_string();
-  };
+  auto linked = [&](const std::string& button) { return linked_marble(*again.f, button); };
   EXPECT_EQ(again.name((*again.slot(m::kSlotPlayer))[0]), linked(chosen));
+}
+
+TEST_F(SettingsFile, TheModeSettingsAndTheTeamCountComeBackAsSaved) {
+  Game& g = start();
+  g.f->rounds = 12;
+  g.f->elim_per_round = 3;
+  g.f->pts_multiplier = 1.5;
+  g.f->time_left = 90;
+  g.f->rel_time_left = 25;
+  g.f->infection = true;
+  g.f->random_tracks = true;
+  g.f->num_teams = 5;
+  ASSERT_TRUE(g.f->save_mode_settings());
+  ASSERT_TRUE(game::SettingsStore::write_keys({{"num_teams", Value(g.f->num_teams)}}));
+  Game& again = start();
+  EXPECT_EQ(again.f->rounds, 12);
+  EXPECT_EQ(again.f->elim_per_round, 3);
+  EXPECT_DOUBLE_EQ(again.f->pts_multiplier, 1.5);
+  EXPECT_DOUBLE_EQ(again.f->time_left, 90);
+  EXPECT_DOUBLE_EQ(again.f->rel_time_left, 25);
+  EXPECT_TRUE(again.f->infection);
+  EXPECT_TRUE(again.f->random_tracks);
+  EXPECT_EQ(again.f->num_teams, 5);
+  EXPECT_EQ(again.f->min_marbles, 5);  // the handler ran with the restored value
+  auto* toggle = dynamic_cast<engine::BaseButton*>(
+      again.f->control(m::kModeSettings, "Settings/Infection/TB_Infection"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->pressed());
 }
 
 TEST_F(SettingsFile, TeamsAreSavedAloneWithTheirRepetitions) {

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 // xvfb-run -a races for a free display when several start at once: one at a time.
 const char* kXvfb =
-    "flock /tmp/marbles-xvfb.lock xvfb-run -a -s '-screen 0 1080x1920x24' env -u SDL_VIDEODRIVER ";
+    "flock -o /tmp/marbles-xvfb.lock xvfb-run -a -s '-screen 0 1080x1920x24' env -u "
+    "SDL_VIDEODRIVER ";
 
 bool xvfb_works(std::string& why) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {

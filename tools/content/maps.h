@@ -2,6 +2,14 @@
 // The map folders and templates of the data folder.
 #include "tools/content/output.h"
 
+namespace engine {
+class Node;
+}
+namespace game {
+class PlacedObject;
+class TrackCounter;
+}  // namespace game
+
 namespace game::content {
 
 bool write_menu_map(Output& out);
@@ -11,5 +19,9 @@ bool write_panels(Output& out);
 bool write_item_pages(Output& out);  // after the panels: the same folder
 // The marbles page's nodes and the roster's button templates (after the templates).
 bool write_marbles_page(Output& out);
+
+// Round-based modes (round_modes.cpp).
+void elimination_line_record(PlacedObject* line);
+void link_spots_counter(TrackCounter* spots, engine::Node* panel_rider);
 
 }  // namespace game::content

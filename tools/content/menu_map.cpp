@@ -262,6 +262,14 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   double x = -427;
   for (const B& b : bar_buttons) {
     PlacedObject* rb = round_button(b.id, b.icon, b.colour, b.func, 104);
+    // The two toggles keep their state in their icon's opacity (`Sprite2`), off at first.
+    if (b.id == m::kDragToggle || b.id == m::kNamesToggle)
+      if (auto* icon = dynamic_cast<engine::Drawable*>(rb->shape_node()->find_child("S_Icon"))) {
+        icon->set_name("Sprite2");
+        engine::Color c = icon->modulate();
+        c.a = 0.698039;
+        icon->set_modulate(c);
+      }
     if (b.id == m::kRestartButton) {
       // A restart counts down again.
       Value objs = rb->record.objs(), atbs = rb->record.atbs(), vals = rb->record.values();
@@ -519,12 +527,14 @@ bool write_menu_map(Output& out) {
       body(id(), {540, 960}, Shape::rect(1080, 40), {"textures/lines_pattern.png", ui::kRed});
   elim->obj_name = "finish line elim";
   elim->body_mode = 3;
-  on_collision(elim, "update_fin_marble_label");
+  elimination_line_record(elim);
   s.keep_for_spawning(elim);
 
   s.counter(m::kMarbleCounter, "Marbles", 0)->on_value = 0;
   on_event(s.root().counters->find_child(m::kMarbleCounter), "classic_race_ended");
   s.counter(m::kSpotsLeftCounter, "Spots left", 0)->on_value = 0;
+  link_spots_counter(s.root().counters->find_child_of<TrackCounter>(m::kSpotsLeftCounter),
+                     stand_in(s.root().objects->find_child(m::kSpotsLeft)));
   on_event(s.root().counters->find_child(m::kSpotsLeftCounter), "update_elim_label");
   on_event(s.timer(m::kCountdownTimer, "Countdown", 3), "play_spots_left_anim");
 
