@@ -25,6 +25,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
+#include "menus/menu_lists.h"
 #include "runtime/app_frame.h"
 #include "runtime/game_root.h"
 #include "runtime/map_nodes.h"
@@ -722,6 +723,33 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         sizes.push_back(Value(static_cast<int64_t>(items ? items->size() : 0)));
       }
     f.set_value(s, "slots", Value(sizes));
+    // The lists of the menus by name: marble list, roster, teams, track list, choice, legs.
+    auto names = [](const Value& list) {
+      engine::Array out;
+      for (const Value& v : list.items()) {
+        engine::Node* n = lists::node_of(v);
+        out.push_back(n ? Value(n->name()) : v.is_string() ? v : Value());
+      }
+      return Value(out);
+    };
+    auto slot_names = [&](int slot) {
+      engine::Value::ArrayRef items = r ? r->category_slot(slot) : nullptr;
+      return items ? names(Value(*items)) : Value(engine::Array{});
+    };
+    auto member = [&](const char* k) { return fn && fn->has_property(k) ? fn->get(k) : Value(); };
+    f.set_value(s, "marble_list", slot_names(menu::kSlotMarbleList));
+    f.set_value(s, "roster", slot_names(menu::kSlotRoster));
+    engine::Array teams;
+    for (const Value& t : member("teams").items()) {
+      engine::Array reps;
+      for (const Value& b : t[2].items())
+        reps.push_back(Value(lists::marble_repetitions(lists::node_of(b))));
+      teams.push_back(Value::array({t[1], names(t[2]), Value(reps)}));
+    }
+    f.set_value(s, "teams", Value(teams));
+    f.set_value(s, "track_list", names(member("added_tracks")));
+    f.set_value(s, "sel_tracks_ids", storable(member("sel_tracks_ids")));
+    f.set_value(s, "legs", slot_names(menu::kSlotLegs));
     engine::Array rows;
     if (engine::Node* results = r && r->hud ? r->hud->find_child(menu::kResults) : nullptr)
       for (engine::Node* n : results->children())

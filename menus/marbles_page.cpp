@@ -309,11 +309,4 @@ void Functions::_on_TB_RemoveMarble_button_up() {
 
 void Functions::_on_TB_RepeatMarble_button_up() { update_marble_repetitions(1); }
 
-// Bodies filled elsewhere: add_more_marbles, remove_marble, update_marble_repetitions,
-// select_team
-void Functions::add_more_marbles() {}
-void Functions::remove_marble() {}
-void Functions::update_marble_repetitions(int64_t) {}
-void Functions::select_team(int, bool) {}
-
 }  // namespace game

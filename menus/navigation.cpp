@@ -509,11 +509,4 @@ void Functions::hide_add_tracks_menu() {
   set_shown(hud_object(m::kShopShortcut), false);
 }
 
-// Bodies filled elsewhere: select_marble, select_track, reselect_players_marble,
-// unselect_all_tracks
-void Functions::select_marble(engine::Node*, engine::Node*) {}
-void Functions::select_track(engine::Node*) {}
-void Functions::reselect_players_marble() {}
-void Functions::unselect_all_tracks() {}
-
 }  // namespace game

@@ -506,12 +506,9 @@ void Functions::load_settings() {
     rest();
 }
 
-// Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected,
-// load_tracks_pagination
+// Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected
 void Functions::unlock_shop_items(const engine::Value&) {}
 void Functions::update_bg_color(engine::Node*) {}
 void Functions::shop_item_selected(engine::Node*) {}
-void Functions::load_tracks_pagination(const engine::Value&, const engine::Value&,
-                                       const engine::Value&, const engine::Value&) {}
 
 }  // namespace game

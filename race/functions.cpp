@@ -177,6 +177,7 @@ void Functions::bind(engine::ClassInfo& c) {
   c.prop("max_marbles_team", &F::max_marbles_team);
   c.prop("teams", &F::teams);
   c.prop("filling_teams_from_data", &F::filling_teams_from_data);
+  c.prop("sel_team_id", &F::sel_team_id);
 
   c.prop("marbles_to_add", &F::marbles_to_add);
   c.prop("tracks_to_add", &F::tracks_to_add);

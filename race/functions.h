@@ -16,6 +16,8 @@
 namespace engine {
 class Control;
 class Label;
+class OptionList;
+class Texture;
 class Slider;
 class BaseButton;
 class Timer;
@@ -345,11 +347,6 @@ class Functions : public ControllerSurface {
   void hide_shop_menu();
   void hide_add_marbles_menu();
   void hide_add_tracks_menu();
-  // Operations of the roster, the track list and the shop the back steps call.
-  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
-  void select_track(engine::Node* button);
-  void reselect_players_marble();
-  void unselect_all_tracks();
 
   // ---- paged item screens (menus/item_pages.cpp) ------------------------------------------
   ItemPageState item_pages[kPagedScreenCount];
@@ -428,11 +425,97 @@ class Functions : public ControllerSurface {
   void arm_mixer(bool on);
 
   // ---- roster (menus/roster.cpp) ----------------------------------------------------------
-  int64_t get_current_team_num_marbles(int64_t team_id) const;
-  void end_add_sel_marbles();
-  void show_added_marbles(bool show = true, bool delay = true);
+  // The marbles of a team (0: the team chosen in the dropdown), repetitions counted.
+  int64_t get_current_team_num_marbles(int64_t team_id = 0) const;
+  void select_marble(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  void reselect_last_marble(engine::Node* button);
+  void reselect_players_marble();
+  void add_more_marbles();
+  void end_add_sel_marbles(bool auto_add_team = false);
+  void reorder_hidden_marbles(engine::Array& list);
+  void remove_marble();
   void upd_add_rem_btns_visibility();
+  void update_marble_repetitions(int64_t step);
+  // Empties the roster; the given buttons (the marble list by default) go back hidden.
+  void remove_all_added_marbles(const engine::Array* buttons = nullptr);
+  void add_single_race_marbles();
+  void show_added_marbles(bool show = true, bool delay = true);
   void finish_marbles_selection(engine::Node* obj = nullptr, engine::Node* body = nullptr);
+  // "CONTINUE", or the entries over the limit ("101/100", "9/8" in a bracket of 8).
+  std::string roster_continue_text() const;
+  void update_continue_text();
+  // Confirms and fills waiting on the clock: the done and back buttons ignore taps meanwhile.
+  int menu_waits = 0;
+  bool menu_wait_pending() const { return menu_waits > 0; }
+  // Nodes and lists the roster and the track list share.
+  engine::Node* hud2_node(const char* name) const;
+  engine::Node* menu_page(const char* name) const;  // a page node anywhere under `HUD`
+  engine::Array& marble_list() const;               // slot 11
+  engine::Array& roster_list() const;               // slot 10
+  engine::Array& legs_list() const;                 // slot 5
+  std::string marble_subcategory(const engine::Node* button) const;
+  engine::Array* hidden_marble_list(const std::string& subcategory);
+  std::vector<engine::Array*> hidden_marble_lists();  // colours, countries, emojis, custom
+  bool in_hidden_marble_list(const engine::Node* button);
+  static std::string linked_marble_id(const engine::Node* button);
+  engine::Node* marble_for_button(
+      const engine::Node* button) const;  // the marble a button stands for
+  void set_player_marble(const engine::Node* button);
+  engine::Node* button_named(const std::string& name) const;
+  void add_roster_entry(const engine::Node* button, int64_t times);
+  bool take_roster_entry(const engine::Node* button);
+  int64_t& pick_count(const std::string& subcategory);
+  bool add_pick(engine::Node* button);  // false when the button cannot be picked
+  void put_back_hidden(engine::Node* button);
+  void add_pick_marker(engine::Node* button);
+  void remove_pick_marker(engine::Node* button);
+  engine::Node* give_repeat_label(engine::Node* button);
+  void remove_repeat_label(engine::Node* button);
+  void set_sel_marker(engine::Node* at, bool visible);
+  void show_coins_area(bool visible);
+  void set_done_button_func(const std::string& func);
+  void finish_marbles_confirm();
+  void lay_out_marbles(const engine::Array& list, engine::Vec2 first, bool invisible);
+  int64_t counter_value(const char* id) const;
+
+  // ---- teams (menus/teams.cpp) ------------------------------------------------------------
+  int64_t sel_team_id = 0;  // the team shown, when there is no dropdown
+  engine::OptionList* teams_dropdown() const;
+  int64_t selected_team_id() const;
+  int team_index(int64_t team_id) const;  // -1 when no team has it
+  void set_selected_team_buttons(const engine::Array& list);
+  void show_team_controls(bool show);
+  void select_team(int index, bool show = true);  // as the dropdown's choice of entry `index`
+  void add_team_entry(int64_t team_id, const std::string& name, engine::Array buttons,
+                      bool player_suffix);
+  int64_t free_team_id(int64_t wanted) const;
+  int64_t restore_saved_teams();  // teams restored from `teams_data`
+  void rebuild_teams();
+  void add_marbles_to_teams(bool random = false);
+
+  // ---- track list (menus/track_list.cpp) --------------------------------------------------
+  void update_track_repetitions(engine::Node* button, int64_t step, bool load_selected = false);
+  void select_track(engine::Node* button);
+  void repeat_tracks();
+  void remove_tracks();
+  bool remove_mode() const;
+  bool repeat_mode() const;
+  void unselect_all_tracks();
+  void add_more_tracks();
+  void end_add_sel_tracks();
+  void reorder_hidden_tracks(engine::Array& list);
+  // Selection and legs lose entry `index` together; nothing happens past either's end.
+  void remove_selection_at(size_t index);
+  void show_track_count(engine::Node* button, int64_t count);
+  void lay_out_tracks(const engine::Array& list, engine::Vec2 first, bool invisible);
+  PlacedObject* make_track_button(const std::string& name, const engine::Texture& icon);
+  void load_tracks_pagination(const engine::Value& added_ids, const engine::Value& unlocked_ids,
+                              const engine::Value& hidden_ids, const engine::Value& custom_ids);
+  void fill_tracks_page_choices();
+  static std::vector<int64_t> track_folder_numbers(const std::string& folder);
+  bool tracks_page_choices_connected = false;
+  void _on_Tracks_OB_Categories_item_selected(int64_t index);
+  void _on_Tracks_OB_Subcategories_item_selected(int64_t index);
 
   // ---- marbles page (menus/marbles_page.cpp) ----------------------------------------------
   // The player's own marbles from `marbles/custom/<n>`: each a marble (slot 1) and a button
@@ -450,11 +533,6 @@ class Functions : public ControllerSurface {
   void _on_TB_AddMarbles_button_up();
   void _on_TB_RemoveMarble_button_up();
   void _on_TB_RepeatMarble_button_up();
-  // Roster operations the page runs (menus/roster.cpp, menus/teams.cpp).
-  void add_more_marbles();
-  void remove_marble();
-  void update_marble_repetitions(int64_t step);
-  void select_team(int index, bool show = true);
 
   // ---- finishes and records (race/finish.cpp) ---------------------------------------------
   void update_fin_marble_label(engine::Node* obj, engine::Node* body, bool eliminated) override;
@@ -608,9 +686,7 @@ class Functions : public ControllerSurface {
   void unlock_shop_items(const engine::Value& items);  // the shop
   void update_bg_color(engine::Node* item);            // the shop
   void shop_item_selected(engine::Node* item);         // the shop
-  void load_tracks_pagination(const engine::Value& added, const engine::Value& unlocked,
-                              const engine::Value& hidden, const engine::Value& custom);  // tracks
-  void create_custom_marbles();  // the marbles page
+  void create_custom_marbles();                        // the marbles page
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

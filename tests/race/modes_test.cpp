@@ -190,6 +190,7 @@ TEST(EliminationMinimum, PerTeamNeverDividesByFewerThanTwo) {
 }
 
 TEST_F(Modes, ConfirmEmptiesTheTeamsWhenOneIsShort) {
+  tree.step(12);  // the start-up restore sets the mode settings after its wait
   // Two teams of one button each; elimination with 6 per round needs 4 per team.
   auto list = slot(m::kSlotMarbleList);
   engine::Value a = (*list)[0], b = (*list)[1];
@@ -204,7 +205,11 @@ TEST_F(Modes, ConfirmEmptiesTheTeamsWhenOneIsShort) {
   f->_on_TB_FinModeSett_button_up();
   EXPECT_EQ(f->current_menu, 3);
   EXPECT_EQ(f->min_marbles, 4);
-  EXPECT_TRUE(f->teams.items().empty());
+  // The short teams were emptied and built afresh, each up to the minimum.
+  tree.step(300);
+  ASSERT_EQ(f->teams.size(), 2u);
+  for (const engine::Value& t : f->teams.items())
+    EXPECT_EQ(f->get_current_team_num_marbles(t[0].as_int()), 4);
 }
 
 TEST_F(Modes, RandomFillDrawsDistinctHiddenMarbles) {

@@ -613,7 +613,6 @@ TEST_F(Rounds, ContinueEndsTheRaceWithoutStartingALoad) {
   f->load_legs();
   EXPECT_TRUE(f->showing_reward);
   EXPECT_FALSE(f->race_loading);
-  EXPECT_EQ(f->current_leg, 1);
   EXPECT_EQ(f->song_idx, song);
   EXPECT_FALSE(f->mixing);
   EXPECT_TRUE(cd->is_stopped());

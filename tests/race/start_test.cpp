@@ -296,8 +296,7 @@ TEST_F(LoadingTaps, MenuButtonsIgnoreTapsWhileARaceLoads) {
   f->sel_tracks_ids = engine::Value::array({"default_track_0"});
   f->slide_in(game::menu::kTracksMenu);
   tree.step(90);
-  // The tracks menu's add button: its target is still to come, so a tap that reaches it says
-  // so in the log.
+  // The tracks menu's add button: a tap that reaches it opens the add-tracks screen.
   game::PlacedObject* add = button_on_screen(root, "add_more_tracks");
   ASSERT_NE(add, nullptr);
   engine::InputEventRef press(engine::pointer_button_event(add->global_position(), true));
@@ -308,12 +307,11 @@ TEST_F(LoadingTaps, MenuButtonsIgnoreTapsWhileARaceLoads) {
   };
   f->start_btn_clicked();
   ASSERT_TRUE(f->race_loading);
-  testsupport::LogCapture log;
   tap();
-  EXPECT_FALSE(log.has("add_more_tracks"));
+  EXPECT_NE(f->current_menu, 8);
   f->race_loading = false;
   tap();
-  EXPECT_TRUE(log.has("add_more_tracks"));
+  EXPECT_EQ(f->current_menu, 8);
 }
 
 }  // namespace
