@@ -59,12 +59,12 @@ bool opens_when_touched(game::PlacedObject& o) {
 struct TrackRace : ::testing::TestWithParam<int> {};
 
 TEST_P(TrackRace, TwentyMarblesLeaveInTheWindowUnchangedWithoutResting) {
-  engine::global_random().set_seed(7 + GetParam());
+  // Every random source of the run, the root's own included, replays from this seed.
+  engine::Random::seed_randomize(7 + GetParam());
   maptest::TempFolder user;
   engine::Paths::set_roots(TEST_DATA, user.path);
   engine::NodeTree tree;
   auto* root = new game::MapEditor();
-  root->rng.set_seed(11);
   root->map_folder = std::string(TEST_DATA) + "/tracks/" + std::to_string(GetParam());
   maptest::LogCapture log;
   tree.root()->add_child(root);
@@ -126,9 +126,11 @@ TEST_P(TrackRace, TwentyMarblesLeaveInTheWindowUnchangedWithoutResting) {
     last = std::max(last, mb.out_at);
   }
   // Every gate a marble knocks open was knocked open.
-  for (engine::Node* n : root->objects->children())
-    if (auto* o = dynamic_cast<game::PlacedObject*>(n); o && opens_when_touched(*o))
+  for (engine::Node* n : root->objects->children()) {
+    if (auto* o = dynamic_cast<game::PlacedObject*>(n); o && opens_when_touched(*o)) {
       EXPECT_EQ(o->body_mode, 3) << "gate " << o->name() << " still shut";
+    }
+  }
   double first_s = static_cast<double>(first) / kStepsPerSecond;
   double last_s = static_cast<double>(last) / kStepsPerSecond;
   EXPECT_GT(first_s, 0);
