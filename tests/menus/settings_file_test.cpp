@@ -14,6 +14,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -319,11 +320,27 @@ TEST_F(SettingsFile, KeysThatActWhenRead) {
   ASSERT_NE(rounds, nullptr);
   EXPECT_EQ(rounds->value(), 7);
   EXPECT_DOUBLE_EQ(g.f->cam_zoom, 0.8);
-  if (auto* zoom = dynamic_cast<engine::Slider*>(g.f->panel("ZoomSlider"))) {
-    EXPECT_DOUBLE_EQ(zoom->value(), 0.8);
+  auto* zoom = dynamic_cast<engine::Slider*>(g.f->panel(m::kZoomSlider));
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_DOUBLE_EQ(zoom->value(), 0.8);
+  // The race takes the zoom when it starts; the menus stay at 1.
+  for (engine::Node* c : {g.root->cam, g.root->camfollow}) {
+    auto* cam = dynamic_cast<engine::Camera*>(c);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->zoom(), engine::Vec2(1, 1));
   }
   EXPECT_FALSE(g.f->show_race_btns);
+  for (const char* id : {m::kRaceButtons, m::kCamButton, m::kZoomButton}) {
+    auto* d = dynamic_cast<engine::Drawable*>(g.f->hud_object(id));
+    ASSERT_NE(d, nullptr) << id;
+    EXPECT_FALSE(d->visible()) << id;
+  }
   EXPECT_TRUE(g.f->show_marbles_names);
+  auto* names = dynamic_cast<game::PlacedObject*>(g.f->hud_object(m::kNamesToggle));
+  ASSERT_NE(names, nullptr);
+  auto* names_icon = names->shape_node()->find_child_of<engine::Drawable>("Sprite2");
+  ASSERT_NE(names_icon, nullptr);
+  EXPECT_DOUBLE_EQ(names_icon->modulate().a, 1);
   auto* cam = dynamic_cast<game::PlacedObject*>(g.f->hud_object(m::kCamButton));
   ASSERT_NE(cam, nullptr);
   auto* icon = cam->shape_node()->find_child_of<engine::Sprite>("S_Icon");

@@ -118,7 +118,8 @@ PlacedObject* text_holder(const std::string& id, const std::string& text, int si
   return b;
 }
 
-// Panel cards lie below the item buttons, which are drawn one level below other objects.
+// Item buttons (marbles, tracks) are drawn one level below the other items (z -1); the cards
+// they are laid out on lie one level further down, so the buttons show on them.
 constexpr int kCardZ = -2;
 
 PlacedObject* panel_back(const std::string& id, double w, double h) {
