@@ -119,8 +119,13 @@ const std::vector<std::string> kVersionOnly = {"version"};
 TEST_F(SettingsFile, AFirstStartRestoresTheDefaultsAndLeavesTheVersionAlone) {
   Game& g = start();
   EXPECT_EQ(g.f->coins, 100);
-  // One place per built-in track waits for the tracks page.
-  EXPECT_EQ(g.f->added_tracks.size(), static_cast<size_t>(m::kBuiltinTrackCount));
+  // Every built-in track is owned and in the list, in folder order; none is chosen.
+  std::vector<std::string> builtin;
+  for (int n = 0; n < m::kBuiltinTrackCount; ++n)
+    builtin.push_back("default_track_" + std::to_string(n));
+  EXPECT_EQ(g.names(g.f->added_tracks), builtin);
+  EXPECT_EQ(g.names(g.f->unlocked_tracks), builtin);
+  EXPECT_EQ(g.f->hidden_tracks.size(), 0u);
   EXPECT_EQ(g.f->sel_tracks_ids.size(), 0u);
   EXPECT_EQ(g.f->current_menu, 1);
   EXPECT_EQ(keys(), kVersionOnly);
@@ -438,6 +443,12 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   list->pop_back();
   g.f->coins = 777;
   g.f->sel_marble_btn = (*list)[1];
+  // Track 1 alone is listed (twice, by mistake); track 0 is owned outside the list.
+  Array listed_tracks;
+  for (const Value& t : g.f->added_tracks.items())
+    if (g.name(t) == "default_track_1") listed_tracks.push_back(t);
+  ASSERT_EQ(listed_tracks.size(), 1u);
+  g.f->added_tracks = Value(listed_tracks);
   g.f->unlocked_tracks = Value(Array{Value("default_track_1"), Value("default_track_1")});
   g.f->hidden_tracks = Value(Array{Value("default_track_0")});
   g.f->sel_tracks_ids = Value(Array{Value("default_track_1"), Value("default_track_1")});
@@ -462,6 +473,8 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   EXPECT_EQ(again.names(m::kSlotHiddenColors), want_hidden);
   EXPECT_EQ(again.names(m::kSlotColorsBought), want_bought);
   EXPECT_EQ(again.names(m::kSlotColorsForSale), want_sale);
+  EXPECT_EQ(again.names(again.f->unlocked_tracks), std::vector<std::string>{"default_track_1"});
+  EXPECT_EQ(again.names(again.f->hidden_tracks), std::vector<std::string>{"default_track_0"});
   EXPECT_EQ(again.names(again.f->sel_tracks_ids),
             (std::vector<std::string>{"default_track_1", "default_track_1"}));
   auto linked = [&](const std::string& button) { return linked_marble(*again.f, button); };
