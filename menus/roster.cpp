@@ -603,9 +603,9 @@ void Functions::upd_add_rem_btns_visibility() {
   if (!page) return;
   const int64_t count =
       is_teams ? get_current_team_num_marbles() : static_cast<int64_t>(marble_list().size());
-  engine::Node* add = page->get_node("Buttons/TB_AddMarbles");
-  engine::Node* rem = page->get_node("Buttons/TB_RemoveMarble");
-  engine::Node* rep = page->get_node("Buttons/TB_RepeatMarble");
+  engine::Node* add = page->get_node(m::kAddMarblesButton);
+  engine::Node* rem = page->get_node(m::kRemoveMarbleButton);
+  engine::Node* rep = page->get_node(m::kRepeatMarbleButton);
   show(add, count < (is_teams ? max_marbles_team : max_marbles));
   show(rem, count > min_marbles);
   show(rep, is_teams);
@@ -704,7 +704,7 @@ void Functions::add_single_race_marbles() {
 void Functions::show_added_marbles(bool show_it, bool delay) {
   bool restoring = false;  // picks made here are confirmed after a wait
   if (is_teams) {
-    show_team_controls(true);
+    show_team_nodes(true);
     if (teams.size() == 0 || static_cast<int64_t>(teams.size()) != num_teams) {
       rebuild_teams();
       restoring = true;
@@ -728,7 +728,7 @@ void Functions::show_added_marbles(bool show_it, bool delay) {
         select_team(team_index(selected_team_id()), false);
     }
   } else {
-    show_team_controls(false);
+    show_team_nodes(false);
     if (teams.size() > 0) {
       engine::Array buttons;
       for (const engine::Value& team : teams.items())

@@ -484,7 +484,6 @@ class Functions : public ControllerSurface {
   int64_t selected_team_id() const;
   int team_index(int64_t team_id) const;  // -1 when no team has it
   void set_selected_team_buttons(const engine::Array& list);
-  void show_team_controls(bool show);
   void select_team(int index, bool show = true);  // as the dropdown's choice of entry `index`
   void add_team_entry(int64_t team_id, const std::string& name, engine::Array buttons,
                       bool player_suffix);
