@@ -472,9 +472,15 @@ void Functions::add_more_marbles() {
 }
 
 void Functions::reorder_hidden_marbles(engine::Array& list) {
+  close_pick_gaps(list, marbles_to_add);
+}
+
+// The items after the first pick move up over the places the picks leave, each by a
+// physics-safe teleport; the picks themselves stay where they are.
+void Functions::close_pick_gaps(engine::Array& list, const engine::Value& picked) {
   std::vector<size_t> picks;
   for (size_t i = 0; i < list.size(); ++i)
-    if (lists::contains(marbles_to_add.items(), node_of(list[i]))) picks.push_back(i);
+    if (lists::contains(picked.items(), node_of(list[i]))) picks.push_back(i);
   if (picks.empty()) return;
   std::vector<engine::Vec2> places;
   for (const engine::Value& it : list) places.push_back(place_of(node_of(it)));

@@ -433,6 +433,8 @@ class Functions : public ControllerSurface {
   void add_more_marbles();
   void end_add_sel_marbles(bool auto_add_team = false);
   void reorder_hidden_marbles(engine::Array& list);
+  // Closes the gaps the picks of `picked` leave in a hidden list (marbles and tracks alike).
+  void close_pick_gaps(engine::Array& list, const engine::Value& picked);
   void remove_marble();
   void upd_add_rem_btns_visibility();
   void update_marble_repetitions(int64_t step);
