@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/sprite.h"
+#include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"
 #include "engine/ui/label.h"
@@ -183,7 +184,8 @@ void TrackEditor::load_interface() {
   engine::Node* ui_root = instance_data_scene(ec::kInterfaceScene);
   if (ui_root) {
     // The saved scene's top is a holder; its children are the panels.
-    for (engine::Node* panel : ui_root->children()) panel->reparent(interface);
+    const std::vector<engine::Node*> panels = ui_root->children();
+    for (engine::Node* panel : panels) panel->reparent(interface);
     ui_root->free_now();
   }
   std::vector<std::string> missing = ec::missing_editor_nodes(interface);
@@ -193,6 +195,14 @@ void TrackEditor::load_interface() {
     engine::log_line(line);
   }
   obj_settings = ui(ec::kSettings);
+  // Texts of the scene are translation keys; the panels draw with the interface faces (the
+  // root itself offers no fonts to labels of the track).
+  ui_faces_ = load_interface_faces();
+  engine::FontRef font =
+      std::make_shared<engine::Font>(engine::Font::from_faces(ui_faces_, kInterfaceTextSize));
+  for (engine::Node* panel : interface->children())
+    if (auto* c = dynamic_cast<engine::Control*>(panel)) c->set_font(font);
+  translate_texts(interface);
   // Buttons reach the root by their handler names.
   for (const ec::ToolButton& b : ec::kToolButtons)
     if (engine::Node* n = ui(std::string(b.bar) + "/" + b.name)) {
@@ -210,6 +220,18 @@ void TrackEditor::load_interface() {
   hook(std::string(ec::kSceneOptions) + "/TB_Home", &TrackEditor::_on_TB_Home_button_up);
   hook(ec::kBackMainMenuAccept, &TrackEditor::_on_BackMainMenu_Accept);
   hook(ec::kBackMainMenuCancel, &TrackEditor::_on_BackMainMenu_Cancel);
+}
+
+void TrackEditor::translate_texts(engine::Node* n) {
+  auto is_key = [](const std::string& t) {
+    return t.size() > 3 && t.compare(0, 3, "KEY") == 0 &&
+           t.find_first_not_of("0123456789", 3) == std::string::npos;
+  };
+  if (auto* l = dynamic_cast<engine::Label*>(n); l && is_key(l->text()))
+    l->set_text(engine::tr(l->text()));
+  if (auto* b = dynamic_cast<engine::Button*>(n); b && is_key(b->text()))
+    b->set_text(engine::tr(b->text()));
+  for (engine::Node* k : n->children()) translate_texts(k);
 }
 
 void TrackEditor::load_templates() {
@@ -314,8 +336,8 @@ void TrackEditor::on_ready() {
   if (engine::Camera* c = camera()) c->set_limits(kCamLeft, kCamRight, kCamTop, kCamBottom);
   // 6-7: the settings title, the lists.
   if (auto* title = dynamic_cast<engine::Label*>(ui(ec::kSettingsTitle)))
-    title->set_font(std::make_shared<engine::Font>(
-        engine::Font::from_faces(load_interface_faces(), kSettingsTitleSize)));
+    title->set_font(
+        std::make_shared<engine::Font>(engine::Font::from_faces(ui_faces_, kSettingsTitleSize)));
   style_item_lists();
   // 8: the palette (Custom and Lasers are filled elsewhere).
   for (const char* cat : ec::kPaletteFolders) fill_itemlists(cat);

@@ -30,6 +30,7 @@ class TrackEditor : public SceneRoot {
   static constexpr int kMaxTracks = 1000;
   static constexpr const char* kClearColour = "70d1fe";
   static constexpr int kSettingsTitleSize = 45;
+  static constexpr int kInterfaceTextSize = 48;
 
   // ---- tools and camera ----
   std::string edit_mode = "cam";
@@ -199,7 +200,8 @@ class TrackEditor : public SceneRoot {
   bool user_file_exists(const std::string& relative) const override;
 
  private:
-  engine::Vec2 last_pointer_;
+  void translate_texts(engine::Node* n);
+  std::vector<engine::FontFaceRef> ui_faces_;  // the interface's, not offered to the track
 };
 
 }  // namespace game

@@ -2,7 +2,10 @@
 // drag pans.
 #include <gtest/gtest.h>
 
+#include "app/background_load.h"
+#include "app/frame_scenes.h"
 #include "engine/render/drawable.h"
+#include "engine/ui/button.h"
 #include "runtime/app_frame.h"
 #include "runtime/obj/placed_object.h"
 #include "tests/editor/editor_scene.h"
@@ -117,4 +120,44 @@ TEST(EditorCamera, WhetherADragPans) {
     const bool zoomed = s.cam()->zoom() != engine::Vec2(2, 2);
     EXPECT_EQ(zoomed, std::string(c.mode) == "zoom" && c.held) << c.mode;
   }
+}
+
+// The built data folder: the interface is whole, the camera tool is chosen and gold, and the
+// editor is left by home's question.
+TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
+  testsupport::TempFolder user{"editor-user"};
+  testsupport::LogCapture log;
+  engine::Paths::set_roots(TEST_DATA, user.path);
+  engine::NodeTree tree;
+  game::start_application(tree);
+  auto* bl = game::BackgroundLoad::of(&tree);
+  bl->scene_name = game::kTrackEditorScene;
+  bl->editor = true;
+  bl->load_scene(game::kBootScene);
+  tree.step(40);
+  ASSERT_EQ(tree.current_scene_name(), game::kTrackEditorScene);
+  auto* r = dynamic_cast<TrackEditor*>(tree.current_scene());
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(log.has("interface lacks"));
+  EXPECT_FALSE(log.has("cannot be read")) << "every template is in the data folder";
+  auto* cam_btn = dynamic_cast<engine::BaseButton*>(r->ui("Buttons/EditorOptions/TB_Cam"));
+  auto* zoom_btn = dynamic_cast<engine::BaseButton*>(r->ui("Buttons/EditorOptions/TB_Zoom"));
+  ASSERT_TRUE(cam_btn && zoom_btn);
+  EXPECT_TRUE(cam_btn->pressed());
+  EXPECT_NE(cam_btn->modulate(), engine::Color(1, 1, 1, 1));
+  r->_on_TB_Zoom_button_up();
+  EXPECT_EQ(r->edit_mode, "zoom");
+  EXPECT_TRUE(zoom_btn->pressed());
+  EXPECT_FALSE(cam_btn->pressed());
+  EXPECT_EQ(cam_btn->modulate(), engine::Color(1, 1, 1, 1));
+  EXPECT_TRUE(r->panel_visible("Objects")) << "the palette shows at start";
+  EXPECT_FALSE(r->panel_visible("BackMainMenu"));
+  r->_on_TB_Home_button_up();
+  EXPECT_TRUE(r->panel_visible("BackMainMenu"));
+  r->_on_BackMainMenu_Accept();
+  tree.step(40);
+  EXPECT_EQ(tree.current_scene_name(), game::kGameScene);
+  EXPECT_FALSE(bl->editor);
+  EXPECT_EQ(bl->scene_name, game::kGameScene);
+  engine::Paths::set_roots("", "");
 }
