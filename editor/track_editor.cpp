@@ -55,20 +55,13 @@ bool is_path_point(engine::Node* n) {
 
 void TrackEditor::bind(engine::ClassInfo& c) {
   using T = TrackEditor;
-  c.prop("edit_mode", &T::edit_mode);
   c.prop("prev_mode", &T::prev_mode);
   c.prop("prev_sett_mode", &T::prev_sett_mode, engine::PropKind::Any);
-  c.prop("action_exit", &T::action_exit);
-  c.prop("mouse_pos", &T::mouse_pos);
   c.prop("is_scrolling", &T::is_scrolling);
   c.prop("zoom_min", &T::zoom_min);
   c.prop("zoom_max", &T::zoom_max);
   c.prop("zoom_speed", &T::zoom_speed);
-  c.prop("cell_size", &T::cell_size);
   c.prop("grid", &T::grid);
-  c.prop("placed_obj_sel", &T::placed_obj_sel);
-  c.prop("placed_obj_sel_top", &T::placed_obj_sel_top);
-  c.prop("obj_sel_top_node", &T::obj_sel_top_node);
   c.prop("all_objs", &T::all_objs);
   c.prop("camfol_idx", &T::camfol_idx);
   c.prop("edit_layer", &T::edit_layer);
@@ -88,19 +81,6 @@ void TrackEditor::bind(engine::ClassInfo& c) {
     t.stop_scrolling();
     return engine::Value();
   });
-  c.method<T>("select_obj", [](T& t, const engine::Args& a) {
-    if (!a.empty())
-      t.select_obj(dynamic_cast<engine::Node*>(a[0].as_object()), a.size() > 1 && a[1].as_bool());
-    return engine::Value();
-  });
-  c.method<T>("unselect_obj", [](T& t, const engine::Args& a) {
-    if (!a.empty()) t.unselect_obj(dynamic_cast<engine::Node*>(a[0].as_object()));
-    return engine::Value();
-  });
-  c.method<T>("unselect_all", [](T& t, const engine::Args&) {
-    t.unselect_all();
-    return engine::Value();
-  });
   c.method<T>("autosave", [](T& t, const engine::Args& a) {
     t.autosave(a.empty() || a[0].as_bool(true));
     return engine::Value();
@@ -118,6 +98,11 @@ void TrackEditor::bind(engine::ClassInfo& c) {
 TrackEditor::TrackEditor() : interpreter(*this, UpdatePolicy::track_editor()) {
   // The shared object scripts find every scene root under the same name.
   set_name(kGameScene);
+  spawn_policy = SpawnPolicy::track_editor();
+  interpreter.spawner = [this](SpawnRequest& r) {
+    spawn_objs_on_event(r.items, r.all_items, r.rand_order, r.fixed_pos, r.positions, r.start,
+                        r.step, r.category);
+  };
   build_scene_skeleton(*this);
   // The test marbles and the selection carrier sit between the timers and the cameras.
   const size_t at = static_cast<size_t>(cam->index());

@@ -33,20 +33,13 @@ class TrackEditor : public SceneRoot {
   static constexpr int kInterfaceTextSize = 48;
 
   // ---- tools and camera ----
-  std::string edit_mode = "cam";
   std::string prev_mode = "cam";
   engine::Value prev_sett_mode;  // none
-  bool action_exit = false;
-  engine::Vec2 mouse_pos;
   bool is_scrolling = false;
   double zoom_min = 0.25, zoom_max = 5.25, zoom_speed = 0.0035;
-  int64_t cell_size = 64;
   bool grid = false;
   // ---- selection and tap candidates ----
   engine::Value last_sel_objs = engine::Array{};
-  bool placed_obj_sel = false;
-  engine::Value placed_obj_sel_top = engine::Array{};
-  engine::Value obj_sel_top_node = engine::Array{};
   engine::Value clicked_obj;  // none
   bool all_objs = false;
   // ---- palette pick and rotation ----
@@ -90,7 +83,6 @@ class TrackEditor : public SceneRoot {
   bool taking_ss_ = false;
 
   // Nodes of the scene beyond the skeleton.
-  engine::Node* selected = nullptr;        // carrier `Selected`
   engine::Node* draw = nullptr;            // overlay `Draw`
   engine::Node* grid_node = nullptr;       // `Grid`
   engine::Node* scale_handlers = nullptr;  // gizmo `Scale`
@@ -164,16 +156,6 @@ class TrackEditor : public SceneRoot {
   void _on_BackMainMenu_Accept();
   void _on_BackMainMenu_Cancel();
 
-  // ---- selection ----
-  void select_obj(engine::Node* o, bool auto_sel = false);
-  void unselect_obj(engine::Node* o);
-  void unselect_all();
-  void select_all();
-  std::vector<engine::Node*> selection() const;
-  static bool sort_selection(engine::Node* a, engine::Node* b);
-  static bool sort_layer_idx(engine::Node* a, engine::Node* b);
-  static bool sort_layer_idx_bw(engine::Node* a, engine::Node* b);
-
   // ---- the tools (their bodies come with the editing tools) ----
   void mode_select();
   void mode_move();
@@ -191,6 +173,7 @@ class TrackEditor : public SceneRoot {
 
   // ---- the scene root contract ----
   bool taking_ss() const override { return taking_ss_; }
+  bool shows_selection() const override { return true; }
   bool editor_open() const override;
   void check_update_on_event(Event event, engine::Node* owner, engine::Node* body) override {
     if (playing()) interpreter.check_update_on_event(event, owner, body);
