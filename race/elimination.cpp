@@ -6,6 +6,7 @@
 #include "engine/core/node_tree.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/categories.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -18,40 +19,15 @@ namespace game {
 
 namespace m = game::menu;
 
+using records::marble_colour;
+using records::marble_name;
+using records::marble_of;
+using records::record;
+using records::record_of;
+
 namespace {
 
 constexpr double kRoundEndWait = 0.25;  // the last qualifiers still cross meanwhile
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
-
-std::string shown_name(const PlacedObject& b) {
-  if (ObjLabel* l = b.obj_label()) return l->label_text;
-  return b.obj_name;
-}
-
-engine::Color shown_colour(const PlacedObject& b) {
-  if (Trail* t = b.trail_node(); t && t->colors.size() > 0) {
-    engine::Color c{1, 1, 1, 1};
-    if (engine::parse_hex_color(t->colors[0].as_string(), c)) return c;
-  }
-  if (engine::Drawable* s = b.sprite()) return s->modulate();
-  return {1, 1, 1, 1};
-}
-
-engine::Value record(engine::Color colour, const std::string& name, engine::Value time,
-                     engine::Value id) {
-  return engine::Value(
-      engine::Array{engine::Value(colour), engine::Value(name), std::move(time), std::move(id)});
-}
-
-engine::Value* record_of(engine::Array& list, const engine::Value& id) {
-  for (engine::Value& r : list)
-    if (r.size() > 3 && r[3] == id) return &r;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -91,7 +67,7 @@ void Functions::write_elimination_list(const std::vector<PlacedObject*>& out) {
   };
   std::vector<Line> lines;
   for (PlacedObject* b : out) {
-    Line l{shown_name(*b), shown_colour(*b)};
+    Line l{marble_name(*b), marble_colour(*b)};
     // A repeated name keeps the colour of its first line.
     for (const Line& e : lines)
       if (e.name == l.name) {
@@ -154,7 +130,7 @@ void Functions::update_elim_label() {
           if (team.size() <= 5) continue;
           team.array_ref()[4] = team[4].as_int() - 1;
           if (team[5].as_int() == 0 && !record_of(leg, engine::Value(idx)))
-            leg.push_back(record(shown_colour(*b), team[1].to_string(), engine::Value(time), idx));
+            leg.push_back(record(marble_colour(*b), team[1].to_string(), engine::Value(time), idx));
         }
         if (!qualified.empty()) {
           const int64_t first = get_marble_team_idx(qualified.front());
@@ -164,7 +140,7 @@ void Functions::update_elim_label() {
             current_leg = final_round;
             race_ended = true;
             leg_list(final_round)
-                .push_back(record(shown_colour(*qualified.back()),
+                .push_back(record(marble_colour(*qualified.back()),
                                   list[static_cast<size_t>(first)][1].to_string(),
                                   engine::Value(time), first));
             const int64_t q = static_cast<int64_t>(qualified.size());
@@ -229,12 +205,12 @@ void Functions::record_last_elimination_marble() {
   engine::Array& leg = leg_list(current_leg);
   if (!is_teams) {
     if (!record_of(leg, b->saved_id))
-      leg.push_back(record(shown_colour(*b), shown_name(*b), engine::Value(""), b->saved_id));
+      leg.push_back(record(marble_colour(*b), marble_name(*b), engine::Value(""), b->saved_id));
     return;
   }
   const int64_t idx = get_marble_team_idx(b);
   if (idx < static_cast<int64_t>(teams.size()) && !record_of(leg, engine::Value(idx)))
-    leg.push_back(record(shown_colour(*b), teams[static_cast<size_t>(idx)][1].to_string(),
+    leg.push_back(record(marble_colour(*b), teams[static_cast<size_t>(idx)][1].to_string(),
                          engine::Value(""), idx));
 }
 

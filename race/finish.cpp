@@ -11,6 +11,7 @@
 #include "engine/render/drawable.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -22,45 +23,17 @@ namespace game {
 
 namespace m = game::menu;
 
+using records::marble_colour;
+using records::marble_name;
+using records::marble_of;
+using records::record;
+using records::record_of;
+
 namespace {
 
 constexpr double kLastMarbleWait = 0.25;  // before the last racing marble is recorded
 constexpr double kFinishedLayerWait = 3.0;
 constexpr int kFinishedLayerBit = 11;
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
-
-// The name the race shows: the label's text, else the object's display name.
-std::string marble_name(const PlacedObject& b) {
-  if (ObjLabel* l = b.obj_label()) return l->label_text;
-  return b.obj_name;
-}
-
-// The first trail colour when the trail has colours, else the picture's tint.
-engine::Color marble_colour(const PlacedObject& b) {
-  if (Trail* t = b.trail_node(); t && t->colors.size() > 0) {
-    engine::Color c{1, 1, 1, 1};
-    if (engine::parse_hex_color(t->colors[0].as_string(), c)) return c;
-  }
-  if (engine::Drawable* s = b.sprite()) return s->modulate();
-  return {1, 1, 1, 1};
-}
-
-engine::Value record(engine::Color colour, const std::string& name, engine::Value time,
-                     engine::Value id) {
-  return engine::Value(
-      engine::Array{engine::Value(colour), engine::Value(name), std::move(time), std::move(id)});
-}
-
-// The record of `id` in `list`, or null.
-engine::Value* record_of(engine::Array& list, const engine::Value& id) {
-  for (engine::Value& r : list)
-    if (r.size() > 3 && r[3] == id) return &r;
-  return nullptr;
-}
 
 size_t slot_size(const MapEditor* r, int slot) {
   auto s = r ? r->category_slot(slot) : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -21,17 +22,14 @@ namespace game {
 
 namespace m = game::menu;
 
+using records::marble_of;
+
 namespace {
 
 constexpr double kOutlineScale = 0.256;
 // With more marbles than this, most start without colliding among themselves.
 constexpr size_t kCrowd = 10;
 constexpr double kNoCollisionShare = 0.7;
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
 
 // The marble id a marble button adds: the category objects its click record edits.
 std::string button_marble_id(const PlacedObject& button) {

@@ -11,6 +11,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -54,31 +55,16 @@ std::string entry_marble_id(const engine::Value& entry) {
   return v.is_string() ? v.as_string() : std::string();
 }
 
+using records::marble_colour;
+using records::marble_name;
+using records::marble_of;
+
 namespace {
 
 constexpr engine::Vec2 kMixerSpawn{544, 2804};  // where the marbles of a round are spawned
 
 bool holds(const engine::Array& list, const engine::Value& v) {
   return std::find(list.begin(), list.end(), v) != list.end();
-}
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
-
-std::string shown_name(const PlacedObject& b) {
-  if (ObjLabel* l = b.obj_label()) return l->label_text;
-  return b.obj_name;
-}
-
-engine::Color shown_colour(const PlacedObject& b) {
-  if (Trail* t = b.trail_node(); t && t->colors.size() > 0) {
-    engine::Color c{1, 1, 1, 1};
-    if (engine::parse_hex_color(t->colors[0].as_string(), c)) return c;
-  }
-  if (engine::Drawable* s = b.sprite()) return s->modulate();
-  return {1, 1, 1, 1};
 }
 
 ObjLabel* next_round_label_node(const Functions& f) {
@@ -257,8 +243,8 @@ void Functions::round_change() {
       for (const engine::Value& rec : prev)
         listed = listed || (rec.size() > 3 && rec[3] == b->saved_id);
       if (listed) continue;
-      prev.push_back(engine::Value(engine::Array{engine::Value(shown_colour(*b)),
-                                                 engine::Value(shown_name(*b)), engine::Value(now),
+      prev.push_back(engine::Value(engine::Array{engine::Value(marble_colour(*b)),
+                                                 engine::Value(marble_name(*b)), engine::Value(now),
                                                  b->saved_id}));
     }
   }

@@ -13,6 +13,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -25,6 +26,11 @@ namespace game {
 
 namespace m = game::menu;
 
+using records::marble_colour;
+using records::marble_name;
+using records::marble_of;
+using records::record;
+
 namespace {
 
 constexpr engine::Vec2 kStartPoint{544, 2804};  // where the boss is released
@@ -35,33 +41,10 @@ constexpr double kExplodeScale = 4.3, kExplodeGrow = 1.25, kExplodeFade = 7.0;
 constexpr engine::Color kGrey{0.5, 0.5, 0.5, 1}, kWhite{1, 1, 1, 1}, kRed{1, 0, 0, 1};
 constexpr int64_t kAchievementRoster = 14, kAchievementRounds = 10;
 
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
-
-std::string marble_name(const PlacedObject& b) {
-  if (ObjLabel* l = b.obj_label()) return l->label_text;
-  return b.obj_name;
-}
-
 // The marble colour as the lists keep it: the first trail colour, else the picture's tint.
 std::string marble_hex(const PlacedObject& b) {
   if (Trail* t = b.trail_node(); t && t->colors.size() > 0) return t->colors[0].to_string();
   return color_hex(b.sprite() ? b.sprite()->modulate() : engine::Color{1, 1, 1, 1});
-}
-
-engine::Color marble_colour(const PlacedObject& b) {
-  engine::Color c{1, 1, 1, 1};
-  if (Trail* t = b.trail_node(); t && t->colors.size() > 0)
-    if (color_from_hex(t->colors[0].to_string(), c)) return c;
-  return b.sprite() ? b.sprite()->modulate() : c;
-}
-
-engine::Value record(engine::Color colour, const std::string& name, engine::Value time,
-                     engine::Value id) {
-  return engine::Value(
-      engine::Array{engine::Value(colour), engine::Value(name), std::move(time), std::move(id)});
 }
 
 engine::Value marble_record(const PlacedObject& b, engine::Value time) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ui/rich_text.h"
+
 namespace game {
 
 std::string number_text(double d) {
@@ -36,12 +38,6 @@ int to_byte(double v) {
   long b = std::lround(engine::clamp(v, 0, 1) * 255.0);
   return static_cast<int>(b);
 }
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 }  // namespace
 
 std::string color_hex(engine::Color c) {
@@ -51,17 +47,7 @@ std::string color_hex(engine::Color c) {
 }
 
 bool color_from_hex(const std::string& text, engine::Color& out) {
-  std::string s = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-  if (s.size() != 6 && s.size() != 8) return false;
-  int b[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i < s.size() / 2; ++i) {
-    int hi = hex_digit(s[2 * i]), lo = hex_digit(s[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    b[i] = hi * 16 + lo;
-  }
-  out = engine::Color::from_rgba8(static_cast<uint8_t>(b[0]), static_cast<uint8_t>(b[1]),
-                                  static_cast<uint8_t>(b[2]), static_cast<uint8_t>(b[3]));
-  return true;
+  return engine::parse_hex_color(text, out);
 }
 
 }  // namespace game
