@@ -250,7 +250,8 @@ void PhysicsWorld::flush_pending() {
   while (!pending_.empty()) {
     pending_now_.swap(pending_);
     pending_.clear();
-    for (ObjectId id : pending_now_) {
+    for (size_t k = 0; k < pending_now_.size(); ++k) {
+      const ObjectId id = pending_now_[k];
       Body* b = body_from(id);
       if (!b || b->world_ != this || !b->sync_requested_) continue;
       b->sync_requested_ = false;
@@ -403,7 +404,8 @@ void PhysicsWorld::physics_step(double dt) {
   step_ids_.assign(rigid_ids_.begin(), rigid_ids_.end());
   for (Area* a : areas_) a->apply_gravity();
   // Hooks may add, remove or free bodies: walk the ids.
-  for (ObjectId id : step_ids_) {
+  for (size_t k = 0; k < step_ids_.size(); ++k) {
+    const ObjectId id = step_ids_[k];
     Body* b = body_from(id);
     if (!b || b->world_ != this || !b->b2_) continue;
     static_cast<RigidBody*>(b)->pre_step(dt, gravity_);
@@ -411,7 +413,8 @@ void PhysicsWorld::physics_step(double dt) {
 
   b2_->Step(static_cast<float>(dt), velocity_iterations_, position_iterations_);
 
-  for (ObjectId id : driven_) {
+  for (size_t k = 0; k < driven_.size(); ++k) {
+    const ObjectId id = driven_[k];
     Body* b = body_from(id);
     if (!b || !b->b2_) continue;
     auto* rb = b->as_rigid();
@@ -435,11 +438,13 @@ void PhysicsWorld::after_process(double) { live_events_.clear(); }
 
 void PhysicsWorld::deliver_reports() {
   // A handler may change more contacts (removing a body ends its contacts); those go out in
-  // a further round of the same flush.
+  // a further round of the same flush. Handlers may also add bodies, which can regrow these
+  // lists: they are walked by index, never by iterator.
   for (int round = 0; round < 8 && !changed_.empty(); ++round) {
     changed_now_.swap(changed_);
     changed_.clear();
-    for (ObjectId id : changed_now_) {
+    for (size_t k = 0; k < changed_now_.size(); ++k) {
+      const ObjectId id = changed_now_[k];
       Body* b = body_from(id);
       if (!b || b->world_ != this) continue;
       b->contacts_changed_ = false;

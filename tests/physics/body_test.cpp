@@ -346,5 +346,26 @@ TEST_F(BodyTest, FreeingTheOtherBodyInAHandlerDropsItsPendingReports) {
   for (RigidBody* b : balls) EXPECT_GT(b->position().y, 1000);
 }
 
+TEST_F(BodyTest, HandlersMayAddManyBodiesWhileReportsGoOut) {
+  floor_body();
+  std::vector<RigidBody*> balls;
+  for (int i = 0; i < 5; ++i) {
+    balls.push_back(ball({300.0 + 70 * i, 960}));
+    balls.back()->set_contact_monitor(true);
+  }
+  // Each first touch adds a crowd of bodies: the world's per-step lists grow while the
+  // reports of this same step are still being handed out.
+  int added = 0;
+  for (RigidBody* b : balls)
+    b->connect("body_entered", [&, b](const Args&) {
+      if (added >= 400) return;
+      for (int k = 0; k < 80; ++k, ++added) ball({100.0 + 5 * (added % 150), 200.0 - added});
+      (void)b;
+    });
+  steps(30);
+  EXPECT_GE(added, 400);
+  for (RigidBody* b : balls) EXPECT_FALSE(b->colliding_bodies().empty());
+}
+
 }  // namespace
 }  // namespace engine::test
