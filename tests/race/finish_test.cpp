@@ -21,17 +21,7 @@ struct Race : racetest::GameScene {
 
   // `n` distinct marbles in the roster, spawned at the mixer into the racing slot.
   void race(size_t n) {
-    auto all = slot(m::kSlotMarbles);
-    auto roster = slot(m::kSlotRoster);
-    ASSERT_GE(all->size(), n);
-    roster->clear();
-    for (size_t i = 0; i < n; ++i) roster->push_back((*all)[i]);
-    root->spawn_objs_on_event(Value(Array(roster->begin(), roster->end())), true, false, true,
-                              Value(), {544, 2804}, {}, Value(m::kCatRacing));
-    tree.step(1);
-    marbles.clear();
-    for (const Value& it : *slot(m::kSlotRacing))
-      marbles.push_back(dynamic_cast<game::PlacedObject*>(it[0].as_object()));
+    marbles = spawn_racing(n);
     ASSERT_EQ(marbles.size(), n);
     f->race_mode = 1;
     f->mixing = false;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
@@ -56,6 +57,23 @@ struct GameScene : ::testing::Test {
     return c && c->visible();
   }
   engine::Value::ArrayRef slot(int n) const { return root->category_slot(n); }
+  // The first `n` marbles of the catalogue as the roster, spawned at the mixer into the racing
+  // slot as a race start leaves them; the racing marbles in slot order.
+  std::vector<game::PlacedObject*> spawn_racing(size_t n) {
+    auto all = slot(m::kSlotMarbles);
+    auto roster = slot(m::kSlotRoster);
+    std::vector<game::PlacedObject*> out;
+    if (all->size() < n) return out;
+    roster->clear();
+    for (size_t i = 0; i < n; ++i) roster->push_back((*all)[i]);
+    root->spawn_objs_on_event(engine::Value(engine::Array(roster->begin(), roster->end())), true,
+                              false, true, engine::Value(), {544, 2804}, {},
+                              engine::Value(m::kCatRacing));
+    tree.step(1);
+    for (const engine::Value& it : *slot(m::kSlotRacing))
+      out.push_back(dynamic_cast<game::PlacedObject*>(it[0].as_object()));
+    return out;
+  }
   // The slot holds `n` items (copies of its first, or of slot 11's first when empty).
   void fill_slot(int n, size_t count) {
     auto s = slot(n);

@@ -24,15 +24,7 @@ struct Rounds : racetest::GameScene {
 
   // `n` distinct marbles in the roster, in the racing slot as the race start leaves them.
   void roster(size_t n) {
-    auto all = slot(m::kSlotMarbles);
-    auto r = slot(m::kSlotRoster);
-    ASSERT_GE(all->size(), n);
-    r->clear();
-    for (size_t i = 0; i < n; ++i) r->push_back((*all)[i]);
-    root->spawn_objs_on_event(Value(Array(r->begin(), r->end())), true, false, true, Value(),
-                              {544, 2804}, {}, Value(m::kCatRacing));
-    tree.step(1);
-    collect();
+    marbles = spawn_racing(n);
     ASSERT_EQ(marbles.size(), n);
   }
   void collect() {

@@ -22,17 +22,7 @@ struct Timed : racetest::GameScene {
   // `n` distinct marbles racing round 1 of `mode`, held still one above the other (the first
   // lowest), then the race start.
   void race(size_t n, int64_t mode, bool dontexplode = false) {
-    auto all = slot(m::kSlotMarbles);
-    auto roster = slot(m::kSlotRoster);
-    ASSERT_GE(all->size(), n);
-    roster->clear();
-    for (size_t i = 0; i < n; ++i) roster->push_back((*all)[i]);
-    root->spawn_objs_on_event(Value(Array(roster->begin(), roster->end())), true, false, true,
-                              Value(), {544, 2804}, {}, Value(m::kCatRacing));
-    tree.step(1);
-    marbles.clear();
-    for (const Value& it : *slot(m::kSlotRacing))
-      marbles.push_back(dynamic_cast<game::PlacedObject*>(it[0].as_object()));
+    marbles = spawn_racing(n);
     ASSERT_EQ(marbles.size(), n);
     for (size_t i = 0; i < n; ++i) {
       marbles[i]->set_mode(engine::BodyMode::Static);
