@@ -694,6 +694,7 @@ class Functions : public ControllerSurface {
   // The marble ids the round change leaves out of a points round.
   bool points_eliminated(const std::string& marble_id) const;
   // The timed modes' items of every round load, after the round change and before the legs.
+  void close_timed_round_load();
   void timed_round_loaded();
 
   // ---- filled by their own areas ----------------------------------------------------------

@@ -383,6 +383,12 @@ void Functions::load_beat_the_clock_round() {
   } else if (current_leg <= final_round) {
     round_change();
   }
+  close_timed_round_load();
+}
+
+// The common end of the two timed loaders: the mode's own set-up, then the legs of a round
+// still to race.
+void Functions::close_timed_round_load() {
   timed_round_loaded();
   if (current_leg <= final_round) {
     spawn_round_legs(true, false);
@@ -408,12 +414,7 @@ void Functions::load_beat_the_boss_round() {
   } else if (current_leg <= final_round) {
     round_change();
   }
-  timed_round_loaded();
-  if (current_leg <= final_round) {
-    spawn_round_legs(true, false);
-    move_missing_parts_end_line();
-  }
-  disable_marbles_col();
+  close_timed_round_load();
 }
 
 }  // namespace game
