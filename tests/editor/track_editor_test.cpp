@@ -4,6 +4,7 @@
 
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
+#include "engine/physics/body.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/button.h"
 #include "runtime/app_frame.h"
@@ -32,7 +33,7 @@ TEST(EditorZoom, DragsLandOnTheBoundsAsTheToolTestsThem) {
 }
 
 TEST(EditorStart, AnEmptyWorkingCopyOpensTheCameraTool) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   s.user_file("tracks/custom/-2/map.cfg", "[Settings]\n");
   s.user_file("tracks/custom/-2/obj_3.cfg", "[Settings]\n");
   TrackEditor* r = s.start();
@@ -72,7 +73,7 @@ engine::Drawable* add_panel(TrackEditor* r, const char* name, bool visible) {
 }  // namespace
 
 TEST(EditorCamera, WhetherADragPans) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   TrackEditor* r = s.start();
   engine::Drawable* settings = add_panel(r, "Settings", false);
   engine::Drawable* maps = add_panel(r, "Maps", false);
@@ -151,6 +152,15 @@ TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
   EXPECT_FALSE(cam_btn->pressed());
   EXPECT_EQ(cam_btn->modulate(), engine::Color(1, 1, 1, 1));
   EXPECT_TRUE(r->panel_visible("Objects")) << "the palette shows at start";
+  // The two wall pictures lie behind everything, out of reach of taps and of select-all.
+  for (size_t i : {0u, 1u}) {
+    engine::Node* wall = r->child(i);
+    ASSERT_TRUE(wall->has_meta("_decoration")) << wall->name();
+    for (engine::Node* n = wall; n; n = n->child_count() ? n->child(0) : nullptr)
+      if (auto* b = dynamic_cast<engine::Body*>(n)) EXPECT_FALSE(b->input_pickable());
+  }
+  r->select_all();
+  EXPECT_TRUE(r->selection().empty());
   EXPECT_FALSE(r->panel_visible("BackMainMenu"));
   r->_on_TB_Home_button_up();
   EXPECT_TRUE(r->panel_visible("BackMainMenu"));
