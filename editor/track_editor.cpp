@@ -192,9 +192,15 @@ void TrackEditor::load_interface() {
   for (const ec::ToolButton& b : ec::kToolButtons)
     if (engine::Node* n = ui(std::string(b.bar) + "/" + b.name)) {
       std::string mode = b.mode, name = b.name;
+      auto* btn = dynamic_cast<engine::BaseButton*>(n);
       n->connect(
           "button_up",
-          [this, mode, name](const engine::Args&) { set_editor_btn_pressed(mode, name); }, 0, id());
+          [this, mode, name, btn](const engine::Args&) {
+            // A tap on the current tool keeps it chosen: the toggle must not show it released.
+            if (edit_mode == mode && btn) btn->set_pressed_no_signal(true);
+            set_editor_btn_pressed(mode, name);
+          },
+          0, id());
     }
   auto hook = [this](const std::string& path, void (TrackEditor::*fn)()) {
     if (engine::Node* n = ui(path))

@@ -15,17 +15,17 @@
 
 namespace edtest {
 
-struct EditorScene {
+struct TrackEditorScene {
   testsupport::TempFolder data{"editor-data"}, user{"editor-user"};
   testsupport::LogCapture log;
   engine::NodeTree tree;
   game::TrackEditor* root = nullptr;
 
   // `data_root` empty: a bare data folder (no interface, no templates).
-  explicit EditorScene(const std::string& data_root = "") {
+  explicit TrackEditorScene(const std::string& data_root = "") {
     engine::Paths::set_roots(data_root.empty() ? data.path : data_root, user.path);
   }
-  ~EditorScene() { engine::Paths::set_roots("", ""); }
+  ~TrackEditorScene() { engine::Paths::set_roots("", ""); }
 
   game::TrackEditor* start() {
     root = new game::TrackEditor();

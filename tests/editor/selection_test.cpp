@@ -52,7 +52,7 @@ std::vector<std::string> names(const std::vector<engine::Node*>& nodes) {
 }  // namespace
 
 TEST(EditorSelection, SelectingHighlightsOnceAndUnselectingUndoesIt) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   TrackEditor* r = s.start();
   PlacedObject* a = body(r->objects, "0", 0);
   PlacedObject* b = body(r->objects, "1", 1);
@@ -105,7 +105,7 @@ TEST(EditorSelection, SelectingHighlightsOnceAndUnselectingUndoesIt) {
 }
 
 TEST(EditorSelection, AnAxleShowsItsCornersAndAPathObjectStandsForItsRider) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   TrackEditor* r = s.start();
   auto* axle = new game::Axle();
   axle->set_name("4");
@@ -137,7 +137,7 @@ TEST(EditorSelection, AnAxleShowsItsCornersAndAPathObjectStandsForItsRider) {
 }
 
 TEST(EditorSelection, SelectAllFollowsItsOwnFlagAndTheSortRules) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   TrackEditor* r = s.start();
   PlacedObject* a = body(r->objects, "0", 2);
   PlacedObject* b = body(r->objects, "1", 0);

@@ -4,8 +4,12 @@
 
 #include "app/background_load.h"
 #include "app/frame_scenes.h"
+#include "engine/physics/body.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/button.h"
+#include "engine/ui/item_list.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_bar.h"
 #include "runtime/app_frame.h"
 #include "runtime/obj/placed_object.h"
 #include "tests/editor/editor_scene.h"
@@ -32,7 +36,7 @@ TEST(EditorZoom, DragsLandOnTheBoundsAsTheToolTestsThem) {
 }
 
 TEST(EditorStart, AnEmptyWorkingCopyOpensTheCameraTool) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   s.user_file("tracks/custom/-2/map.cfg", "[Settings]\n");
   s.user_file("tracks/custom/-2/obj_3.cfg", "[Settings]\n");
   TrackEditor* r = s.start();
@@ -72,7 +76,7 @@ engine::Drawable* add_panel(TrackEditor* r, const char* name, bool visible) {
 }  // namespace
 
 TEST(EditorCamera, WhetherADragPans) {
-  edtest::EditorScene s;
+  edtest::TrackEditorScene s;
   TrackEditor* r = s.start();
   engine::Drawable* settings = add_panel(r, "Settings", false);
   engine::Drawable* maps = add_panel(r, "Maps", false);
@@ -151,6 +155,41 @@ TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
   EXPECT_FALSE(cam_btn->pressed());
   EXPECT_EQ(cam_btn->modulate(), engine::Color(1, 1, 1, 1));
   EXPECT_TRUE(r->panel_visible("Objects")) << "the palette shows at start";
+  // The two wall pictures lie behind everything, out of reach of taps and of select-all.
+  for (size_t i : {0u, 1u}) {
+    engine::Node* wall = r->child(i);
+    ASSERT_TRUE(wall->has_meta("_decoration")) << wall->name();
+    for (engine::Node* n = wall; n; n = n->child_count() ? n->child(0) : nullptr)
+      if (auto* b = dynamic_cast<engine::Body*>(n)) EXPECT_FALSE(b->input_pickable());
+  }
+  r->select_all();
+  EXPECT_TRUE(r->selection().empty());
+  // Scrolling a palette list guards the camera until the pointer leaves its bar; the track
+  // list's bar is not part of the guard.
+  auto* shapes = dynamic_cast<engine::ItemList*>(r->ui("Objects/ItemLists/Shapes"));
+  auto* maps = dynamic_cast<engine::ItemList*>(r->ui("Maps/IL_Maps"));
+  ASSERT_TRUE(shapes && shapes->scroll_bar() && maps && maps->scroll_bar());
+  shapes->scroll_bar()->emit("scrolling");
+  EXPECT_TRUE(r->is_scrolling);
+  shapes->scroll_bar()->emit("mouse_exited");
+  EXPECT_FALSE(r->is_scrolling);
+  maps->scroll_bar()->emit("scrolling");
+  EXPECT_FALSE(r->is_scrolling);
+  EXPECT_EQ(shapes->max_columns(), 6);
+  EXPECT_EQ(shapes->fixed_icon_size(), engine::Vec2(153, 153));
+  EXPECT_EQ(maps->max_columns(), 1);
+  EXPECT_EQ(maps->icon_mode, engine::ItemList::IconMode::Left);
+  // While a position is picked the readout shows the camera before the motion moves it.
+  r->edit_mode = "cam";
+  dynamic_cast<engine::Drawable*>(r->ui("SetPosInfo"))->set_visible(true);
+  r->camera()->set_position({540.5, 959.4});
+  engine::InputEvent e;
+  e.kind = engine::InputKind::PointerMotion;
+  e.relative = {100, 0};
+  e.pressed = true;
+  r->on_input(e);
+  EXPECT_EQ(dynamic_cast<engine::Label*>(r->ui("SetPosInfo/L_PosVector"))->text(), "(541, 959)");
+  EXPECT_EQ(r->camera()->position().x, 440.5);
   EXPECT_FALSE(r->panel_visible("BackMainMenu"));
   r->_on_TB_Home_button_up();
   EXPECT_TRUE(r->panel_visible("BackMainMenu"));
