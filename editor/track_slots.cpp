@@ -87,6 +87,7 @@ bool write_working_copy(SceneRoot& root, const MapSaveOptions& options, bool sna
   if (!engine::make_folders(slots_folder())) return false;
   const std::string working = slot_folder(kWorkingCopy);
   const std::string old_to = snapshot ? slot_folder(kUndoSnapshot) : std::string();
+  const bool had_working = engine::is_folder(working);
   bool ok = engine::replace_folder(
       working,
       [&](const std::string& aside) {
@@ -95,7 +96,7 @@ bool write_working_copy(SceneRoot& root, const MapSaveOptions& options, bool sna
       old_to);
   if (!ok) engine::log_line("tracks: the working copy was not written; it stays as it was");
   // Without an old working copy there was nothing to keep: the snapshot is empty.
-  if (ok && snapshot && !engine::is_folder(old_to)) engine::make_folders(old_to);
+  if (ok && snapshot && !had_working) clear_undo_snapshot();
   return ok;
 }
 
