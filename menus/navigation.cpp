@@ -126,7 +126,8 @@ void Functions::connect_navigation() {
 bool Functions::back_guarded() const {
   for (const char* id : {m::kHomeMenu, m::kModeMenu, m::kMarblesMenu, m::kTracksMenu})
     if (auto* p = dynamic_cast<PathObject*>(hud_object(id)); p && p->is_running()) return true;
-  return purchase || continue_last_race;
+  // A confirm or a fill waiting on the clock would bring its menu back over the step.
+  return purchase || continue_last_race || menu_wait_pending();
 }
 
 void Functions::sync_back_button() {

@@ -740,9 +740,12 @@ void Functions::show_added_marbles(bool show_it, bool delay) {
       restoring = true;
     }
   }
-  auto rest = [this, show_it] {
+  auto rest = [this, show_it_asked = show_it] {
+    // The roster's buttons are not fixed to the marbles menu: they show only while it is in
+    // front, never over the tracks menu or a race.
+    const bool shown_now = show_it_asked && current_menu == 3;
     engine::Array& list = marble_list();
-    if (show_it) {
+    if (shown_now) {
       page_refresh(PagedScreen::Marbles);
       for (const engine::Value& v : list) remove_pick_marker(node_of(v));
     } else {
@@ -750,11 +753,11 @@ void Functions::show_added_marbles(bool show_it, bool delay) {
     }
     engine::Node* sel = node_of(sel_marble_btn);
     if (sel) select_marble(sel);
-    if (show_it && sel)
+    if (shown_now && sel)
       set_sel_marker(sel, shown(sel));
     else
       set_sel_marker(nullptr, false);
-    show(hud2_node("L_SelMarbleName"), show_it);
+    show(hud2_node("L_SelMarbleName"), shown_now);
     // Picks made by a restore are confirmed by its own wait, which comes first.
     if (menu_waits == 0) {
       for (const engine::Value& v : marbles_to_add.items()) remove_pick_marker(node_of(v));

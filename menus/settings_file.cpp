@@ -268,15 +268,12 @@ void restore_marbles(Functions& f, MapEditor& r, const MarbleButtons& buttons, c
             h.end());
   }
   if (!rebuilt) return;
-  auto roster = r.category_slot(m::kSlotRoster), marbles = r.category_slot(m::kSlotMarbles);
-  if (!roster || !marbles) return;
+  auto roster = r.category_slot(m::kSlotRoster);
+  if (!roster) return;
   roster->clear();
-  for (const Value& button : *list) {
-    const std::string id = button_marble_id(node_of(button));
-    for (const Value& marble : *marbles)
-      if (engine::Node* n = node_of(marble); n && n->name() == id && !holds(roster, n))
-        roster->push_back(item_of(n));
-  }
+  for (const Value& button : *list)
+    if (engine::Node* n = f.marble_for_button(node_of(button)); n && !holds(roster, n))
+      roster->push_back(item_of(n));
 }
 
 // Step 13: the add screens and the shop start closed, the add-marbles screen on its first page.
@@ -307,17 +304,13 @@ void restore_players_marble(Functions& f, MapEditor& r, const MarbleButtons& but
   if (!b) b = first;
   if (!b || !holds(list, b)) return;
   f.select_marble(b);
-  auto player = r.category_slot(m::kSlotPlayer), marbles = r.category_slot(m::kSlotMarbles);
-  if (!player || !marbles) return;
-  const std::string id = button_marble_id(b);
-  for (const Value& marble : *marbles)
-    if (engine::Node* n = node_of(marble); n && n->name() == id) {
-      if (player->empty())
-        player->push_back(item_of(n));
-      else
-        (*player)[0] = item_of(n);
-      break;
-    }
+  auto player = r.category_slot(m::kSlotPlayer);
+  engine::Node* marble = f.marble_for_button(b);
+  if (!player || !marble) return;
+  if (player->empty())
+    player->push_back(item_of(marble));
+  else
+    (*player)[0] = item_of(marble);
 }
 
 // Step 18: the mode settings panel shows the restored values through its own handlers.

@@ -38,8 +38,6 @@ engine::Node* node_of(const engine::Value& item);
 std::string name_of(const engine::Value& item);
 engine::Value item_of(engine::Node* n);
 bool holds(const engine::Value::ArrayRef& list, const engine::Node* n);
-// The marble a marble button stands for (the template its tap moves to the player's slot).
-std::string button_marble_id(const engine::Node* button);
 // A stored value as a log line shows it: texts in quotes, so "7" and 7 tell apart.
 std::string shown(const engine::Value& v);
 engine::Node* find_named(engine::Node* under, const std::string& name, int depth = 0);

@@ -50,19 +50,6 @@ bool holds(const engine::Value::ArrayRef& list, const engine::Node* n) {
                              [n](const Value& item) { return node_of(item) == n; });
 }
 
-// The marble a marble button stands for: the objects its tap moves into the player's slot.
-std::string button_marble_id(const engine::Node* button) {
-  auto* b = dynamic_cast<const PlacedObject*>(button);
-  if (!b) return {};
-  const size_t click = static_cast<size_t>(Event::Click);
-  const Value& atbs = b->record.atbs()[click];
-  const Value& vals = b->record.values()[click];
-  for (size_t t = 0; t < atbs.size() && t < vals.size(); ++t)
-    for (size_t k = 0; k < atbs[t].size() && k < vals[t].size(); ++k)
-      if (atbs[t][k].as_string() == "edit_cat_objs") return name_of(vals[t][k]);
-  return {};
-}
-
 // `prefix` and a number as the game writes it: at most nine digits, no sign, no leading zero.
 static bool numbered(const std::string& id, const std::string& prefix, int64_t* n = nullptr) {
   if (id.size() <= prefix.size() || id.size() > prefix.size() + 9 || id.rfind(prefix, 0) != 0)

@@ -241,7 +241,9 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
       // same 0.25 s never append it twice.
       wait_for_last = static_cast<int64_t>(results.size()) == teams_size - 1;
     }
-  } else if (race_mode == 2 || race_mode == 3) {
+  }
+  std::function<void()> timed_wait;  // beat the clock and beat the boss, 0.25 s on
+  if (race_mode >= 2 && race_mode <= 5) {
     FinishCall call;
     call.marble = b;
     call.eliminated = eliminated;
@@ -258,8 +260,10 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
       if (current_leg == final_round && place == 1 && num_marbles >= 14 && final_round >= 5 &&
           players)
         unlock_achievement("a_elim_w");
-    } else {
+    } else if (race_mode == 3) {
       record_points_finish(call);
+    } else {
+      timed_wait = record_timed_finish(call);
     }
   }
 
@@ -327,6 +331,13 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
     });
   };
 
+  if (timed_wait) {
+    t->wait(round_owner(), kLastMarbleWait, [timed_wait, rest] {
+      timed_wait();
+      rest();
+    });
+    return;
+  }
   if (!wait_for_last) {
     rest();
     return;

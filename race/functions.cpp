@@ -85,7 +85,7 @@ Functions::Functions() {
   const T timers[] = {{"Timer_CheckFirst", 0.5, false},
                       {"Timer_CheckLast", 0.5, false},
                       {"Timer_HideZoom", 3.0, true},
-                      {"Timer_BeatTheClock", 1.0, false},
+                      {"Timer_BeatTheClock", 1.0, true},
                       {"Timer_CheckInternet", 5.0, true}};
   for (const T& t : timers) {
     auto* n = new engine::Timer();
@@ -362,6 +362,7 @@ void Functions::instance_panels() {
   connect_mode_settings();
   connect_wizard();
   connect_check_timers();
+  connect_clock();
   connect_reward_panel();
   connect_podium();
   // A missing panel has said so already; what a present one lacks is said here.

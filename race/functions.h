@@ -2,6 +2,7 @@
 // The game controller `Functions`: every member of the race and menu state, shared by both
 // halves of the controller. The operations are implemented in one file per area under race/
 // and menus/; each area file registers the run-function targets it implements.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -262,7 +263,6 @@ class Functions : public ControllerSurface {
   // ---- per step (race/per_step.cpp) -------------------------------------------------------
   void on_physics_process(double dt) override;
   void update_time_label();
-  bool btc_wait_pending = false;  // the early end of beat the clock is waiting
   // Nodes the per-step work touches, found once after the menu map is in play (handles, so
   // a node freed later reads as gone).
   struct StepNodes {
@@ -574,6 +574,47 @@ class Functions : public ControllerSurface {
   // The picture of a race-screen button (`S_Icon` of its collision node).
   void set_button_icon(const char* button_id, const std::string& texture);
   void connect_check_timers();
+
+  // ---- beat the clock and beat the boss (race/timed_modes.cpp) ----------------------------
+  // The round's clock. This, not the time-left label, says whether it ran out: the label
+  // only shows it. Idle: not run this round, or stopped with time left (an early end).
+  enum class Clock { Idle, Running, RanOut };
+  Clock clock_state = Clock::Idle;
+  // The first finisher of a plain beat-the-clock round: [colour, name or team name,
+  // `started_timer_time`, marble id or team index], the winner's record when it is alone.
+  engine::Value first_result_btt = engine::Array{};
+  void connect_clock();
+  // The race start's part: the time-left panel in, grey and full; in beat the boss and don't
+  // explode the clock runs from here.
+  void show_round_clock();
+  void start_clock(double seconds);  // from now (`started_timer_time` is the round time)
+  void stop_clock();                 // with its looping sound; the state goes idle
+  void clock_ran_out();              // the timer's timeout
+  void end_clock_early();            // no marble races while time is left
+  double clock_seconds_left() const;
+  // Records of a finish in modes 4 and 5; the work to do 0.25 s later (empty when none).
+  struct FinishCall;
+  std::function<void()> record_timed_finish(const FinishCall& call);
+  void explode_marble(PlacedObject* marble);
+  void _on_TweenExplode_tween_completed(engine::Object* obj, const std::string& key);
+  void end_beat_the_boss() override;
+  void check_end_beat_the_boss_teams() override;
+  // A decided race: a terminator's touch kills nobody any more.
+  bool kills_stopped() const override { return race_ended; }
+  // The elimination list of panel 413 from round elimination entries [name, RRGGBB].
+  void write_round_elim_list(const engine::Value& entries);
+  // The restart of a round of modes 4 and 5 (its clock, panels and leg lists), and the ids
+  // it puts back besides the racing and finished marbles.
+  void restart_timed_round();
+  void add_timed_restart_ids(engine::Array& ids);
+  // Helpers of the two modes.
+  void explode_last_marble();                               // an expiry of don't explode
+  void grant_round(const std::vector<PlacedObject*>& out);  // one more round; `out` listed
+  void slide_out_time_left_later();                         // 0.5 s on, owned by the round
+  void unlock_if_player_won(const engine::Value& winner_id, const std::string& achievement);
+  // The team end of don't explode (`boss` false) and beat the boss: true when one team is
+  // left and the race ended.
+  bool one_team_left(int64_t time, const engine::Value& first_result, bool boss);
 
   // ---- end of a single race (race/reward.cpp, race/podium.cpp) -----------------------------
   static constexpr int64_t max_reward = 500;

@@ -86,26 +86,18 @@ void Functions::on_physics_process(double /*dt*/) {
   // 3. and 4. The clock of the timed modes.
   if (race_mode == 4 || race_mode == 5) {
     auto* clock = engine::Object::get<engine::Timer>(n.clock);
-    if (clock && !clock->is_stopped()) update_time_label();
-    if (race_mode == 4 && clock && !clock->is_stopped() && !btc_wait_pending) {
-      if (dontexplode && time_left < 3)
+    if (clock && !clock->is_stopped()) {
+      const double left = clock->time_left();
+      update_time_label();
+      if (race_mode == 4 && dontexplode && left < 3)
         if (auto* p = dynamic_cast<engine::SoundPlayer*>(r->asp_sfx[1]); p && !p->playing()) {
-          p->set_stream(engine::Paths::data_file("audio/sfx/timer.wav"));
+          p->set_stream(engine::Paths::data({"audio", "sfx", "warning.wav"}));
           p->play(1.0);
         }
+      // Every marble is in while time is left: the round ends early. Stopping the clock
+      // makes this happen once.
       auto racing = r->category_slot(m::kSlotRacing);
-      if (racing && racing->empty() && time_left > 0) {
-        clock->stop();
-        btc_wait_pending = true;
-        if (t)
-          t->wait(id(), 0.25, [this] {
-            btc_wait_pending = false;
-            if (dontexplode)
-              end_btc_dontexplode_round();
-            else
-              _on_Timer_BeatTheClock_timeout();
-          });
-      }
+      if (race_mode == 4 && racing && racing->empty() && left > 0) end_clock_early();
     }
   }
 
@@ -143,13 +135,14 @@ void Functions::update_time_label() {
   if (!step_nodes.found) find_step_nodes();
   auto* label = engine::Object::get<ObjLabel>(step_nodes.time_label);
   if (!label) return;
-  label->label_text = time_left_text(time_left);
+  const double left = clock_seconds_left();
+  label->label_text = time_left_text(left);
   label->label_value.clear();
   label->set_text(label->label_text);
-  if (time_left < 60) {
-    if (time_left < 3)
+  if (left < 60) {
+    if (left < 3)
       label->set_modulate({1, 0.5, 0, 1});
-    else if (time_left < 10)
+    else if (left < 10)
       label->set_modulate({1, 1, 0, 1});
     else
       label->set_modulate({1, 1, 1, 1});

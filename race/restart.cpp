@@ -62,6 +62,7 @@ void Functions::restart_race() {
   } else if (race_mode == 3) {
     set_counter(m::kMarbleCounter, roster_size);
   }
+  if (race_mode == 4 || race_mode == 5) restart_timed_round();
   if ((race_mode == 2 || race_mode == 4 || race_mode == 5) && panel_shown_or_moving(m::kElimPanel))
     slide_out(m::kElimPanel);
 
@@ -91,6 +92,8 @@ void Functions::restart_race() {
     for (int slot : {m::kSlotRacing, m::kSlotFinished})
       if (auto s = r->category_slot(slot))
         for (const engine::Value& it : *s) collected.push_back(engine::Value(entry_marble_id(it)));
+  // 7. The exploded of don't explode and the boss's victims come back too.
+  if (race_mode == 4 || race_mode == 5) add_timed_restart_ids(collected);
   for (int slot : {m::kSlotRacing, m::kSlotFinished})
     if (auto s = r->category_slot(slot)) s->clear();
 

@@ -430,7 +430,4 @@ void Functions::load_beat_the_boss_round() {
   disable_marbles_col();
 }
 
-// Bodies filled elsewhere: timed_round_loaded
-void Functions::timed_round_loaded() {}
-
 }  // namespace game

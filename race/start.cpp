@@ -423,25 +423,7 @@ void Functions::play_spots_left_anim() {
   }
   if (PathObject* cam = path_of(r->objects ? r->objects->find_child(m::kCameraPath) : nullptr))
     if (engine::PathFollower* fol = cam->follower()) fol->set_unit_offset(0);
-  if (race_mode == 4 || race_mode == 5) {
-    slide_in(m::kTimeLeft);
-    ObjLabel* label = rider_label(*this, m::kTimeLeft);
-    const double full = race_mode == 5 ? rel_time_left : time_left;
-    set_label(label, time_left_text(full));
-    if (label) label->set_modulate({0.5, 0.5, 0.5, 1});
-    if (race_mode == 5 || dontexplode) {
-      started_timer_time = race_clock_msec();
-      if (engine::Timer* clock = timer("Timer_BeatTheClock")) clock->start(full);
-      if (auto* p = dynamic_cast<engine::SoundPlayer*>(r->asp_sfxloop)) {
-        p->set_stream(engine::Paths::data({"audio", "sfx", "timer.wav"}));
-        p->play();
-      }
-      if (label) label->set_modulate({1, 1, 1, 1});
-      if (PathObject* elim = path_of(hud_object(m::kElimPanel)); elim && elim->rider())
-        if (auto* list = elim->rider()->find_child_of<engine::RichText>("RichTextLabel"))
-          list->clear();
-    }
-  }
+  if (race_mode == 4 || race_mode == 5) show_round_clock();
   if (is_teams)
     for (engine::Value& team : teams.array_ref())
       if (team.size() > 5) team.array_ref()[5] = 0;

@@ -1,5 +1,7 @@
 #include "runtime/controller.h"
 
+#include <string_view>
+
 #include "runtime/obj/placed_base.h"
 
 namespace game {
@@ -30,12 +32,13 @@ void ControllerSurface::bind(engine::ClassInfo& c) {
 }
 
 bool ControllerSurface::is_boss_marble(const engine::Node* body) const {
-  static const std::string kBossFile = "obj_1561";
   auto* b = dynamic_cast<const PlacedBase*>(body);
   if (!b) return false;
-  const std::string& f = b->made_from;
-  return f.size() >= kBossFile.size() &&
-         f.compare(f.size() - kBossFile.size(), kBossFile.size(), kBossFile) == 0;
+  // The loader names the scene file it read ("<folder>/obj_1561.scn").
+  std::string_view f = b->made_from;
+  if (f.ends_with(".scn")) f.remove_suffix(4);
+  if (!f.ends_with("obj_1561")) return false;
+  return f.size() == 8 || f[f.size() - 9] == '/';
 }
 
 }  // namespace game

@@ -60,6 +60,8 @@ class ControllerSurface : public engine::Node {
                                        bool /*eliminated*/) {}
   virtual void end_beat_the_boss() {}
   virtual void check_end_beat_the_boss_teams() {}
+  // The race is decided: terminators touch without killing.
+  virtual bool kills_stopped() const { return false; }
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "runtime/map_keys.h"
 #include "runtime/map_nodes.h"
 #include "runtime/map_rules.h"
+#include "runtime/numbered_folders.h"
 #include "runtime/obj/axle.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -50,6 +51,22 @@ void append_item(Value& list, Value item) {
 
 bool contains(const std::string& s, const std::string& part) {
   return s.find(part) != std::string::npos;
+}
+
+// The names of a folder path's components, last first (a trailing slash ignored).
+std::vector<std::string> last_components(const std::string& folder, size_t n) {
+  std::vector<std::string> out;
+  size_t end = folder.size();
+  while (end > 0 && folder[end - 1] == '/') --end;
+  while (out.size() < n && end > 0) {
+    size_t start = folder.rfind('/', end - 1);
+    size_t from = start == std::string::npos ? 0 : start + 1;
+    out.push_back(folder.substr(from, end - from));
+    if (start == std::string::npos) break;
+    end = start;
+    while (end > 0 && folder[end - 1] == '/') --end;
+  }
+  return out;
 }
 
 // The track a file came from: the folder name after "tracks/" of the built-in data folder,
@@ -88,6 +105,15 @@ void point_joint(Node& joint, Node* a, Node* b) {
 }
 
 }  // namespace
+
+bool is_track_folder(const std::string& folder) {
+  // Judged by the folder's own place, never by where the data or user folder lies: a build
+  // under ".../tracks-work/" must not make the menu map a track.
+  const std::vector<std::string> c = last_components(folder, 3);
+  if (c.size() < 2 || !folder_number(c[0])) return false;
+  if (c[1] == "tracks") return true;
+  return c.size() >= 3 && c[1] == "custom" && c[2] == "tracks";
+}
 
 std::vector<std::string> MapLoader::get_dir_files(const std::string& folder, bool extensions_only) {
   std::vector<std::string> out = engine::list_entries(folder);
@@ -244,7 +270,7 @@ Node* MapLoader::load_one(const std::string& folder, const std::string& entry,
   if (engine::Path* p = as_path(top)) p->set_curve(std::make_shared<engine::Curve>(*p->curve()));
   select(top);
 
-  if (!policy_.editor && contains(folder, "tracks")) {
+  if (!policy_.editor && is_track_folder(folder)) {
     if (placed) placed->part_of_track = true;
     if (auto* b = dynamic_cast<engine::Body*>(body)) {
       if (root_.objects)
@@ -274,7 +300,7 @@ void MapLoader::name_object(Node& top, const std::string& folder) {
   std::string id = saved_id_of(&top);
   bool taken = !id.empty() && root_.find_object(id);
   bool fresh = id.empty() || !engine::is_safe_name(id) || taken ||
-               (!policy_.editor && contains(folder, "tracks"));
+               (!policy_.editor && is_track_folder(folder));
   if (fresh) {
     // Skip ids that objects loaded under their saved names already hold.
     while (root_.find_object(std::to_string(root_.obj_id_count))) ++root_.obj_id_count;

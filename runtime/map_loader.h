@@ -24,6 +24,10 @@ class PlacedBase;
 class PlacedObject;
 class SceneRoot;
 
+// A track's own folder (`.../tracks/<n>` or `.../tracks/custom/<n>`): what it holds is part of
+// the race course.
+bool is_track_folder(const std::string& folder);
+
 class MapLoader {
  public:
   MapLoader(SceneRoot& root, MapPolicy policy) : root_(root), policy_(policy) {}

@@ -367,7 +367,7 @@ inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelIte
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";
-inline constexpr int kBuiltinTrackCount = 5;  // tracks/0 .. tracks/4
+inline constexpr int kBuiltinTrackCount = 21;  // tracks/0 .. tracks/20
 
 // ---- marble catalogue -------------------------------------------------------------------------
 // Which marble button each marble-name key names: section `Buttons`, `KEY23 = "28"`, written by

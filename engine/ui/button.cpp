@@ -135,11 +135,12 @@ void Button::draw(Canvas& c) {
 }
 
 void ImageButton::bind(ClassInfo& c) {
+  // Before the pictures: a saved expanded button keeps its own size when read back.
+  c.prop("expand", &ImageButton::expand, &ImageButton::set_expand);
   c.prop("texture_normal", &ImageButton::normal_path, &ImageButton::set_normal_path);
   c.prop("texture_pressed", &ImageButton::pressed_path, &ImageButton::set_pressed_path);
   c.prop("texture_hover", &ImageButton::hover_path, &ImageButton::set_hover_path);
   c.prop("texture_disabled", &ImageButton::disabled_path, &ImageButton::set_disabled_path);
-  c.prop("expand", &ImageButton::expand, &ImageButton::set_expand);
   PropertyInfo st;
   st.name = "stretch_mode";
   st.type = Type::Int;

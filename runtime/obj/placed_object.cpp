@@ -2,6 +2,7 @@
 // physics step it runs each tick.
 #include "runtime/obj/placed_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/node_tree.h"
@@ -39,6 +40,14 @@ engine::Color hex(const char* h) {
   engine::Color c;
   color_from_hex(h, c);
   return c;
+}
+
+// Whether `b` is an item of the racing marbles.
+bool racing_marble(SceneRoot& r, engine::Node& b) {
+  auto items = r.category_slot(slots::kRacing);
+  if (!items) return false;
+  const engine::Value item(engine::Array{engine::Value(&b)});
+  return std::find(items->begin(), items->end(), item) != items->end();
 }
 
 // Removes the first element equal to `v`.
@@ -149,7 +158,11 @@ void PlacedObject::body_entered(engine::Node* body) {
   // A body a terminator already took out in this step is gone for everyone else too.
   if (!r || !body || !body->is_inside_tree()) return;
   auto* placed = dynamic_cast<PlacedObject*>(body);
-  if (terminator && placed && !placed->immortal && r->functions() && r->playing())
+  // Only a racing marble can be killed: the track, the camera's rider and the marbles that
+  // are in already only meet the terminator like any other body. A terminator cleared with
+  // its round (freed at the end of the frame) kills nothing of the next one.
+  if (terminator && placed && !placed->immortal && r->functions() && r->playing() &&
+      !is_queued_for_deletion() && racing_marble(*r, *placed))
     if (!terminator_step(*placed)) return;
   if (record.rate(Event::Collision) > 0 && layer_matches(body))
     r->check_update_on_event(Event::Collision, this, body);
@@ -295,6 +308,8 @@ void PlacedObject::apply_pending_move(engine::BodyState& s) {
 bool PlacedObject::terminator_step(PlacedObject& b) {
   SceneRoot& r = *root();
   ControllerSurface& f = *r.functions();
+  // Once the race is decided a touch changes nothing: no record, no list, no table refill.
+  if (f.kills_stopped()) return false;
   if (f.is_boss_marble(&b)) return false;
   if (r.hud2)
     if (auto* bracket = dynamic_cast<engine::Drawable*>(r.hud2->find_child("TournamentBracket")))
@@ -307,7 +322,8 @@ bool PlacedObject::terminator_step(PlacedObject& b) {
   // The round elimination entry: label text, marble colour, and the node name in team mode.
   engine::Array entry;
   ObjLabel* bl = b.obj_label();
-  entry.push_back(bl ? bl->label_text : std::string());
+  // A marble without a label is listed by its own name.
+  entry.push_back(bl ? bl->label_text : b.obj_name);
   Trail* bt = b.trail_node();
   if (bt && bt->colors.size() > 0)
     entry.push_back(bt->colors[0]);

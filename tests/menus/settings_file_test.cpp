@@ -14,6 +14,7 @@
 #include "engine/io/config_file.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -118,8 +119,13 @@ const std::vector<std::string> kVersionOnly = {"version"};
 TEST_F(SettingsFile, AFirstStartRestoresTheDefaultsAndLeavesTheVersionAlone) {
   Game& g = start();
   EXPECT_EQ(g.f->coins, 100);
-  // One place per built-in track waits for the tracks page.
-  EXPECT_EQ(g.f->added_tracks.size(), static_cast<size_t>(m::kBuiltinTrackCount));
+  // Every built-in track is owned and in the list, in folder order; none is chosen.
+  std::vector<std::string> builtin;
+  for (int n = 0; n < m::kBuiltinTrackCount; ++n)
+    builtin.push_back("default_track_" + std::to_string(n));
+  EXPECT_EQ(g.names(g.f->added_tracks), builtin);
+  EXPECT_EQ(g.names(g.f->unlocked_tracks), builtin);
+  EXPECT_EQ(g.f->hidden_tracks.size(), 0u);
   EXPECT_EQ(g.f->sel_tracks_ids.size(), 0u);
   EXPECT_EQ(g.f->current_menu, 1);
   EXPECT_EQ(keys(), kVersionOnly);
@@ -319,11 +325,27 @@ TEST_F(SettingsFile, KeysThatActWhenRead) {
   ASSERT_NE(rounds, nullptr);
   EXPECT_EQ(rounds->value(), 7);
   EXPECT_DOUBLE_EQ(g.f->cam_zoom, 0.8);
-  if (auto* zoom = dynamic_cast<engine::Slider*>(g.f->panel("ZoomSlider"))) {
-    EXPECT_DOUBLE_EQ(zoom->value(), 0.8);
+  auto* zoom = dynamic_cast<engine::Slider*>(g.f->panel(m::kZoomSlider));
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_DOUBLE_EQ(zoom->value(), 0.8);
+  // The race takes the zoom when it starts; the menus stay at 1.
+  for (engine::Node* c : {g.root->cam, g.root->camfollow}) {
+    auto* cam = dynamic_cast<engine::Camera*>(c);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->zoom(), engine::Vec2(1, 1));
   }
   EXPECT_FALSE(g.f->show_race_btns);
+  for (const char* id : {m::kRaceButtons, m::kCamButton, m::kZoomButton}) {
+    auto* d = dynamic_cast<engine::Drawable*>(g.f->hud_object(id));
+    ASSERT_NE(d, nullptr) << id;
+    EXPECT_FALSE(d->visible()) << id;
+  }
   EXPECT_TRUE(g.f->show_marbles_names);
+  auto* names = dynamic_cast<game::PlacedObject*>(g.f->hud_object(m::kNamesToggle));
+  ASSERT_NE(names, nullptr);
+  auto* names_icon = names->shape_node()->find_child_of<engine::Drawable>("Sprite2");
+  ASSERT_NE(names_icon, nullptr);
+  EXPECT_DOUBLE_EQ(names_icon->modulate().a, 1);
   auto* cam = dynamic_cast<game::PlacedObject*>(g.f->hud_object(m::kCamButton));
   ASSERT_NE(cam, nullptr);
   auto* icon = cam->shape_node()->find_child_of<engine::Sprite>("S_Icon");
@@ -421,6 +443,12 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   list->pop_back();
   g.f->coins = 777;
   g.f->sel_marble_btn = (*list)[1];
+  // Track 1 alone is listed (twice, by mistake); track 0 is owned outside the list.
+  Array listed_tracks;
+  for (const Value& t : g.f->added_tracks.items())
+    if (g.name(t) == "default_track_1") listed_tracks.push_back(t);
+  ASSERT_EQ(listed_tracks.size(), 1u);
+  g.f->added_tracks = Value(listed_tracks);
   g.f->unlocked_tracks = Value(Array{Value("default_track_1"), Value("default_track_1")});
   g.f->hidden_tracks = Value(Array{Value("default_track_0")});
   g.f->sel_tracks_ids = Value(Array{Value("default_track_1"), Value("default_track_1")});
@@ -445,6 +473,8 @@ TEST_F(SettingsFile, WhatTheWritersSaveAFreshControllerRestores) {
   EXPECT_EQ(again.names(m::kSlotHiddenColors), want_hidden);
   EXPECT_EQ(again.names(m::kSlotColorsBought), want_bought);
   EXPECT_EQ(again.names(m::kSlotColorsForSale), want_sale);
+  EXPECT_EQ(again.names(again.f->unlocked_tracks), std::vector<std::string>{"default_track_1"});
+  EXPECT_EQ(again.names(again.f->hidden_tracks), std::vector<std::string>{"default_track_0"});
   EXPECT_EQ(again.names(again.f->sel_tracks_ids),
             (std::vector<std::string>{"default_track_1", "default_track_1"}));
   auto linked = [&](const std::string& button) { return linked_marble(*again.f, button); };

@@ -3,6 +3,8 @@
 // selection and the legs to spawn parallel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/menus/menu_scene.h"
 #include "tests/support/log_capture.h"
 
@@ -122,14 +124,22 @@ TEST_F(Tracks, AddedTracksAreSelectedWhileTheSelectionHasRoom) {
     const size_t chosen = f->sel_tracks_ids.size();
     f->current_menu = 8;
     const Array hidden = f->hidden_tracks.items();
-    ASSERT_EQ(hidden.size(), 4u);
+    // Every built-in track but the listed one.
+    ASSERT_EQ(hidden.size(), static_cast<size_t>(game::menu::kBuiltinTrackCount - 1));
     for (const Value& v : hidden) f->select_track(node(v));
     f->end_add_sel_tracks();
     EXPECT_EQ(f->current_menu, 5);
-    EXPECT_EQ(f->added_tracks.size(), 5u);
+    EXPECT_EQ(f->added_tracks.size(), static_cast<size_t>(game::menu::kBuiltinTrackCount));
     EXPECT_EQ(f->hidden_tracks.size(), 0u);
-    EXPECT_EQ(f->sel_tracks_ids.size(), full ? chosen : 4u);
-    for (const Value& v : hidden) EXPECT_EQ(count(node(v)), full ? 0 : 1);
+    // The selection takes the added tracks once each while it has room for them.
+    const size_t room = full ? 0 : std::min<size_t>(hidden.size(), 10);
+    EXPECT_EQ(f->sel_tracks_ids.size(), full ? chosen : room);
+    size_t picked = 0;
+    for (const Value& v : hidden) {
+      EXPECT_LE(count(node(v)), full ? 0 : 1);
+      picked += static_cast<size_t>(count(node(v)));
+    }
+    EXPECT_EQ(picked, room);
     EXPECT_TRUE(parallel());
     settle(200);
     EXPECT_FALSE(f->menu_wait_pending());
@@ -175,7 +185,8 @@ TEST_F(Tracks, ButtonsComeFromCanonicalFoldersAndTheChosenTracksFromTheList) {
   EXPECT_TRUE(parallel());
   // The corrected choice is what the file keeps.
   EXPECT_EQ(read_settings().get_value("Settings", "sel_tracks_ids"), Value(kept));
-  EXPECT_EQ(f->locked_tracks.size(), 2u);  // tracks 1 and 3 are for sale
+  // The built-in tracks neither listed (0, 2) nor hidden (4) are for sale.
+  EXPECT_EQ(f->locked_tracks.size(), static_cast<size_t>(game::menu::kBuiltinTrackCount - 3));
   Node* sale = track("default_track_1");
   ASSERT_NE(sale, nullptr);
   ASSERT_NE(sale->find_child("S_Locked"), nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/node_tree.h"
+#include "engine/core/random.h"
 #include "engine/io/config_file.h"
 #include "engine/io/paths.h"
 #include "engine/ui/control.h"
@@ -30,6 +31,8 @@ struct GameScene : ::testing::Test {
   game::Functions* f = nullptr;
 
   void SetUp() override {
+    // Every random source, the roots' own included, replays alike from run to run.
+    engine::Random::seed_randomize(1);
     engine::Paths::set_roots(TEST_DATA, user.path);
     root = new game::MapEditor();
     tree.set_current_scene(root);

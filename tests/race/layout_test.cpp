@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/curve.h"
+#include "engine/core/timer.h"
 #include "engine/ui/rich_text.h"
 #include "game_scene.h"
 #include "runtime/app_frame.h"
@@ -223,7 +224,9 @@ TEST_F(Tables, TimeLabelTurnsOrangeThenYellowUnderAMinute) {
   } cases[] = {{2.9, {1, 0.5, 0, 1}}, {9.9, {1, 1, 0, 1}}, {30, {1, 1, 1, 1}}, {61, marked}};
   for (const auto& c : cases) {
     label->set_modulate(marked);
-    f->time_left = c.t;
+    // The label shows the clock's time left, whatever the mode's full time is.
+    f->time_left = 60;
+    f->timer("Timer_BeatTheClock")->start(c.t);
     f->update_time_label();
     EXPECT_EQ(label->modulate(), c.want) << c.t;
     EXPECT_EQ(label->text(), game::time_left_text(c.t));

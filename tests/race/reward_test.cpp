@@ -239,10 +239,12 @@ TEST_F(RaceEnd, AMarbleThatFinishedJustBeforeStaysOnThePodium) {
 TEST_F(RaceEnd, MenuReloadsTheGameScene) {
   tree.register_scene(game::kGameScene, [] { return new game::MapEditor(); });
   f->show_reward_panel();
-  engine::Node* before = tree.current_scene();
+  // By handle: the new scene may take the freed one's address.
+  const engine::ObjectId before = tree.current_scene()->id();
   f->_on_TB_Menu_button_up();
   tree.step(1);
-  EXPECT_NE(tree.current_scene(), before);
+  ASSERT_NE(tree.current_scene(), nullptr);
+  EXPECT_NE(tree.current_scene()->id(), before);
   EXPECT_NE(dynamic_cast<game::MapEditor*>(tree.current_scene()), nullptr);
 }
 

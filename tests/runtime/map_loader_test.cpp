@@ -374,3 +374,19 @@ TEST(MapLoaderLinks, TrackPartsNeverCollideWithTheMixerNorTheDragBody) {
 }
 
 }  // namespace
+
+// Only a track's own folder makes its objects part of the course, wherever the game lives.
+TEST(MapLoader, TrackFoldersAreKnownByTheirOwnPlace) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/home/p/data/tracks/3", true},
+      {"/home/p/data/tracks/3/", true},
+      {"/u/marbles/tracks/custom/12", true},
+      {"/u/marbles/tracks/custom/-1", true},
+      {"/work/wt/e2-tracks/build/data/map", false},
+      {"/srv/tracks/data/map", false},
+      {"/u/marbles/tracks/custom", false},
+      {"tracks", false},
+  };
+  for (const auto& [folder, track] : cases)
+    EXPECT_EQ(game::is_track_folder(folder), track) << folder;
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/io/paths.h"
+#include "engine/io/scene_codec.h"
 #include "tests/ui/ui_helpers.h"
 
 using namespace engine;
@@ -74,6 +75,21 @@ TEST(ImageButton, ImagesReadBackByPathAndFollowTheState) {
   EXPECT_TRUE(loaded.set("texture_normal", file));
   EXPECT_EQ(loaded.get("texture_normal").as_string(), file);
   EXPECT_EQ(loaded.size(), Vec2(6, 3));
+  // A saved expanded button reads back at its own size, not its image's.
+  {
+    auto* big = new ImageButton();
+    big->set_expand(true);
+    big->set("texture_normal", file);
+    big->set_size({110, 110});
+    std::string scene = file + ".scn";
+    ASSERT_TRUE(SceneCodec::save(*big, scene));
+    big->free_now();
+    auto* back = dynamic_cast<ImageButton*>(SceneCodec::load(scene));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->size(), Vec2(110, 110));
+    back->free_now();
+    std::filesystem::remove(scene);
+  }
   std::filesystem::remove(file);
   b.set_expand(true);
   b.set_size({100, 50});

@@ -56,8 +56,10 @@ T* add(engine::Node* parent, const std::string& name, Rect2 rect) {
 engine::ImageButton* round_button(engine::Node* parent, const char* name, const char* icon,
                                   const char* colour, double x) {
   auto* b = add<engine::ImageButton>(parent, name, {{x, 0}, {110, 110}});
-  b->set_texture_normal(engine::Texture::load("interface/buttons/round.png"));
+  // Expanded before the picture is set, so the button keeps its own size.
   b->set_expand(true);
+  b->set_texture_normal(engine::Texture::load("interface/buttons/round.png"));
+  b->set_size({110, 110});
   b->set_self_modulate(hex(colour));
   auto* s = new engine::Sprite();
   s->set_name("S_Icon");

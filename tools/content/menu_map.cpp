@@ -118,8 +118,14 @@ PlacedObject* text_holder(const std::string& id, const std::string& text, int si
   return b;
 }
 
+// Item buttons (marbles, tracks) are drawn one level below the other items (z -1); the cards
+// they are laid out on lie one level further down, so the buttons show on them.
+constexpr int kCardZ = -2;
+
 PlacedObject* panel_back(const std::string& id, double w, double h) {
-  return body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffff"});
+  PlacedObject* b = body(id, {}, Shape::rect(w, h), {kPanelTex, "#ffffff"});
+  b->set_z_index(kCardZ);
+  return b;
 }
 
 // Shown by the controller when their moment comes: until then their pictures and texts are
@@ -347,6 +353,7 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   label(coins, "100", 60, "#ffffff", {30, 0});
   fixed(s, coins, {880, 80});
   PlacedObject* add = body(m::kAddScreens, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
+  add->set_z_index(kCardZ);
   fixed(s, unseen(add), {540, 1000});
   fixed(s, unseen(button(m::kAddDone, "DONE", ui::kPlay, "end_add_sel_marbles", 300, 130)),
         {800, 1650});
@@ -355,6 +362,7 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
                             "shop_sc_btn_clicked", 120)),
         {200, 1650});
   PlacedObject* shop = body(m::kShop, {}, Shape::rect(1000, 1500), {kPanelTex, "#ffffff"});
+  shop->set_z_index(kCardZ);
   label(shop, "SHOP", 96, ui::kInk, {0, -640});
   fixed(s, unseen(shop), {540, 1000});
   fixed(s, unseen(button(m::kPriceButton, "BUY", ui::kOrange, "shop_buy_item", 300, 130)),
