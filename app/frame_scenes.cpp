@@ -1,6 +1,7 @@
 #include "app/frame_scenes.h"
 
 #include "app/background_load.h"
+#include "editor/track_editor.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
@@ -120,6 +121,8 @@ void start_application(engine::NodeTree& tree) {
     if (root->hud2) root->hud2->add_child(new EditorPanel());
     return static_cast<engine::Node*>(root);
   });
+  tree.register_scene(kTrackEditorScene,
+                      [] { return static_cast<engine::Node*>(new TrackEditor()); });
   if (!BackgroundLoad::of(&tree)) tree.root()->add_child(new BackgroundLoad());
   tree.change_scene(kBootScene);
 }

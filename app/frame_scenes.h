@@ -35,7 +35,7 @@ class EditorPanel : public engine::Panel {
   void _on_TB_CancelEditor_button_up() { set_visible(false); }
 };
 
-// Registers the splash and the game scene (the editors register their own), adds
+// Registers the splash, the game scene and the track editor, adds
 // `BackgroundLoad` under the root and opens the splash.
 void start_application(engine::NodeTree& tree);
 

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/scenario_script.h"
+#include "editor/track_editor.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -23,10 +24,13 @@
 #include "engine/render/screen_layer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
+#include "engine/ui/item_list.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_bar.h"
 #include "menus/menu_lists.h"
 #include "runtime/app_frame.h"
+#include "runtime/editor_contract.h"
 #include "runtime/game_root.h"
 #include "runtime/map_nodes.h"
 #include "runtime/menu_contract.h"
@@ -34,6 +38,7 @@
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/track_counter.h"
+#include "runtime/track_timer.h"
 
 namespace game {
 
@@ -175,8 +180,9 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   }
 
  private:
-  MapEditor* root() const {
-    return tree() ? dynamic_cast<MapEditor*>(tree()->current_scene()) : nullptr;
+  // The current scene's root: the game's or an editor's (both answer the root contract).
+  SceneRoot* root() const {
+    return tree() ? dynamic_cast<SceneRoot*>(tree()->current_scene()) : nullptr;
   }
 
   void fail(const Command& c, const std::string& what) {
@@ -193,7 +199,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   // ---- targets -------------------------------------------------------------------------
 
   engine::Node* resolve(const Target& t, std::string& why) const {
-    MapEditor* r = root();
+    SceneRoot* r = root();
     if (!r) {
       why = "no game scene yet";
       return nullptr;
@@ -207,13 +213,16 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
           n = static_cast<engine::Node*>(p->rider());
         break;
       case Target::Kind::Path:
+      case Target::Kind::ListItem:
         n = r->get_node(t.text);
         break;
       case Target::Kind::Name:
         n = find_named(r->hud, t.text);
         if (!n) n = find_named(r->hud2, t.text);
+        if (!n) n = find_named(r, t.text);
         break;
       case Target::Kind::Point:
+      case Target::Kind::World:
         break;
     }
     if (!n) why = "no node " + t.spelled;
@@ -226,12 +235,43 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       at = t.point;
       return true;
     }
+    if (t.kind == Target::Kind::World) {
+      engine::Camera* cam = tree() ? engine::Camera::current_in(tree()) : nullptr;
+      at = cam ? cam->world_to_view(view_size()).xform(t.point) : t.point;
+      if (!in_view(at)) {
+        why = t.spelled + " is off screen at " + Value(at).to_string();
+        return false;
+      }
+      return true;
+    }
     engine::Node* n = resolve(t, why);
     if (!n) return false;
     auto* d = dynamic_cast<engine::Drawable*>(n);
     if (d && !d->is_visible_in_tree()) {
       why = t.spelled + " is hidden";
       return false;
+    }
+    if (t.kind == Target::Kind::ListItem) {
+      auto* list = dynamic_cast<engine::ItemList*>(n);
+      if (!list) {
+        why = t.text + " is no item list";
+        return false;
+      }
+      if (t.index >= list->item_count()) {
+        why = t.spelled + " is past the list's " + std::to_string(list->item_count()) + " entries";
+        return false;
+      }
+      const int i = static_cast<int>(t.index);
+      list->ensure_visible(i);
+      engine::Rect2 r = list->item_rect(i);
+      double scrolled = 0;
+      if (engine::ScrollBar* bar = list->scroll_bar()) scrolled = bar->value();
+      at = list->to_global(r.position + r.size * 0.5 - Vec2{0, scrolled});
+      if (!in_view(at)) {
+        why = t.spelled + " is off screen at " + Value(at).to_string();
+        return false;
+      }
+      return true;
     }
     if (!centre_of(n, at)) {
       why = t.spelled + " has no place on screen";
@@ -248,7 +288,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
 
   // The value a key reads now; false (with the reason) when it cannot be read.
   bool read(const Cond& c, Value& out, std::string& why) {
-    MapEditor* r = root();
+    SceneRoot* r = root();
     switch (c.kind) {
       case Cond::Kind::Frame:
         out = Value(frame_);
@@ -276,6 +316,9 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case Cond::Kind::Pixel:
         return read_pixel(c.point, out, why);
+      case Cond::Kind::Scene:
+        out = Value(tree() ? tree()->current_scene_name() : std::string());
+        return true;
       default:
         break;
     }
@@ -338,6 +381,32 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
           return false;
         }
         out = Value(static_cast<int64_t>(items->size()));
+        return true;
+      }
+      case Cond::Kind::Root:
+        if (!r->has_property(c.arg)) {
+          why = "no property '" + c.arg + "' on the scene's root";
+          return false;
+        }
+        out = storable(r->get(c.arg));
+        return true;
+      case Cond::Kind::Children:
+      case Cond::Kind::Pos: {
+        engine::Node* n = r->get_node(c.arg);
+        if (!n) {
+          why = "no node " + c.arg;
+          return false;
+        }
+        if (c.kind == Cond::Kind::Children) {
+          out = Value(static_cast<int64_t>(n->child_count()));
+          return true;
+        }
+        auto* d = dynamic_cast<engine::Drawable*>(n);
+        if (!d) {
+          why = c.arg + " has no place";
+          return false;
+        }
+        out = Value(d->global_position());
         return true;
       }
       case Cond::Kind::Counter: {
@@ -602,6 +671,14 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case K::Reload:
         return reload(c);
+      case K::Type: {
+        // The focused field takes text input as the on-screen keyboard sends it.
+        engine::InputEvent e;
+        e.kind = engine::InputKind::Text;
+        e.text = c.name;
+        push(e);
+        return true;
+      }
     }
     return true;
   }
@@ -639,7 +716,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   }
 
   bool apply_set(const Command& c, std::string& why) {
-    MapEditor* r = root();
+    SceneRoot* r = root();
     if (!r) {
       why = "no game scene yet";
       return false;
@@ -693,7 +770,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   // What a scenario checks after the fact, in section `State`. Keys the controller does not
   // have yet are written as null, so dumps of the same run compare alike.
   bool dump(const std::string& path, std::string& why) {
-    MapEditor* r = root();
+    SceneRoot* r = root();
     engine::ConfigFile f;
     const char* s = "State";
     f.set_value(s, "frame", Value(frame_));
@@ -765,11 +842,55 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
           }
         }
     f.set_value(s, "results_rows", Value(rows));
+    if (auto* ed = dynamic_cast<TrackEditor*>(r)) dump_editor(*ed, f);
     if (!f.save(path)) {
       why = "no file written at " + path;
       return false;
     }
     return true;
+  }
+
+  // The track editor's state, in section `Editor`: tool, play, undo place, slot, coins, the
+  // placed objects with their pose and draw order, the selection, counters, timers and the
+  // panels shown.
+  void dump_editor(TrackEditor& ed, engine::ConfigFile& f) {
+    const char* s = "Editor";
+    f.set_value(s, "edit_mode", Value(ed.edit_mode));
+    f.set_value(s, "test", Value(ed.playing()));
+    f.set_value(s, "autosave_idx", Value(ed.autosave_idx));
+    f.set_value(s, "map_folder_id", Value(ed.map_folder_id));
+    const AppFrame* frame = AppFrame::of(tree());
+    f.set_value(s, "coins", frame ? Value(frame->coins) : Value());
+    if (engine::Camera* cam = ed.camera()) {
+      f.set_value(s, "cam_pos", Value(cam->position()));
+      f.set_value(s, "cam_zoom", Value(cam->zoom()));
+    }
+    engine::Array objs;
+    if (ed.objects)
+      for (engine::Node* n : ed.objects->children()) {
+        auto* d = dynamic_cast<engine::Drawable*>(n);
+        auto* b = dynamic_cast<PlacedBase*>(settings_node(n));
+        objs.push_back(Value::array({Value(n->name()), d ? Value(d->global_position()) : Value(),
+                                     d ? Value(d->rotation()) : Value(),
+                                     d ? Value(d->scale()) : Value(), b ? b->layer_idx : Value()}));
+      }
+    f.set_value(s, "objects", Value(objs));
+    f.set_value(s, "selection", storable(ed.current_sel_objs));
+    engine::Array counters, timers, panels;
+    if (ed.counters)
+      for (engine::Node* n : ed.counters->children())
+        if (auto* k = dynamic_cast<TrackCounter*>(n))
+          counters.push_back(Value::array({Value(n->name()), Value(k->counter_name), k->value}));
+    if (ed.timers)
+      for (engine::Node* n : ed.timers->children())
+        if (auto* t = dynamic_cast<TrackTimer*>(n))
+          timers.push_back(Value::array({Value(n->name()), Value(t->timer_name), Value(t->waittime),
+                                         Value(!t->is_stopped())}));
+    f.set_value(s, "counters", Value(counters));
+    f.set_value(s, "timers", Value(timers));
+    for (const char* p : editor::kPanels)
+      if (ed.panel_visible(p)) panels.push_back(Value(p));
+    f.set_value(s, "panels", Value(panels));
   }
 
   engine::NodeTree* hooked_ = nullptr;

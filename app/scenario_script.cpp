@@ -122,6 +122,22 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
       why = "'" + k + "' needs an id, a path or #name";
       return false;
     }
+  } else if (k == "scene") {
+    c.kind = Cond::Kind::Scene;
+  } else if (prefixed("root:", rest)) {
+    c.kind = Cond::Kind::Root;
+    c.arg = rest;
+    if (rest.empty()) {
+      why = "'" + k + "' needs a property name";
+      return false;
+    }
+  } else if (prefixed("children:", rest) || prefixed("pos:", rest)) {
+    c.kind = k[0] == 'c' ? Cond::Kind::Children : Cond::Kind::Pos;
+    c.arg = rest;
+    if (!safe_relative(rest)) {
+      why = "'" + k + "' needs a node path";
+      return false;
+    }
   } else if (prefixed("on_screen:", rest)) {
     c.kind = Cond::Kind::OnScreen;
     if (!all_digits(rest)) {
@@ -381,6 +397,13 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
     }
     return true;
   }
+  if (verb == "type") {
+    cmd.kind = K::Type;
+    cmd.name = trim(rest);
+    if (!cmd.name.empty()) return true;
+    why = "usage: type TEXT";
+    return false;
+  }
   if (verb == "reload") {
     cmd.kind = K::Reload;
     return need(0, "reload");
@@ -451,6 +474,18 @@ bool parse_target(const std::string& w, Target& t) {
     t.kind = Target::Kind::Name;
     t.text = w.substr(1);
     return engine::is_safe_name(t.text);
+  }
+  if (w.compare(0, 6, "world:") == 0) {
+    t.kind = Target::Kind::World;
+    return parse_point(w.substr(6), t.point);
+  }
+  if (w.size() >= 3 && w.back() == ']') {
+    size_t open = w.rfind('[');
+    if (open == std::string::npos || open == 0) return false;
+    t.kind = Target::Kind::ListItem;
+    t.text = w.substr(0, open);
+    std::string idx = w.substr(open + 1, w.size() - open - 2);
+    return all_digits(idx) && parse_int(idx, t.index) && safe_relative(t.text);
   }
   if (w.find(',') != std::string::npos) {
     t.kind = Target::Kind::Point;

@@ -22,14 +22,17 @@ namespace game::scenario {
 // What a pointer command aims at.
 struct Target {
   enum class Kind {
-    Point,   // `X,Y` in the 1080 x 1920 view
-    MenuId,  // a menu-map object id (a sliding panel stands for its rider)
-    Path,    // a node path from the game root (`HUD2/StartRaceOptions/Options`)
-    Name,    // `#name`: the first such node under `HUD`, then `HUD2`
+    Point,     // `X,Y` in the 1080 x 1920 view
+    MenuId,    // a menu-map object id (a sliding panel stands for its rider)
+    Path,      // a node path from the game root (`HUD2/StartRaceOptions/Options`)
+    Name,      // `#name`: the first such node under `HUD`, then `HUD2`, then the whole scene
+    World,     // `world:X,Y`: a world point, through the current camera
+    ListItem,  // `PATH[i]`: entry i of the item list at PATH
   };
   Kind kind = Kind::Point;
   engine::Vec2 point;
   std::string text;     // id, path or name
+  int64_t index = 0;    // the entry of a ListItem
   std::string spelled;  // as written, for messages
 };
 
@@ -49,6 +52,10 @@ struct Cond {
     Exists,    // exists:NAME in the user folder
     Frame,     // frame
     Pixel,     // pixel:X,Y against #RRGGBB within a tolerance
+    Scene,     // scene: the current scene's name
+    Root,      // root:KEY, a property of the scene's root
+    Children,  // children:PATH, how many children the node at PATH has
+    Pos,       // pos:PATH, the node's global position
   };
   Kind kind = Kind::Property;
   std::string key;                // as written
@@ -80,6 +87,7 @@ struct Command {
     UserFile,
     Set,
     Reload,  // the current scene starts again through the splash; the user folder stays
+    Type,    // text typed into the focused field
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -90,7 +98,7 @@ struct Command {
   int64_t key_code = 0;
   double speed = 1;
   Cond cond;
-  std::string name;     // screenshot / dump / user-file name, set key
+  std::string name;     // screenshot / dump / user-file name, set key, typed text
   std::string fixture;  // user-file fixture, relative to the scenario's folder
   engine::Value
       value;  // set value (for `set slot:N`, the names or ids as texts; track ids stay texts)

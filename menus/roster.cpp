@@ -472,9 +472,15 @@ void Functions::add_more_marbles() {
 }
 
 void Functions::reorder_hidden_marbles(engine::Array& list) {
+  close_pick_gaps(list, marbles_to_add);
+}
+
+// The items after the first pick move up over the places the picks leave, each by a
+// physics-safe teleport; the picks themselves stay where they are.
+void Functions::close_pick_gaps(engine::Array& list, const engine::Value& picked) {
   std::vector<size_t> picks;
   for (size_t i = 0; i < list.size(); ++i)
-    if (lists::contains(marbles_to_add.items(), node_of(list[i]))) picks.push_back(i);
+    if (lists::contains(picked.items(), node_of(list[i]))) picks.push_back(i);
   if (picks.empty()) return;
   std::vector<engine::Vec2> places;
   for (const engine::Value& it : list) places.push_back(place_of(node_of(it)));
@@ -603,9 +609,9 @@ void Functions::upd_add_rem_btns_visibility() {
   if (!page) return;
   const int64_t count =
       is_teams ? get_current_team_num_marbles() : static_cast<int64_t>(marble_list().size());
-  engine::Node* add = page->get_node("Buttons/TB_AddMarbles");
-  engine::Node* rem = page->get_node("Buttons/TB_RemoveMarble");
-  engine::Node* rep = page->get_node("Buttons/TB_RepeatMarble");
+  engine::Node* add = page->get_node(m::kAddMarblesButton);
+  engine::Node* rem = page->get_node(m::kRemoveMarbleButton);
+  engine::Node* rep = page->get_node(m::kRepeatMarbleButton);
   show(add, count < (is_teams ? max_marbles_team : max_marbles));
   show(rem, count > min_marbles);
   show(rep, is_teams);
@@ -704,7 +710,7 @@ void Functions::add_single_race_marbles() {
 void Functions::show_added_marbles(bool show_it, bool delay) {
   bool restoring = false;  // picks made here are confirmed after a wait
   if (is_teams) {
-    show_team_controls(true);
+    show_team_nodes(true);
     if (teams.size() == 0 || static_cast<int64_t>(teams.size()) != num_teams) {
       rebuild_teams();
       restoring = true;
@@ -728,7 +734,7 @@ void Functions::show_added_marbles(bool show_it, bool delay) {
         select_team(team_index(selected_team_id()), false);
     }
   } else {
-    show_team_controls(false);
+    show_team_nodes(false);
     if (teams.size() > 0) {
       engine::Array buttons;
       for (const engine::Value& team : teams.items())

@@ -23,8 +23,6 @@ using lists::node_of;
 
 namespace {
 
-constexpr size_t kTeamNameChars = 20;
-
 void show(engine::Node* n, bool visible) {
   if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(visible);
 }
@@ -35,7 +33,7 @@ void show(engine::Node* n, bool visible) {
 
 engine::OptionList* Functions::teams_dropdown() const {
   engine::Node* page = page_node(PagedScreen::Marbles);
-  return page ? dynamic_cast<engine::OptionList*>(page->find_descendant("OB_Teams")) : nullptr;
+  return page ? dynamic_cast<engine::OptionList*>(page->find_child(m::kTeamsDropdown)) : nullptr;
 }
 
 int64_t Functions::selected_team_id() const {
@@ -66,19 +64,6 @@ void Functions::set_selected_team_buttons(const engine::Array& list) {
   if (team.size() > 2) team.array_ref()[2] = engine::Value(engine::Array(list));
 }
 
-void Functions::show_team_controls(bool visible) {
-  if (engine::Node* page = page_node(PagedScreen::Marbles)) {
-    show(page->find_descendant("OB_Teams"), visible);
-    show(page->find_descendant("LE_TeamName"), visible);
-  }
-  // In team mode the team controls stand where the menu's title stands.
-  if (engine::Node* menu = stand_in(hud_object(m::kMarblesMenu))) {
-    if (auto* o = dynamic_cast<PlacedObject*>(menu))
-      if (engine::Drawable* pic = o->sprite()) pic->set_visible(!visible);
-    show(menu->find_child("Label"), !visible);
-  }
-}
-
 void Functions::select_team(int index, bool show_it) {
   engine::OptionList* dd = teams_dropdown();
   int64_t team_id = 0;
@@ -95,7 +80,7 @@ void Functions::select_team(int index, bool show_it) {
   for (const engine::Value& v : list) show(node_of(v), false);
   const engine::Value& team = teams[static_cast<size_t>(at)];
   if (engine::Node* page = page_node(PagedScreen::Marbles))
-    if (engine::Node* field = page->find_descendant("LE_TeamName"))
+    if (engine::Node* field = page->find_child(m::kTeamName))
       field->set("text", engine::Value(team[1].to_string()));
   list = team.size() > 2 ? team[2].items() : engine::Array{};
   if (show_it) show_added_marbles(true, false);
@@ -173,7 +158,7 @@ int64_t Functions::restore_saved_teams() {
       }
       buttons.push_back(item_of(b));
     }
-    const std::string name = lists::first_chars(rec[1].to_string(), kTeamNameChars);
+    const std::string name = lists::first_chars(rec[1].to_string(), m::kTeamNameMaxChars);
     add_team_entry(free_team_id(rec[0].as_int(0)), name, std::move(buttons), false);
     ++restored;
   }

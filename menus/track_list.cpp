@@ -278,25 +278,7 @@ void Functions::add_more_tracks() {
   });
 }
 
-void Functions::reorder_hidden_tracks(engine::Array& list) {
-  std::vector<size_t> picks;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (lists::contains(tracks_to_add.items(), node_of(list[i]))) picks.push_back(i);
-  if (picks.empty()) return;
-  std::vector<engine::Vec2> places;
-  for (const engine::Value& it : list) {
-    auto* o = dynamic_cast<PlacedObject*>(node_of(it));
-    places.push_back(!o ? engine::Vec2{} : o->teleport_state ? o->new_pos : o->global_position());
-  }
-  size_t k = 0;
-  for (size_t i = picks.front(); i < list.size(); ++i) {
-    if (k < picks.size() && picks[k] == i) {
-      ++k;
-      continue;
-    }
-    prepare_for_tp(node_of(list[i]), places[i - k]);
-  }
-}
+void Functions::reorder_hidden_tracks(engine::Array& list) { close_pick_gaps(list, tracks_to_add); }
 
 void Functions::end_add_sel_tracks() {
   current_menu = 5;

@@ -433,6 +433,8 @@ class Functions : public ControllerSurface {
   void add_more_marbles();
   void end_add_sel_marbles(bool auto_add_team = false);
   void reorder_hidden_marbles(engine::Array& list);
+  // Closes the gaps the picks of `picked` leave in a hidden list (marbles and tracks alike).
+  void close_pick_gaps(engine::Array& list, const engine::Value& picked);
   void remove_marble();
   void upd_add_rem_btns_visibility();
   void update_marble_repetitions(int64_t step);
@@ -484,7 +486,6 @@ class Functions : public ControllerSurface {
   int64_t selected_team_id() const;
   int team_index(int64_t team_id) const;  // -1 when no team has it
   void set_selected_team_buttons(const engine::Array& list);
-  void show_team_controls(bool show);
   void select_team(int index, bool show = true);  // as the dropdown's choice of entry `index`
   void add_team_entry(int64_t team_id, const std::string& name, engine::Array buttons,
                       bool player_suffix);

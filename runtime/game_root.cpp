@@ -46,11 +46,6 @@ MapEditor::ControllerFactory& controller_factory() {
   return f;
 }
 
-double layer_of(engine::Node* n) {
-  auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
-  return b ? b->layer_idx.as_real(0) : 0;
-}
-
 }  // namespace
 
 void MapEditor::bind(engine::ClassInfo& c) {
@@ -61,17 +56,6 @@ void MapEditor::bind(engine::ClassInfo& c) {
   c.prop("cam_max_x", &M::cam_max_x);
   c.prop("cam_min_y", &M::cam_min_y);
   c.prop("cam_max_y", &M::cam_max_y);
-  c.prop("edit_mode", &M::edit_mode);
-  c.prop("cell_size", &M::cell_size);
-  c.prop("mouse_pos", &M::mouse_pos);
-  c.prop("placed_obj_sel", &M::placed_obj_sel);
-  c.prop("placed_obj_sel_top", &M::placed_obj_sel_top);
-  c.prop("obj_sel_top_node", &M::obj_sel_top_node);
-  c.prop("action_exit", &M::action_exit);
-  c.method<M>("set_obj_for_test", [](M& m, const engine::Args& a) {
-    if (!a.empty()) m.set_obj_for_test(dynamic_cast<engine::Node*>(a[0].as_object()));
-    return engine::Value();
-  });
   c.method<M>("update_anim_tween", [](M& m, const engine::Args& a) {
     if (a.size() >= 2)
       m.update_anim_tween(dynamic_cast<engine::Tween*>(a[0].as_object()), a[1].as_string(),
@@ -92,6 +76,7 @@ void MapEditor::bind(engine::ClassInfo& c) {
 void MapEditor::set_controller_factory(ControllerFactory f) { controller_factory() = std::move(f); }
 
 MapEditor::MapEditor() : interpreter(*this, UpdatePolicy::game_scene()) {
+  spawn_policy = SpawnPolicy::game_scene();
   interpreter.spawner = [this](SpawnRequest& r) {
     spawn_objs_on_event(r.items, r.all_items, r.rand_order, r.fixed_pos, r.positions, r.start,
                         r.step, r.category);
@@ -229,92 +214,6 @@ void MapEditor::play_map() {
       if (ctrl->has_method(m)) ctrl->call(m);
 }
 
-void MapEditor::set_obj_for_test(engine::Node* o) {
-  if (!o) return;
-  auto* path = dynamic_cast<PathObject*>(o);
-  if (playing()) {
-    if (PathObject* p = path ? path : rider_path(o)) start_animations(true, p);
-    auto* b = dynamic_cast<PlacedBase*>(stand_in(o));
-    if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});
-  }
-  auto* d = dynamic_cast<engine::Drawable*>(o);
-  if (d) d->set_visible(true);
-  engine::Node* settings = o;
-  if (path) {
-    PlacedBase* r = path->rider();
-    if (r) r->set_visible(true);
-    if (r && r->in_hud && hud && o->parent() != hud) o->reparent(hud);
-    if (!r || r->in_hud) return;
-    settings = r;
-  } else if (auto* b = dynamic_cast<PlacedBase*>(o); b && b->in_hud && hud && o->parent() != hud) {
-    o->reparent(hud);
-  }
-  if (auto* po = dynamic_cast<PlacedObject*>(o); po && !po->path_id.is_nil() && d)
-    d->set_visible(false);
-
-  auto* b = dynamic_cast<PlacedBase*>(settings);
-  auto* body = dynamic_cast<engine::RigidBody*>(settings);
-  if (!b || !body) return;
-  b->apply_gravity(b->grav_dir, b->grav_strength);
-  body->set_angular_velocity(b->angvel);
-  body->set_linear_velocity({b->vel.x * 100, b->vel.y * -100});
-  if (b->placed_mode() == PlacedMode::Area) {
-    enter_area_mode(settings);
-    return;
-  }
-  if (b->placed_mode() == PlacedMode::Static) {
-    if (!b->is_pinned) {
-      body->set_mode(engine::BodyMode::Kinematic);
-    } else {
-      body->set_mode(engine::BodyMode::Rigid);
-      add_static_pin(*this, settings);
-    }
-  } else if (rider_path(settings)) {
-    auto* po = dynamic_cast<PlacedObject*>(settings);
-    if (po && po->record.rate(Event::Collision) > 0) body->set_mode(engine::BodyMode::Kinematic);
-  } else {
-    body->set_mode(engine::BodyMode::Rigid);
-  }
-  leave_area_mode(settings, false);
-}
-
-// ---- selection ---------------------------------------------------------------------------
-
-void MapEditor::select_all() {
-  if (!objects) return;
-  for (engine::Node* n : objects->children()) select_obj(n);
-}
-
-void MapEditor::select_obj(engine::Node* o) {
-  if (engine::Node* n = stand_in(o)) current_sel_objs.array_ref().push_back(engine::Value(n));
-}
-
-void MapEditor::unselect_obj(engine::Node* o) {
-  auto& a = current_sel_objs.array_ref();
-  engine::Value v(stand_in(o));
-  a.erase(std::remove(a.begin(), a.end(), v), a.end());
-}
-
-void MapEditor::unselect_all() {
-  for (const engine::Value& v : current_sel_objs.items())
-    if (auto* o = dynamic_cast<PlacedObject*>(v.as_object()); o && o->find_child("Select"))
-      o->selection_visible(false);
-  current_sel_objs.array_ref().clear();
-}
-
-std::vector<engine::Node*> MapEditor::selection() const {
-  std::vector<engine::Node*> out;
-  for (const engine::Value& v : current_sel_objs.items())
-    if (auto* n = dynamic_cast<engine::Node*>(v.as_object())) out.push_back(n);
-  return out;
-}
-
-bool MapEditor::sort_layer_idx(engine::Node* a, engine::Node* b) {
-  return layer_of(a) < layer_of(b);
-}
-bool MapEditor::sort_layer_idx_bw(engine::Node* a, engine::Node* b) {
-  return layer_of(a) > layer_of(b);
-}
 bool MapEditor::sort_layer_idx_track(const engine::Value& a, const engine::Value& b) {
   return a[0].as_real() < b[0].as_real();
 }

@@ -29,18 +29,8 @@ class MapEditor : public SceneRoot {
   // Bounds of the free camera (exclusive).
   double cam_min_x = -1630, cam_max_x = 2710, cam_min_y = 1920, cam_max_y = 30000;
 
-  // Fixed values the shared object scripts read from every root.
-  std::string edit_mode = "cam";
-  int64_t cell_size = 64;
-  engine::Vec2 mouse_pos;
-  bool placed_obj_sel = false;
-  engine::Value placed_obj_sel_top = engine::Array{};
-  engine::Value obj_sel_top_node = engine::Array{};
-  bool action_exit = false;
-
   // Further nodes of the scene.
   engine::Node* dragmarble = nullptr;
-  engine::Node* selected = nullptr;  // carrier of `get_midpt_and_sort_layers`
   engine::Node* tb_get_coins = nullptr;
   engine::Node* asp_sfxloop = nullptr;
   engine::Node* asp_music1 = nullptr;
@@ -62,27 +52,8 @@ class MapEditor : public SceneRoot {
   void load_fonts();  // the interface fonts into `fonts`
   void load_map();
   void play_map();
-  // Puts one object (or path object) into play.
-  void set_obj_for_test(engine::Node* o);
 
-  // The working selection.
-  void select_all();
-  void select_obj(engine::Node* o);
-  void unselect_obj(engine::Node* o);
-  void unselect_all();
-  std::vector<engine::Node*> selection() const;
-
-  // Draw-order comparators (a path object by its rider's `layer_idx`).
-  static bool sort_layer_idx(engine::Node* a, engine::Node* b);
-  static bool sort_layer_idx_bw(engine::Node* a, engine::Node* b);
   static bool sort_layer_idx_track(const engine::Value& a, const engine::Value& b);
-
-  // Spawning and positions.
-  void spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order, bool fixed_pos,
-                           engine::Value positions, engine::Vec2 start, engine::Vec2 step,
-                           engine::Value category = {});
-  engine::Vec2 get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const;
-  engine::Vec2 get_midpt_and_sort_layers(const std::vector<engine::Node*>& objs);
 
   engine::Texture user_load_icon(const std::string& path) const;
 
@@ -95,10 +66,6 @@ class MapEditor : public SceneRoot {
   void on_input(const engine::InputEvent& e) override;
 
  private:
-  // Path points of a spawned batch carry their curve points along (only of paths in the same
-  // batch); then each object is made ready for the race and put into play.
-  void place_path_points(const std::vector<engine::Node*>& batch);
-  void prepare_spawned(engine::Node* o);
   engine::Vec2 pointer_world(engine::Vec2 view_pos) const;
   ControllerSurface* functions_ = nullptr;
 };

@@ -22,6 +22,30 @@ void SceneRoot::bind(engine::ClassInfo& c) {
   c.prop("timer_id_count", &SceneRoot::timer_id_count);
   c.prop("ctgry_id_count", &SceneRoot::ctgry_id_count);
   c.prop("objs_group_id", &SceneRoot::objs_group_id);
+  c.prop("edit_mode", &SceneRoot::edit_mode);
+  c.prop("cell_size", &SceneRoot::cell_size);
+  c.prop("mouse_pos", &SceneRoot::mouse_pos);
+  c.prop("placed_obj_sel", &SceneRoot::placed_obj_sel);
+  c.prop("placed_obj_sel_top", &SceneRoot::placed_obj_sel_top);
+  c.prop("obj_sel_top_node", &SceneRoot::obj_sel_top_node);
+  c.prop("action_exit", &SceneRoot::action_exit);
+  c.method<SceneRoot>("set_obj_for_test", [](SceneRoot& r, const engine::Args& a) {
+    if (!a.empty()) r.set_obj_for_test(dynamic_cast<engine::Node*>(a[0].as_object()));
+    return engine::Value();
+  });
+  c.method<SceneRoot>("select_obj", [](SceneRoot& r, const engine::Args& a) {
+    if (!a.empty())
+      r.select_obj(dynamic_cast<engine::Node*>(a[0].as_object()), a.size() > 1 && a[1].as_bool());
+    return engine::Value();
+  });
+  c.method<SceneRoot>("unselect_obj", [](SceneRoot& r, const engine::Args& a) {
+    if (!a.empty()) r.unselect_obj(dynamic_cast<engine::Node*>(a[0].as_object()));
+    return engine::Value();
+  });
+  c.method<SceneRoot>("unselect_all", [](SceneRoot& r, const engine::Args&) {
+    r.unselect_all();
+    return engine::Value();
+  });
 }
 
 SceneRoot::SceneRoot() { set_name("MapEditor"); }

@@ -14,6 +14,33 @@
 
 namespace game {
 
+// How a scene's spawner treats what it copies in: the game's and the track editor's differ in
+// these points only.
+struct SpawnPolicy {
+  bool tracks_and_marbles = true;       // items may name tracks and custom marbles
+  bool groups_from_autosave = false;    // spawn groups come from the editor's working copy
+  bool shift_collision_updates = true;  // collision-update positions move with the group
+  bool rider_at_curve_start = false;    // else at its follower's global position
+  bool immortal_obstacles = true;       // non-marbles go behind and become immortal
+  bool boss_template = true;            // the boss's template is set up as the boss
+  bool every_axle_transparent = false;  // else only axles named like a leg
+  bool obstacle_colour = true;          // the shop's obstacle colour tints track objects
+
+  static SpawnPolicy game_scene() { return {}; }
+  static SpawnPolicy track_editor() {
+    SpawnPolicy p;
+    p.tracks_and_marbles = false;
+    p.groups_from_autosave = true;
+    p.shift_collision_updates = false;
+    p.rider_at_curve_start = true;
+    p.immortal_obstacles = false;
+    p.boss_template = false;
+    p.every_axle_transparent = true;
+    p.obstacle_colour = false;
+    return p;
+  }
+};
+
 class SceneRoot : public engine::Node {
   ENGINE_CLASS(SceneRoot, engine::Node)
  public:
@@ -43,6 +70,16 @@ class SceneRoot : public engine::Node {
   engine::Value save_del_objs = engine::Array{};  // deleted objects kept for spawning (handles)
   engine::Random rng;
 
+  // What the shared object scripts read from every root: the tool, the grid cell, the pointer
+  // in world units, the tap candidates and the end of a drag.
+  std::string edit_mode = "cam";
+  int64_t cell_size = 64;
+  engine::Vec2 mouse_pos;
+  bool placed_obj_sel = false;
+  engine::Value placed_obj_sel_top = engine::Array{};  // `layer_idx` of each tap candidate
+  engine::Value obj_sel_top_node = engine::Array{};    // the candidates (handles)
+  bool action_exit = false;
+
   // Nodes of the scene (null when the scene has none).
   engine::Node* objects = nullptr;   // race layer `Objects`
   engine::Node* hud = nullptr;       // screen layer `HUD`
@@ -54,6 +91,7 @@ class SceneRoot : public engine::Node {
   engine::Node* cam = nullptr;                             // the scene camera
   engine::Node* camfollow = nullptr;                       // the follow camera `CamFollow`
   engine::Node* asp_sfx[3] = {nullptr, nullptr, nullptr};  // effect players
+  engine::Node* selected = nullptr;                        // carrier `Selected` of group operations
 
   // The game controller; null in the editors (shared scripts tell the scenes apart by it).
   virtual ControllerSurface* functions() { return nullptr; }
@@ -87,6 +125,32 @@ class SceneRoot : public engine::Node {
   virtual engine::Vec2 viewport_size() const;
   virtual bool pointer_in_viewport() const;
 
+  // ---- the selection, one copy for every scene ----
+  // Whether selected objects show their corners and highlight outside play (the editors).
+  virtual bool shows_selection() const { return false; }
+  // Appends `o` (a path object as its rider) once; with `auto_sel` the candidates are emptied
+  // and a tap waits for the tool.
+  void select_obj(engine::Node* o, bool auto_sel = false);
+  void unselect_obj(engine::Node* o);
+  // Empties the selection and the candidates (`placed_obj_sel` stays).
+  void unselect_all();
+  void select_all();  // every child of `Objects`, in child order
+  std::vector<engine::Node*> selection() const;
+  // Draw-order comparators (a path object by its rider's `layer_idx`).
+  static bool sort_selection(engine::Node* a, engine::Node* b);  // child index
+  static bool sort_layer_idx(engine::Node* a, engine::Node* b);
+  static bool sort_layer_idx_bw(engine::Node* a, engine::Node* b);
+
+  // ---- putting objects into play and spawning ----
+  // Puts one object (or path object) into play.
+  void set_obj_for_test(engine::Node* o);
+  SpawnPolicy spawn_policy;
+  void spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order, bool fixed_pos,
+                           engine::Value positions, engine::Vec2 start, engine::Vec2 step,
+                           engine::Value category = {});
+  engine::Vec2 get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const;
+  engine::Vec2 get_midpt_and_sort_layers(const std::vector<engine::Node*>& objs);
+
   // Animations of the map (path runs, rotation and scale tweens). With `start` false every
   // animation goes back to its start instead.
   void start_animations(bool start = true, engine::Node* path = nullptr);
@@ -104,6 +168,12 @@ class SceneRoot : public engine::Node {
   // Frees the held objects that were not added back; returns how many went.
   size_t free_removed_objects();
   size_t held_removed_count() const { return removed_.size(); }
+
+ protected:
+  // Path points of a spawned batch carry their curve points along (only of paths in the same
+  // batch); then each object is made ready for play and put into play.
+  void place_path_points(const std::vector<engine::Node*>& batch);
+  void prepare_spawned(engine::Node* o);
 
  private:
   bool playing_ = false;

@@ -165,7 +165,7 @@ void tint_rgb(engine::Node* n, engine::Color c) {
 
 // ---- spawning -------------------------------------------------------------------------------
 
-void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order,
+void SceneRoot::spawn_objs_on_event(engine::Value items, bool all_items, bool rand_order,
                                     bool fixed_pos, engine::Value positions, engine::Vec2 start,
                                     engine::Vec2 step, engine::Value category) {
   if (!items.is_array() || items.size() == 0) return;
@@ -191,7 +191,8 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     const engine::Value& item = todo[i];
     unselect_all();
     std::vector<engine::Node*> batch;
-    bool is_track = item.is_string() && contains(item.as_string(), "track");
+    bool is_track =
+        spawn_policy.tracks_and_marbles && item.is_string() && contains(item.as_string(), "track");
     if (is_track) {
       std::string folder = track_folder(item.as_string());
       if (folder.empty()) continue;
@@ -202,7 +203,10 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
       // An empty list would mean every object of the folder to the loader.
       std::vector<std::string> files = group_files(item);
       if (!files.empty())
-        batch = loader.load_objs(engine::Paths::data({"map"}), "custom", files, false);
+        batch = loader.load_objs(spawn_policy.groups_from_autosave
+                                     ? engine::Paths::user({"tracks", "custom", "-1"})
+                                     : engine::Paths::data({"map"}),
+                                 "custom", files, false);
     }
     if (batch.empty()) continue;
     std::vector<engine::Node*> bodies;
@@ -215,7 +219,7 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
     for (engine::Node* n : batch) move_by(n, by);
     // The row advances past listed items too, so items beyond a short list go on with it.
     if (!fixed_pos) target = target + step;
-    if (!listed) {
+    if (!listed && spawn_policy.shift_collision_updates) {
       for (engine::Node* b : bodies)
         if (auto* o = dynamic_cast<PlacedObject*>(b); o && o->record.rate(Event::Collision) == 100)
           shift_collision_positions(*o, by);
@@ -253,7 +257,7 @@ void MapEditor::spawn_objs_on_event(engine::Value items, bool all_items, bool ra
   }
 }
 
-void MapEditor::place_path_points(const std::vector<engine::Node*>& batch) {
+void SceneRoot::place_path_points(const std::vector<engine::Node*>& batch) {
   // Only paths of the same batch: a point whose path stayed behind names no path here, and
   // must not bend a map path that happens to bear that name.
   std::vector<PathObject*> paths;
@@ -275,18 +279,23 @@ void MapEditor::place_path_points(const std::vector<engine::Node*>& batch) {
   }
 }
 
-void MapEditor::prepare_spawned(engine::Node* top) {
+void SceneRoot::prepare_spawned(engine::Node* top) {
   engine::Node* n = settings_node(top);
   auto* o = dynamic_cast<PlacedObject*>(n);
   if (auto* p = dynamic_cast<PathObject*>(top))
-    if (PlacedBase* r = p->rider(); r && p->follower())
-      r->set_global_position(p->follower()->global_position());
+    if (PlacedBase* r = p->rider(); r && p->follower()) {
+      // The editor puts a rider where its curve starts; the game where its follower is.
+      if (spawn_policy.rider_at_curve_start && p->curve() && p->curve()->point_count() > 0)
+        r->set_global_position(p->global_transform().xform(p->curve()->point_position(0)));
+      else
+        r->set_global_position(p->follower()->global_position());
+    }
   ControllerSurface& ctrl = controller();
   if (o && !o->trail) {
     o->set_z_index(-1);
-    o->immortal = true;
+    if (spawn_policy.immortal_obstacles) o->immortal = true;
   }
-  bool boss = o && saved_id_of(o) == kBossId;
+  bool boss = spawn_policy.boss_template && o && saved_id_of(o) == kBossId;
   if (o && o->record.rate(Event::Collision) == 0 && !boss) {
     o->disconnect("body_entered", o->id(), "_on_Body_body_entered");
     if (auto* rb = dynamic_cast<engine::RigidBody*>(o); rb && !o->find_child("Teleport"))
@@ -314,7 +323,8 @@ void MapEditor::prepare_spawned(engine::Node* top) {
       l->set_top_level(true);
     }
     const char* design = ctrl.infection ? "zombie" : "boss";
-    engine::Texture icon = user_load_icon(std::string("marbles/custom/") + design + "/icon.png");
+    engine::Texture icon =
+        game::user_load_icon(std::string("marbles/custom/") + design + "/icon.png");
     Trail* trail = o->trail_node();
     if (auto* s = dynamic_cast<engine::Sprite*>(o->sprite())) {
       if (!icon.empty()) {
@@ -354,13 +364,15 @@ void MapEditor::prepare_spawned(engine::Node* top) {
       if (auto* c = dynamic_cast<engine::Drawable*>(camfollow)) c->set_position({});
     }
   }
-  if (auto* a = dynamic_cast<Axle*>(n); a && contains(a->obj_name, "leg")) {
+  if (auto* a = dynamic_cast<Axle*>(n);
+      a && (spawn_policy.every_axle_transparent || contains(a->obj_name, "leg"))) {
     engine::Color m = a->modulate();
     a->set_modulate({m.r, m.g, m.b, 0});
   }
   engine::Color oc = ctrl.obstacles_color;
   auto* pb = dynamic_cast<PlacedBase*>(n);
-  if (o && pb && pb->part_of_track && (oc.r != 0 || oc.g != 0 || oc.b != 0))
+  if (spawn_policy.obstacle_colour && o && pb && pb->part_of_track &&
+      (oc.r != 0 || oc.g != 0 || oc.b != 0))
     if (engine::Drawable* s = o->sprite()) {
       engine::Color t = s->modulate();
       if (t.r == 0 && t.g == 0 && t.b == 0) tint_rgb(o, oc);
@@ -368,9 +380,58 @@ void MapEditor::prepare_spawned(engine::Node* top) {
   set_obj_for_test(top);
 }
 
+void SceneRoot::set_obj_for_test(engine::Node* o) {
+  if (!o) return;
+  auto* path = dynamic_cast<PathObject*>(o);
+  if (playing()) {
+    if (PathObject* p = path ? path : rider_path(o)) start_animations(true, p);
+    auto* b = dynamic_cast<PlacedBase*>(stand_in(o));
+    if (b && (b->anim_rot.as_bool() || b->anim_scale.as_bool())) start_all_tweens({b});
+  }
+  auto* d = dynamic_cast<engine::Drawable*>(o);
+  if (d) d->set_visible(true);
+  engine::Node* settings = o;
+  if (path) {
+    PlacedBase* r = path->rider();
+    if (r) r->set_visible(true);
+    if (r && r->in_hud && hud && o->parent() != hud) o->reparent(hud);
+    if (!r || r->in_hud) return;
+    settings = r;
+  } else if (auto* b = dynamic_cast<PlacedBase*>(o); b && b->in_hud && hud && o->parent() != hud) {
+    o->reparent(hud);
+  }
+  if (auto* po = dynamic_cast<PlacedObject*>(o); po && !po->path_id.is_nil() && d)
+    d->set_visible(false);
+
+  auto* b = dynamic_cast<PlacedBase*>(settings);
+  auto* body = dynamic_cast<engine::RigidBody*>(settings);
+  if (!b || !body) return;
+  b->apply_gravity(b->grav_dir, b->grav_strength);
+  body->set_angular_velocity(b->angvel);
+  body->set_linear_velocity({b->vel.x * 100, b->vel.y * -100});
+  if (b->placed_mode() == PlacedMode::Area) {
+    enter_area_mode(settings);
+    return;
+  }
+  if (b->placed_mode() == PlacedMode::Static) {
+    if (!b->is_pinned) {
+      body->set_mode(engine::BodyMode::Kinematic);
+    } else {
+      body->set_mode(engine::BodyMode::Rigid);
+      add_static_pin(*this, settings);
+    }
+  } else if (rider_path(settings)) {
+    auto* po = dynamic_cast<PlacedObject*>(settings);
+    if (po && po->record.rate(Event::Collision) > 0) body->set_mode(engine::BodyMode::Kinematic);
+  } else {
+    body->set_mode(engine::BodyMode::Rigid);
+  }
+  leave_area_mode(settings, false);
+}
+
 // ---- position operations --------------------------------------------------------------------
 
-engine::Vec2 MapEditor::get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const {
+engine::Vec2 SceneRoot::get_biggest_obj_pos(const std::vector<engine::Node*>& objs) const {
   engine::Vec2 best_pos;
   double best = -1;
   for (engine::Node* o : objs) {
@@ -386,7 +447,7 @@ engine::Vec2 MapEditor::get_biggest_obj_pos(const std::vector<engine::Node*>& ob
   return best_pos;
 }
 
-engine::Vec2 MapEditor::get_midpt_and_sort_layers(const std::vector<engine::Node*>& objs) {
+engine::Vec2 SceneRoot::get_midpt_and_sort_layers(const std::vector<engine::Node*>& objs) {
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   if (!carrier || !objects) return get_midpoint(objs);
   for (engine::Node* o : objs)

@@ -37,7 +37,7 @@ TEST(Splash, OpensTheNamedSceneAfterHalfASecond) {
   BackgroundLoad* kept = app.bl();
 
   // An editor that is not built in yet: one line, and the splash returns to the game.
-  app.bl()->scene_name = kTrackEditorScene;
+  app.bl()->scene_name = kMarbleEditorScene;
   app.bl()->editor = true;
   app.bl()->load_scene(kBootScene);
   app.tree.step(40);

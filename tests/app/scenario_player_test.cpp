@@ -103,6 +103,38 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(s.commands[11].kind, Command::Kind::Reload);
 }
 
+// The editors' targets, conditions and typing.
+TEST(ScenarioParser, ReadsTheEditorsTargetsAndConditions) {
+  Script s;
+  ParseError err;
+  ASSERT_TRUE(
+      parse_script("tap world:540,-20.5\ntap Camera/Interface/Maps/IL_Maps[3]\n"
+                   "type My track 2\nexpect scene == \"TrackEditor\"\n"
+                   "expect root:edit_mode == \"cam\"\nexpect children:Objects == 2\n"
+                   "expect pos:Objects/0 == Vector2(540, 960)\n",
+                   s, err))
+      << err.line << ": " << err.reason;
+  ASSERT_EQ(s.commands.size(), 7u);
+  EXPECT_EQ(s.commands[0].a.kind, Target::Kind::World);
+  EXPECT_EQ(s.commands[0].a.point, engine::Vec2(540, -20.5));
+  EXPECT_EQ(s.commands[1].a.kind, Target::Kind::ListItem);
+  EXPECT_EQ(s.commands[1].a.text, "Camera/Interface/Maps/IL_Maps");
+  EXPECT_EQ(s.commands[1].a.index, 3);
+  EXPECT_EQ(s.commands[2].kind, Command::Kind::Type);
+  EXPECT_EQ(s.commands[2].name, "My track 2") << "the rest of the line, blanks kept";
+  EXPECT_EQ(s.commands[3].cond.kind, Cond::Kind::Scene);
+  EXPECT_EQ(s.commands[4].cond.kind, Cond::Kind::Root);
+  EXPECT_EQ(s.commands[4].cond.arg, "edit_mode");
+  EXPECT_EQ(s.commands[5].cond.kind, Cond::Kind::Children);
+  EXPECT_EQ(s.commands[6].cond.kind, Cond::Kind::Pos);
+  EXPECT_EQ(s.commands[6].cond.value, engine::Value(engine::Vec2(540, 960)));
+  for (const char* bad : {"tap L[x]\n", "tap [2]\n", "tap world:5\n", "type\n",
+                          "expect children:../x == 1\n", "expect root: == 1\n"}) {
+    Script b;
+    EXPECT_FALSE(parse_script(bad, b, err)) << bad;
+  }
+}
+
 TEST(ScenarioParser, TheRaceControllersWizardScenarioReads) {
   Script s;
   ParseError err;

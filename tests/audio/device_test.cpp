@@ -59,10 +59,21 @@ TEST(AudioDevice, EffectAndCrossFadeReachTheDevice) {
   ASSERT_TRUE(mixer().open_device());
   ASSERT_TRUE(mixer().has_device());
   const size_t want = 44100;  // one second of output
-  for (int i = 0; i < 2000 && std::filesystem::file_size(file) < want * 8; ++i)
+  // The driver writes silence until the device is unpaused, as fast as it can with no
+  // delay: under load that can be seconds of it. The sound starts at the first loud frame.
+  auto lead = [&] {
+    const std::vector<float> all = read_floats(file, 0, std::filesystem::file_size(file) / 8);
+    size_t i = 0;
+    while (i < all.size() && all[i] == 0.0f) ++i;
+    return std::pair<size_t, size_t>{i / 2, all.size() / 2};
+  };
+  for (int i = 0; i < 2000; ++i) {
+    auto [start, frames] = lead();
+    if (start < frames && frames - start >= want) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   mixer().close_device();
-  std::vector<float> out = read_floats(file, 0, want);
+  std::vector<float> out = read_floats(file, lead().first, want);
   std::filesystem::remove(file);
   ASSERT_EQ(out.size(), want * 2);
 

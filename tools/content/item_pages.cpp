@@ -12,6 +12,7 @@
 #include "engine/ui/option_list.h"
 #include "engine/ui/slider.h"
 #include "runtime/menu_contract.h"
+#include "tools/content/control_kit.h"
 #include "tools/content/maps.h"
 
 namespace game::content {
@@ -22,32 +23,15 @@ using engine::Vec2;
 
 namespace {
 
+bool save_page(Output& out, engine::Node* top) {
+  return out.scene(std::string(m::kPanelFolder) + "/" + top->name() + ".scn", top, "the page");
+}
+
 const engine::Color kInk{0.14, 0.2, 0.29, 1};
 // A page covers its holder's panel (1000 x 1500 about the holder's centre), so its controls
 // stand where the panel shows them.
 constexpr Vec2 kPageSize{1000, 1500};
 constexpr Vec2 kPageAt{-500, -750};
-
-template <class T>
-T* add(engine::Node* parent, const std::string& name, Rect2 rect) {
-  auto* n = new T();
-  n->set_name(name);
-  n->set_rect(rect);
-  parent->add_child(n);
-  return n;
-}
-
-bool save(Output& out, engine::Node* top) {
-  engine::SceneCodec::own_subtree(*top);
-  const std::string rel = std::string(m::kPanelFolder) + "/" + top->name() + ".scn";
-  bool ok = engine::SceneCodec::save(*top, out.path(rel));
-  top->free_now();
-  if (!ok) {
-    engine::log_line("content: cannot write the page " + rel);
-    out.fail();
-  }
-  return ok;
-}
 
 // The page buttons: left, the page label, right; hidden until a list needs more than a page.
 engine::Control* page_buttons(double y) {
@@ -98,18 +82,18 @@ bool write_item_pages(Output& out) {
   engine::Control* tracks = page(m::kTracksPage, 1120);
   subcategories(tracks, m::kCategories, false);
   subcategories(tracks, m::kSubcategories, false);
-  bool ok = save(out, tracks);
+  bool ok = save_page(out, tracks);
   // The add screens, under 634: the marble grid from y 650, the track grid from y 600.
   engine::Control* add_m = page(m::kAddMarblesPage, 1020);
   subcategories(add_m, m::kSubcategories, true);
   add_m->set_visible(false);
-  ok = save(out, add_m) && ok;
+  ok = save_page(out, add_m) && ok;
   engine::Control* add_t = page(m::kAddTracksPage, 1120);
   subcategories(add_t, m::kSubcategories, true);
   add_t->set_visible(false);
-  ok = save(out, add_t) && ok;
+  ok = save_page(out, add_t) && ok;
   // For the marbles page, below its grid of five rows from y 600.
-  ok = save(out, page_buttons(1000)) && ok;
+  ok = save_page(out, page_buttons(1000)) && ok;
 
   // The zoom slider under the race bar, hidden until the zoom button shows it.
   auto* zoom = new engine::Slider();
@@ -120,14 +104,14 @@ bool write_item_pages(Output& out) {
   zoom->set_step(0.05);
   zoom->set_value_no_signal(1);
   zoom->set_visible(false);
-  ok = save(out, zoom) && ok;
+  ok = save_page(out, zoom) && ok;
   auto* name = new engine::Label();
   name->set_name(m::kSelMarbleName);
   name->set_rect({{40, 1450}, {1000, 90}});
   name->set_align(engine::TextAlign::Center);
   name->set_font_color(kInk);
   name->set_visible(false);
-  ok = save(out, name) && ok;
+  ok = save_page(out, name) && ok;
   for (const char* marker : {m::kSelItem, m::kSelItem2}) {
     auto* s = new engine::Sprite();
     s->set_name(marker);
@@ -135,7 +119,7 @@ bool write_item_pages(Output& out) {
     s->set_texture(t);
     if (!t.empty()) s->set_scale(Vec2{140, 140} / t.size());
     s->set_visible(false);
-    ok = save(out, s) && ok;
+    ok = save_page(out, s) && ok;
   }
   return ok;
 }

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   game::content::write_item_pages(out);
   game::content::write_marbles_page(out);
   game::content::write_tracks(out);
+  game::content::write_editor_scene(out);
   if (!out.ok()) {
     engine::log_line("content: the data folder " + out.root() + " is incomplete");
     return 1;

@@ -19,6 +19,8 @@ bool write_panels(Output& out);
 bool write_item_pages(Output& out);  // after the panels: the same folder
 // The marbles page's nodes and the roster's button templates (after the templates).
 bool write_marbles_page(Output& out);
+// The track editor's interface, icons and selection corners (after the textures).
+bool write_editor_scene(Output& out);
 
 // Round-based modes (round_modes.cpp).
 void elimination_line_record(PlacedObject* line);

@@ -16,6 +16,7 @@
 #include "runtime/obj/price_tag.h"
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
+#include "tools/content/control_kit.h"
 #include "tools/content/maps.h"
 #include "tools/content/paint.h"
 
@@ -31,26 +32,6 @@ namespace {
 
 // The track grid's places are 145 x 230 apart; a button leaves a margin to its neighbours.
 constexpr Vec2 kTrackButton{132, 214};
-
-bool save(Output& out, const std::string& relative, engine::Node* n) {
-  engine::SceneCodec::own_subtree(*n);
-  bool ok = engine::SceneCodec::save(*n, out.path(relative));
-  n->free_now();
-  if (!ok) {
-    engine::log_line("content: cannot write " + relative);
-    out.fail();
-  }
-  return ok;
-}
-
-template <class T>
-T* add(engine::Node* parent, const std::string& name, Rect2 rect) {
-  auto* n = new T();
-  n->set_name(name);
-  n->set_rect(rect);
-  parent->add_child(n);
-  return n;
-}
 
 // A round coloured button with a white icon, as the map's round buttons look.
 engine::ImageButton* round_button(engine::Node* parent, const char* name, const char* icon,
@@ -180,10 +161,10 @@ engine::Image track_outline() {
 
 bool write_marbles_page(Output& out) {
   bool ok = out.png("textures/track_outline.png", track_outline());
-  ok = save(out, std::string(m::kPanelFolder) + "/" + m::kMarblesPage + ".scn", marbles_page()) &&
+  ok = out.scene(std::string(m::kPanelFolder) + "/" + m::kMarblesPage + ".scn", marbles_page()) &&
        ok;
-  ok = save(out, std::string(m::kMarbleButtonTemplate) + kSceneExt, marble_button()) && ok;
-  ok = save(out, std::string(m::kTrackButtonTemplate) + kSceneExt, track_button()) && ok;
+  ok = out.scene(std::string(m::kMarbleButtonTemplate) + kSceneExt, marble_button()) && ok;
+  ok = out.scene(std::string(m::kTrackButtonTemplate) + kSceneExt, track_button()) && ok;
   return ok;
 }
 

@@ -1,7 +1,9 @@
 #include "tools/content/output.h"
 
 #include "engine/core/log.h"
+#include "engine/core/node.h"
 #include "engine/io/folders.h"
+#include "engine/io/scene_codec.h"
 
 namespace game::content {
 
@@ -22,6 +24,17 @@ bool Output::png(const std::string& relative, const engine::Image& img) {
   }
   ++files_;
   return true;
+}
+
+bool Output::scene(const std::string& relative, engine::Node* top, const std::string& what) {
+  engine::SceneCodec::own_subtree(*top);
+  const bool saved = parent_folder(relative) && engine::SceneCodec::save(*top, path(relative));
+  top->free_now();
+  if (!saved) {
+    engine::log_line("content: cannot write " + (what.empty() ? "" : what + " ") + relative);
+    ok_ = false;
+  }
+  return saved;
 }
 
 bool Output::bytes(const std::string& relative, std::string_view data) {

@@ -6,6 +6,10 @@
 
 #include "engine/io/image.h"
 
+namespace engine {
+class Node;
+}
+
 namespace game::content {
 
 class Output {
@@ -16,6 +20,8 @@ class Output {
 
   bool png(const std::string& relative, const engine::Image& img);
   bool bytes(const std::string& relative, std::string_view data);
+  // Saves a built subtree as a scene file and frees it; `what` names it in the log line.
+  bool scene(const std::string& relative, engine::Node* top, const std::string& what = "");
   // Rebuilds a folder of the data folder from scratch (nothing stale survives a rebuild).
   bool fresh_folder(const std::string& relative);
 

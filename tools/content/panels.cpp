@@ -15,6 +15,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
 #include "runtime/menu_contract.h"
+#include "tools/content/control_kit.h"
 #include "tools/content/maps.h"
 
 namespace game::content {
@@ -24,6 +25,10 @@ using engine::Rect2;
 using engine::Vec2;
 
 namespace {
+
+bool save_panel(Output& out, engine::Node* top) {
+  return out.scene(std::string(m::kPanelFolder) + "/" + top->name() + ".scn", top, "the panel");
+}
 
 const engine::Color kText{1, 1, 1, 1};
 const engine::Color kBack{0.14, 0.2, 0.29, 0.96};
@@ -35,15 +40,6 @@ void card(engine::Node* panel, engine::Vec2 size) {
   c->color = kBack;
   c->set_rect({{0, 0}, size});
   panel->add_child(c);
-}
-
-template <class T>
-T* add(engine::Node* parent, const std::string& name, Rect2 rect) {
-  auto* n = new T();
-  n->set_name(name);
-  n->set_rect(rect);
-  parent->add_child(n);
-  return n;
 }
 
 engine::Control* page(engine::Node* parent, const std::string& name, Vec2 size, bool visible) {
@@ -77,18 +73,6 @@ engine::Slider* slider(engine::Node* parent, const std::string& name, Rect2 rect
   s->set_step(step);
   s->set_value_no_signal(value);
   return s;
-}
-
-bool save(Output& out, engine::Node* top) {
-  engine::SceneCodec::own_subtree(*top);
-  const std::string rel = std::string(m::kPanelFolder) + "/" + top->name() + ".scn";
-  bool ok = engine::SceneCodec::save(*top, out.path(rel));
-  top->free_now();
-  if (!ok) {
-    engine::log_line("content: cannot write the panel " + rel);
-    out.fail();
-  }
-  return ok;
 }
 
 engine::Node* start_race_options() {
@@ -288,10 +272,10 @@ bool write_panels(Output& out) {
     out.fail();
     return false;
   }
-  bool ok = save(out, start_race_options());
-  ok = save(out, mode_settings()) && ok;
-  ok = save(out, reward_panel()) && ok;
-  return save(out, podium()) && ok;
+  bool ok = save_panel(out, start_race_options());
+  ok = save_panel(out, mode_settings()) && ok;
+  ok = save_panel(out, reward_panel()) && ok;
+  return save_panel(out, podium()) && ok;
 }
 
 }  // namespace game::content

@@ -24,14 +24,7 @@ namespace game::content {
 namespace {
 
 bool save(Output& out, const std::string& relative, engine::Node* n) {
-  engine::SceneCodec::own_subtree(*n);
-  bool ok = engine::SceneCodec::save(*n, out.path(relative + kSceneExt));
-  n->free_now();
-  if (!ok) {
-    engine::log_line("content: cannot write the template " + relative);
-    out.fail();
-  }
-  return ok;
+  return out.scene(relative + kSceneExt, n, "the template");
 }
 
 PlacedObject* marble(const std::string& name, const std::string& texture,
