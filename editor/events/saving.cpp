@@ -107,7 +107,7 @@ void fill_maps_itemlist(EditorMapState& state, SlotsPanel& panel, int64_t coins,
       show_price(panel, state.slot_price, coins);
       if (panel.list) {
         int i = panel.list->add_item(kBlanks + engine::tr("KEY539"),
-                                     engine::Texture::load(engine::Paths::data_file(kNewSlotIcon)));
+                                     engine::Texture::load(kNewSlotIcon));
         panel.list->set_item_metadata(i, engine::Value(std::string("0")));
       }
       state.is_empty_slot = true;

@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "editor_fixture.h"
 #include "engine/render/drawable.h"
 #include "runtime/map_loader.h"
+#include "slots_fixture.h"
 
-using namespace edtest;
+using namespace slotstest;
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/events/saving.h"
-#include "editor_fixture.h"
 #include "runtime/obj/obj_label.h"
+#include "slots_fixture.h"
 
-using namespace edtest;
+using namespace slotstest;
 using engine::Value;
 
 TEST(SlotRoundTrip, LinksKeptObjectsSelectionAndTimers) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editor_fixture.h"
 #include "engine/os/game_services.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -14,8 +13,9 @@
 #include "engine/ui/text_field.h"
 #include "runtime/app_frame.h"
 #include "runtime/settings_store.h"
+#include "slots_fixture.h"
 
-using namespace edtest;
+using namespace slotstest;
 
 namespace {
 

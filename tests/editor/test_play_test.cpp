@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "editor/online.h"
-#include "editor_fixture.h"
 #include "engine/os/http_get.h"
 #include "engine/os/rewarded_ads.h"
 #include "engine/physics/shapes.h"
@@ -13,8 +12,9 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "runtime/scene_skeleton.h"
+#include "slots_fixture.h"
 
-using namespace edtest;
+using namespace slotstest;
 
 namespace {
 

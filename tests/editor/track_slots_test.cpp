@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/events/saving.h"
-#include "editor_fixture.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"
 #include "engine/ui/text_field.h"
+#include "slots_fixture.h"
 
-using namespace edtest;
+using namespace slotstest;
 
 TEST(TrackSlots, PriceByCount) {
   struct Case {

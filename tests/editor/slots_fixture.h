@@ -13,7 +13,7 @@
 #include "tests/runtime/map_builders.h"
 #include "tests/runtime/map_fixture.h"
 
-namespace edtest {
+namespace slotstest {
 
 using maptest::LogCapture;
 namespace fs = std::filesystem;
@@ -75,4 +75,4 @@ inline void make_slot(int64_t id, const std::string& name) {
   f.save(game::slot_folder(id) + "/map.cfg");
 }
 
-}  // namespace edtest
+}  // namespace slotstest
