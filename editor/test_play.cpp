@@ -3,11 +3,13 @@
 #include "editor/autosave.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
+#include "engine/physics/pin_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/button.h"
 #include "runtime/map_nodes.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_base.h"
 #include "runtime/scene_root.h"
 #include "runtime/track_timer.h"
@@ -111,6 +113,22 @@ void test_button_up(SceneRoot& root, EditorMapState& map, const EditorMapHooks& 
                                     root.objects->children().end());
     for (engine::Node* n : objs) th.set_obj_for_test(n);
   }
+  // Pins between screen objects follow them to the screen layer: each joint is named after
+  // its partner, which now stands under `HUD`.
+  if (root.hud)
+    for (engine::Node* n : root.hud->children()) {
+      auto* b = dynamic_cast<PlacedBase*>(stand_in(n));
+      if (!b || !b->is_pinned) continue;
+      for (engine::PinJoint* j : b->pin_joints()) {
+        if (j->name() == "StaticPin") continue;
+        engine::Node* partner = stand_in(root.hud->find_child(j->name()));
+        if (!partner) continue;
+        j->set_node_a("");
+        j->set_node_b("");
+        j->set_node_a(j->path_to(b));
+        j->set_node_b(j->path_to(partner));
+      }
+    }
   if (hooks.unselect_all) hooks.unselect_all();
   root.current_sel_objs = engine::Array{};
   root.start_animations(true);
