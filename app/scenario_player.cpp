@@ -287,6 +287,16 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   // ---- conditions ----------------------------------------------------------------------
 
   // The value a key reads now; false (with the reason) when it cannot be read.
+  // A file of the user folder named with `/` between its folders, each part checked.
+  static std::string user_path(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (size_t slash; (slash = name.find('/', at)) != std::string::npos; at = slash + 1)
+      parts.push_back(name.substr(at, slash - at));
+    parts.push_back(name.substr(at));
+    return engine::join_checked(engine::Paths::user_root(), parts);
+  }
+
   bool read(const Cond& c, Value& out, std::string& why) {
     SceneRoot* r = root();
     switch (c.kind) {
@@ -294,11 +304,11 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         out = Value(frame_);
         return true;
       case Cond::Kind::Exists:
-        out = Value(engine::path_exists(engine::Paths::user({c.arg})));
+        out = Value(engine::path_exists(user_path(c.arg)));
         return true;
       case Cond::Kind::File: {
         engine::ConfigFile f;
-        std::string path = engine::Paths::user({c.arg});
+        std::string path = user_path(c.arg);
         if (!engine::path_exists(path)) {
           why = "no file " + c.arg;
           return false;

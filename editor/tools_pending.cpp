@@ -6,8 +6,7 @@
 namespace game {
 
 // Bodies filled elsewhere: mode_select, mode_move, mode_rotate, mode_resize, mode_move_new_obj,
-// update_handlers, hide_handlers, fill_itemlists, check_internet, load_map, autosave,
-// spawn_test_marble, load_anim_settings
+// update_handlers, hide_handlers, fill_itemlists, load_anim_settings
 void TrackEditor::mode_select() {}
 void TrackEditor::mode_move() {}
 void TrackEditor::mode_rotate() {}
@@ -16,10 +15,6 @@ void TrackEditor::mode_move_new_obj() {}
 void TrackEditor::update_handlers(engine::Node*) {}
 void TrackEditor::hide_handlers() {}
 void TrackEditor::fill_itemlists(const std::string&) {}
-void TrackEditor::check_internet() {}
-void TrackEditor::load_map(const std::string&, const std::string&) {}
-void TrackEditor::autosave(bool) {}
-void TrackEditor::spawn_test_marble(engine::Vec2) {}
 void TrackEditor::load_anim_settings(engine::Node*) {}
 
 }  // namespace game

@@ -352,7 +352,7 @@ void TrackEditor::on_ready() {
 // ---- per tick ----------------------------------------------------------------------------
 
 void TrackEditor::on_physics_process(double) {
-  if (panel_visible(ec::kSettings)) return;
+  if (panel_visible(ec::kSettings) || taking_ss_) return;
   if (edit_mode == "select")
     mode_select();
   else if (edit_mode == "rotate")
@@ -383,7 +383,8 @@ bool TrackEditor::drag_pans() const {
 }
 
 void TrackEditor::on_input(const engine::InputEvent& e) {
-  if (is_scrolling) return;
+  // Editing waits while a thumbnail is taken: the camera and the selection are borrowed.
+  if (is_scrolling || taking_ss_) return;
   engine::Camera* c = camera();
   if (e.kind == engine::InputKind::PointerMotion && e.pressed && c) {
     const bool blocked =

@@ -62,6 +62,9 @@ inline constexpr ActionButton kActionButtons[] = {
     {"TB_MapSettings", kSceneOptions, "map"},
     {"TB_EditLayer", kSceneOptions, ""},  // shows the edit layer as its text
     {"TB_Palette", kSceneOptions, "plus"},
+    // The track list for saving, and the thumbnail of the slot last loaded or saved.
+    {"TB_SaveMap", kSceneOptions, "save"},
+    {"TB_UpdThumbnail", kSceneOptions, "thumbnail"},
     {"TB_CamFolLeft", kCameraOptions, "left"},
     {"TB_CamFolRight", kCameraOptions, "right"},
 };

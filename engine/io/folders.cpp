@@ -79,6 +79,24 @@ fs::path clean(const std::string& path) {
   return p;
 }
 
+// Depth of replace_folder fills running on this thread: their atomic writes skip the flush
+// of each file, and the fill is flushed once as a whole.
+thread_local int g_batched_writes = 0;
+
+struct BatchedWrites {
+  BatchedWrites() { ++g_batched_writes; }
+  ~BatchedWrites() { --g_batched_writes; }
+};
+
+// One flush of everything written into `folder`'s file system (the files of a fill).
+bool sync_file_system(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 void sync_folder(const fs::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -230,7 +248,17 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, uint64_t max_
   return read_whole(path, out, max_bytes);
 }
 
+namespace {
+WriteFault g_write_fault;
+}  // namespace
+
+void set_write_fault(WriteFault fault) { g_write_fault = std::move(fault); }
+
 bool write_file_atomic(const std::string& path, std::string_view bytes) {
+  if (g_write_fault && g_write_fault(path)) {
+    log_line("folders: cannot write " + path + ": no space left on device");
+    return false;
+  }
   fs::path target = clean(path);
   fs::path parent = parent_of(target);
   std::string tmp;
@@ -258,7 +286,8 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
     left -= static_cast<size_t>(n);
   }
   std::string why = ok ? "" : std::strerror(errno);
-  if (ok && ::fsync(fd) != 0) ok = false, why = std::strerror(errno);
+  const bool batched = g_batched_writes > 0;
+  if (ok && !batched && ::fsync(fd) != 0) ok = false, why = std::strerror(errno);
   if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
   if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false, why = std::strerror(errno);
   if (!ok) {
@@ -266,12 +295,12 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
     log_line("folders: cannot write " + path + ": " + why);
     return false;
   }
-  sync_folder(parent);
+  if (!batched) sync_folder(parent);
   return true;
 }
 
-bool replace_folder(const std::string& folder,
-                    const std::function<bool(const std::string&)>& fill) {
+bool replace_folder(const std::string& folder, const std::function<bool(const std::string&)>& fill,
+                    const std::string& old_to) {
   fs::path target = clean(folder);
   fs::path parent = parent_of(target);
   std::string name = target.filename().string();
@@ -291,11 +320,28 @@ bool replace_folder(const std::string& folder,
     std::error_code ec;
     fs::remove_all(fresh, ec);
   };
-  if (!fill(fresh)) {
+  bool filled;
+  {
+    BatchedWrites batch;
+    filled = fill(fresh);
+  }
+  if (filled && !sync_file_system(fresh)) {
+    log_line("folders: cannot flush " + folder + ": " + std::strerror(errno));
+    filled = false;
+  }
+  if (!filled) {
     log_line("folders: writing " + folder + " failed; the old folder is kept");
     discard();
     return false;
   }
+  // The old folder, once it is out of the name: removed, or moved to `old_to`.
+  auto keep_old = [&](const std::string& old) {
+    if (old_to.empty() || !move_folder_over(old, old_to)) {
+      if (!old_to.empty()) log_line("folders: cannot keep the old " + folder + " as " + old_to);
+      std::error_code ec;
+      fs::remove_all(old, ec);
+    }
+  };
   if (!path_exists(target.string())) {
     if (::rename(fresh.c_str(), target.c_str()) != 0) {
       log_line("folders: cannot move in " + folder + ": " + std::strerror(errno));
@@ -314,7 +360,7 @@ bool replace_folder(const std::string& folder,
   // failure. Either way the name always holds a complete folder.
   if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     sync_folder(parent);
-    discard();  // `fresh` now holds the old folder
+    keep_old(fresh);  // `fresh` now holds the old folder
     return true;
   }
   std::string aside = sibling_name(parent, name, "old");
@@ -331,7 +377,43 @@ bool replace_folder(const std::string& folder,
     return false;
   }
   sync_folder(parent);
+  keep_old(aside);
+  return true;
+}
+
+bool move_folder_over(const std::string& from, const std::string& to) {
+  fs::path src = clean(from), dst = clean(to);
+  fs::path parent = parent_of(dst);
+  if (!path_exists(dst.string())) {
+    if (::rename(src.c_str(), dst.c_str()) != 0) {
+      log_line("folders: cannot move " + from + " to " + to + ": " + std::strerror(errno));
+      return false;
+    }
+    sync_folder(parent);
+    return true;
+  }
+  if (!is_folder(dst.string())) {
+    log_line("folders: cannot move " + from + " over " + to + ": not a folder");
+    return false;
+  }
   std::error_code ec;
+  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_EXCHANGE) == 0) {
+    sync_folder(parent);
+    fs::remove_all(src, ec);  // now the replaced folder
+    return true;
+  }
+  std::string aside = sibling_name(parent, dst.filename().string(), "old");
+  if (::rename(dst.c_str(), aside.c_str()) != 0) {
+    log_line("folders: cannot move " + from + " over " + to + ": " + std::strerror(errno));
+    return false;
+  }
+  if (::rename(src.c_str(), dst.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    ::rename(aside.c_str(), dst.c_str());
+    log_line("folders: cannot move " + from + " over " + to + ": " + why);
+    return false;
+  }
+  sync_folder(parent);
   fs::remove_all(aside, ec);
   return true;
 }

@@ -39,11 +39,25 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out,
 // `path`, so a reader sees the old file or the new one, never a torn one.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
 
+// Tests only: called with the target of every atomic write before it is made; returning
+// true makes that write fail as a full disk would. Null (the default) injects nothing.
+using WriteFault = std::function<bool(const std::string& path)>;
+void set_write_fault(WriteFault fault);
+
 // Rebuilds a folder without risking the old one: `fill` writes the new content into a
 // fresh hidden sibling folder (given as its argument); only when it returns true is that
 // folder swapped in and the old one removed. When `fill` or the swap fails, the old folder
-// stays as it was and the sibling is removed.
-bool replace_folder(const std::string& folder, const std::function<bool(const std::string&)>& fill);
+// stays as it was and the sibling is removed. The atomic writes made inside `fill` are not
+// flushed one by one: the whole new folder is flushed once, before the swap.
+// With `old_to` set, the old folder is not removed but moved there (replacing what that
+// name held), so a snapshot of the previous content costs one rename rather than a copy;
+// `folder` holds a whole folder, old or new, at every moment.
+bool replace_folder(const std::string& folder, const std::function<bool(const std::string&)>& fill,
+                    const std::string& old_to = {});
+
+// Moves folder `from` to `to`, replacing a folder of that name (the replaced one is removed).
+// `to` holds a whole folder, old or new, at every moment where the file system can swap.
+bool move_folder_over(const std::string& from, const std::string& to);
 
 // Clears what saves cut short (a killed game, a power cut) left in `folder`: the hidden
 // temporary files and folders of write_file_atomic and replace_folder, in `folder` and, with

@@ -124,7 +124,7 @@ Sdf glyph(const std::string& name) {
 const char* const kIcons[] = {"cam",    "zoom", "select", "move",   "rotate", "resize",   "grid",
                               "right",  "left", "pause",  "marble", "reset",  "undo",     "redo",
                               "coins",  "all",  "flip",   "copy",   "delete", "settings", "home",
-                              "folder", "new",  "map",    "plus"};
+                              "folder", "new",  "map",    "plus",   "save",   "thumbnail"};
 
 bool write_icons(Output& out) {
   bool ok = out.fresh_folder("interface/editor");
