@@ -103,9 +103,23 @@ bool Paths::configure(const RootOptions& o) {
   return true;
 }
 
+namespace {
+// Roots are kept absolute: a path built under a relative root ("build/data/...") would read
+// as a data name and be joined under the root a second time.
+std::string absolute_root(std::string root) {
+  if (root.empty() || root[0] == '/') return root;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(root, ec);
+  if (ec) return root;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+}  // namespace
+
 void Paths::set_roots(std::string data_root, std::string user_root) {
-  roots().data = std::move(data_root);
-  roots().user = std::move(user_root);
+  roots().data = absolute_root(std::move(data_root));
+  roots().user = absolute_root(std::move(user_root));
 }
 
 const std::string& Paths::data_root() { return roots().data; }

@@ -108,3 +108,17 @@ TEST(Paths, DataFilesStayInsideTheRoots) {
 }
 
 }  // namespace
+
+// A data folder given relative to the working folder (`--data build/data`): a path built
+// under it names the same file when handed on as a data name, not one under it twice.
+TEST(Paths, RelativeRootsAreKeptAbsolute) {
+  TempFolder data("data");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(data.path).parent_path());
+  Paths::set_roots(std::filesystem::path(data.path).filename().string(), "");
+  const std::string built = Paths::data({"audio", "sfx", "pop.wav"});
+  EXPECT_EQ(built, data / "audio/sfx/pop.wav");
+  EXPECT_EQ(Paths::data_file(built), built);
+  std::filesystem::current_path(here);
+  Paths::set_roots("", "");
+}
