@@ -159,8 +159,11 @@ TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
   for (size_t i : {0u, 1u}) {
     engine::Node* wall = r->child(i);
     ASSERT_TRUE(wall->has_meta("_decoration")) << wall->name();
-    for (engine::Node* n = wall; n; n = n->child_count() ? n->child(0) : nullptr)
-      if (auto* b = dynamic_cast<engine::Body*>(n)) EXPECT_FALSE(b->input_pickable());
+    for (engine::Node* n = wall; n; n = n->child_count() ? n->child(0) : nullptr) {
+      if (auto* b = dynamic_cast<engine::Body*>(n)) {
+        EXPECT_FALSE(b->input_pickable());
+      }
+    }
   }
   r->select_all();
   EXPECT_TRUE(r->selection().empty());
