@@ -95,6 +95,7 @@ void test_button_up(SceneRoot& root, EditorMapState& map, const EditorMapHooks& 
   picture(view.test, kTestPausePicture);
   tint(view.test, kWhite);
   show(view.reset, true);
+  show(view.cam_follow, true);
   tint(view.reset, kResetTint);
   if (th.choose_cam_tool) th.choose_cam_tool();
   for (engine::Node* n : {view.palette, view.scene_options, view.object_options, view.grid_button,
@@ -146,7 +147,8 @@ void reset_button_up(SceneRoot& root, EditorMapState& map, const EditorMapHooks&
     set_paused(root, false);
   }
   tint(view.test, kLightGreen);
-  for (engine::Node* n : {view.reset, view.cam_fol_left, view.cam_fol_right}) show(n, false);
+  for (engine::Node* n : {view.reset, view.cam_follow, view.cam_fol_left, view.cam_fol_right})
+    show(n, false);
   for (engine::Node* n : {view.palette, view.scene_options, view.object_options, view.grid_button,
                           view.undo_button, view.redo_button})
     show(n, true);

@@ -36,6 +36,7 @@ struct TestPlayView {
   engine::ImageButton* test = nullptr;        // `TB_Test`
   engine::Node* reset = nullptr;              // `TB_Reset`
   engine::BaseButton* test_marble = nullptr;  // `TB_TestMarble` (toggle)
+  engine::Node* cam_follow = nullptr;         // `TB_CamFollow`
   engine::Node* cam_fol_left = nullptr;       // `TB_CamFolLeft`
   engine::Node* cam_fol_right = nullptr;      // `TB_CamFolRight`
   engine::Node* palette = nullptr;

@@ -149,6 +149,7 @@ TestPlayView test_view_of(TrackEditor& r) {
   v.test = dynamic_cast<engine::ImageButton*>(r.ui(bar(ec::kEditorOptions, "TB_Test")));
   v.reset = r.ui(bar(ec::kEditorOptions, "TB_Reset"));
   v.test_marble = dynamic_cast<engine::BaseButton*>(r.ui(bar(ec::kEditorOptions, "TB_TestMarble")));
+  v.cam_follow = r.ui(bar(ec::kEditorOptions, "TB_CamFollow"));
   v.cam_fol_left = r.ui(bar(ec::kCameraOptions, "TB_CamFolLeft"));
   v.cam_fol_right = r.ui(bar(ec::kCameraOptions, "TB_CamFolRight"));
   v.palette = r.ui(ec::kPalette);
@@ -299,7 +300,7 @@ void connect_buttons(TrackEditor& r) {
   });
   hook(bar(ec::kEditorOptions, "TB_TestMarble"),
        [root] { test_marble_button_up(test_view_of(*root)); });
-  hook(bar(ec::kCameraOptions, "TB_CamFollow"), [root] {
+  hook(bar(ec::kEditorOptions, "TB_CamFollow"), [root] {
     TestPlayScope scope(*root);
     cam_follow_button_up(*root, test_view_of(*root), scope.tp);
   });

@@ -65,6 +65,8 @@ inline constexpr ActionButton kActionButtons[] = {
     // The track list for saving, and the thumbnail of the slot last loaded or saved.
     {"TB_SaveMap", kSceneOptions, "save"},
     {"TB_UpdThumbnail", kSceneOptions, "thumbnail"},
+    // The follow camera, shown only in test play, where undo's place is free.
+    {"TB_CamFollow", kEditorOptions, "cam"},
     {"TB_CamFolLeft", kCameraOptions, "left"},
     {"TB_CamFolRight", kCameraOptions, "right"},
 };

@@ -216,7 +216,7 @@ void button_bars(engine::Node* ui) {
   const Bar list[] = {{ec::kEditorOptions, {{0, 0}, {1080, 130}}, true},
                       {ec::kObjectOptions, {{0, 130}, {1080, 130}}, true},
                       {ec::kSceneOptions, {{0, 1790}, {1080, 130}}, true},
-                      {ec::kCameraOptions, {{0, 900}, {1080, 130}}, false}};
+                      {ec::kCameraOptions, {{0, 900}, {1080, 130}}, true}};
   for (const Bar& b : list) {
     std::string name = std::string(b.path).substr(std::string(ec::kButtons).size() + 1);
     engine::Control* bar = holder(bars, name, b.rect, b.visible);
@@ -231,7 +231,14 @@ void button_bars(engine::Node* ui) {
     int n = 0;
     for (engine::Node* k : b->children()) n += dynamic_cast<engine::BaseButton*>(k) != nullptr;
     double x = std::string(bar) == ec::kCameraOptions ? (n == 0 ? 10 : 950) : 10 + n * 119;
+    if (name == "TB_CamFollow") {
+      // Test play hides undo; the follow button takes its place then.
+      if (engine::Node* undo = b->find_child("TB_Undo"))
+        x = static_cast<engine::Control*>(undo)->position().x;
+    }
     engine::ImageButton* btn = icon_button(b, name, icon, {{x, 10}, {110, 110}}, toggle);
+    // Shown by test play only: the follow button, and the arrows while the camera follows.
+    if (name == "TB_CamFollow" || std::string(bar) == ec::kCameraOptions) btn->set_visible(false);
     if (name == "TB_EditLayer") {
       // The edit layer shows as its text over a plain face.
       btn->set_texture_normal(engine::Texture::load("interface/editor/map.png"));
