@@ -35,11 +35,6 @@ constexpr double kLastMarbleWait = 0.25;  // before the last racing marble is re
 constexpr double kFinishedLayerWait = 3.0;
 constexpr int kFinishedLayerBit = 11;
 
-size_t slot_size(const MapEditor* r, int slot) {
-  auto s = r ? r->category_slot(slot) : nullptr;
-  return s ? s->size() : 0;
-}
-
 }  // namespace
 
 void Functions::bind_finish(engine::ClassInfo& c) {
@@ -144,16 +139,16 @@ void Functions::update_fin_marble_label(engine::Node* /*obj*/, engine::Node* bod
   if (!eliminated) play_marble_fin_snd();
 
   // 5. The counts of this call.
-  const int64_t num_marbles = static_cast<int64_t>(slot_size(r, m::kSlotRoster));
+  const int64_t num_marbles = static_cast<int64_t>(slot_size(m::kSlotRoster));
   int64_t num_marbles_left = num_marbles;
   if ((race_mode == 2 || race_mode == 4) && rem_marbles_ids.size() > 0)
     num_marbles_left = static_cast<int64_t>(rem_marbles_ids.size());
   else if (race_mode == 3 && pts_elim)
     num_marbles_left = num_marbles - static_cast<int64_t>(pts_elim_marbles.size());
-  const int64_t racing_count = static_cast<int64_t>(slot_size(r, m::kSlotRacing));
-  int64_t place = static_cast<int64_t>(slot_size(r, m::kSlotFinished)) + 1;
+  const int64_t racing_count = static_cast<int64_t>(slot_size(m::kSlotRacing));
+  int64_t place = static_cast<int64_t>(slot_size(m::kSlotFinished)) + 1;
   if (race_mode == 2 && current_leg != final_round) --place;
-  const int64_t num_tracks = static_cast<int64_t>(slot_size(r, m::kSlotLegs));
+  const int64_t num_tracks = static_cast<int64_t>(slot_size(m::kSlotLegs));
   const int64_t time = race_clock_msec() - start_time;
   const int64_t teams_size = tournament ? 2 : static_cast<int64_t>(teams.size());
   const int64_t team_idx = get_marble_team_idx(b);

@@ -15,6 +15,8 @@
 #include "engine/ui/control.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/track_counter.h"
 
 namespace game {
@@ -265,6 +267,24 @@ MapEditor* Functions::game_root() const { return dynamic_cast<MapEditor*>(parent
 engine::Node* Functions::hud_object(const std::string& id) const {
   MapEditor* r = game_root();
   return r && r->hud ? r->hud->find_child(id) : nullptr;
+}
+
+ObjLabel* Functions::rider_label(const char* id) const {
+  engine::Node* holder = stand_in(hud_object(id));
+  return holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
+}
+
+void Functions::set_label(ObjLabel* l, const std::string& text) {
+  if (!l) return;
+  l->label_text = text;
+  l->label_value.clear();
+  l->set_text(text);
+}
+
+size_t Functions::slot_size(int slot) const {
+  MapEditor* r = game_root();
+  auto s = r ? r->category_slot(slot) : engine::Value::ArrayRef();
+  return s ? s->size() : 0;
 }
 
 engine::Control* Functions::panel(const char* name) const {

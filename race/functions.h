@@ -29,6 +29,7 @@ namespace game {
 
 class MapEditor;
 class PlacedObject;
+class ObjLabel;
 class TournamentBracket;
 
 // The time-left label of the timed modes: "MM:SS.hh". The hundredths are the fraction
@@ -233,7 +234,12 @@ class Functions : public ControllerSurface {
   // ---- nodes ------------------------------------------------------------------------------
   MapEditor* game_root() const;
   engine::Node* hud_object(const std::string& id) const;  // a child of `HUD`
-  engine::Control* panel(const char* name) const;         // a panel under `HUD2`
+  // The label of a sliding panel's rider (the panel `id` stands for), or null.
+  ObjLabel* rider_label(const char* id) const;
+  // Shows `text` on a placed object's label as its plain text (no value part).
+  static void set_label(ObjLabel* l, const std::string& text);
+  size_t slot_size(int slot) const;                // items of a category slot, 0 when there is none
+  engine::Control* panel(const char* name) const;  // a panel under `HUD2`
   engine::Control* control(const char* panel, const std::string& path) const;
   engine::Timer* timer(const char* name) const;
   // A tracked counter's value (the menu map's counters) and setter; no-ops when missing.

@@ -34,18 +34,6 @@ void set_shown(engine::Node* n, bool show) {
 
 PathObject* path_of(engine::Node* n) { return dynamic_cast<PathObject*>(n); }
 
-ObjLabel* rider_label(const Functions& f, const char* id) {
-  engine::Node* holder = stand_in(f.hud_object(id));
-  return holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
-}
-
-void set_label(ObjLabel* l, const std::string& text) {
-  if (!l) return;
-  l->label_text = text;
-  l->label_value.clear();
-  l->set_text(text);
-}
-
 TrackTimer* countdown_timer(const Functions& f) {
   MapEditor* r = f.game_root();
   return r && r->timers ? r->timers->find_child_of<TrackTimer>(m::kCountdownTimer) : nullptr;
@@ -174,7 +162,7 @@ void Functions::resume_start_btn() {
 }
 
 void Functions::load_legs() {
-  ObjLabel* next = rider_label(*this, m::kNextRound);
+  ObjLabel* next = rider_label(m::kNextRound);
   // The race was decided: the press ends it before anything of a load starts (the song, the
   // speed, the mixer, the autosave and the countdown stay as they are).
   if (next && next->label_text == continue_tr) {

@@ -61,23 +61,6 @@ std::vector<PlacedObject*> slot_marbles(const MapEditor* r, int slot) {
   return out;
 }
 
-size_t slot_size(const MapEditor* r, int slot) {
-  auto s = r ? r->category_slot(slot) : engine::Value::ArrayRef();
-  return s ? s->size() : 0;
-}
-
-ObjLabel* rider_label(const Functions& f, const char* id) {
-  engine::Node* holder = stand_in(f.hud_object(id));
-  return holder ? holder->find_child_of<ObjLabel>("Label") : nullptr;
-}
-
-void set_label(ObjLabel* l, const std::string& text) {
-  if (!l) return;
-  l->label_text = text;
-  l->label_value.clear();
-  l->set_text(text);
-}
-
 bool has_time(const engine::Value& rec) { return rec.size() > 2 && rec[2].is_int(); }
 
 // A marble recorded after the places were taken: its record without time gets the time, else
@@ -124,7 +107,7 @@ double Functions::clock_seconds_left() const {
 
 void Functions::show_round_clock() {
   slide_in(m::kTimeLeft);
-  ObjLabel* label = rider_label(*this, m::kTimeLeft);
+  ObjLabel* label = rider_label(m::kTimeLeft);
   set_label(label, time_left_text(race_mode == 5 ? rel_time_left : time_left));
   if (label) label->set_modulate(kGrey);
   clock_state = Clock::Idle;
@@ -151,7 +134,7 @@ void Functions::start_clock(double seconds) {
     p->set_stream(engine::Paths::data({"audio", "sfx", "timer.wav"}));
     p->play();
   }
-  if (ObjLabel* label = rider_label(*this, m::kTimeLeft)) label->set_modulate(kWhite);
+  if (ObjLabel* label = rider_label(m::kTimeLeft)) label->set_modulate(kWhite);
 }
 
 void Functions::stop_clock() {
@@ -188,7 +171,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
   if (!r) return;
   if (auto* p = dynamic_cast<engine::SoundPlayer*>(r->asp_sfxloop)) p->stop();
   if (clock_state == Clock::RanOut) {
-    ObjLabel* label = rider_label(*this, m::kTimeLeft);
+    ObjLabel* label = rider_label(m::kTimeLeft);
     set_label(label, "00:00.00");
     if (label) label->set_modulate(kRed);
   } else if (race_mode == 4) {
@@ -214,7 +197,7 @@ void Functions::_on_Timer_BeatTheClock_timeout() {
   const std::vector<PlacedObject*> racing = slot_marbles(r, m::kSlotRacing);
   const std::vector<PlacedObject*> finished = slot_marbles(r, m::kSlotFinished);
   engine::Array& leg = leg_list(current_leg);
-  const int64_t roster = static_cast<int64_t>(slot_size(r, m::kSlotRoster));
+  const int64_t roster = static_cast<int64_t>(slot_size(m::kSlotRoster));
   bool grant = false;
   if (!is_teams) {
     grant = finished.size() > 1;
@@ -297,7 +280,7 @@ void Functions::slide_out_time_left_later() {
 void Functions::unlock_if_player_won(const engine::Value& winner_id,
                                      const std::string& achievement) {
   MapEditor* r = game_root();
-  if (is_teams || !r || static_cast<int64_t>(slot_size(r, m::kSlotRoster)) < kAchievementRoster ||
+  if (is_teams || !r || static_cast<int64_t>(slot_size(m::kSlotRoster)) < kAchievementRoster ||
       current_leg < kAchievementRounds || selected_marble.size() == 0)
     return;
   auto* mine = dynamic_cast<engine::Node*>(selected_marble[0].as_object());
@@ -364,7 +347,7 @@ void Functions::explode_last_marble() {
       final_round = current_leg;
       set_next_round_label(continue_tr);
       show_race_results(results_table(), static_cast<int64_t>(finished.size()) + 1,
-                        static_cast<int64_t>(slot_size(r, m::kSlotRoster)),
+                        static_cast<int64_t>(slot_size(m::kSlotRoster)),
                         static_cast<int64_t>(rem_marbles_ids.size()));
     }
   } else {
@@ -427,7 +410,7 @@ void Functions::end_btc_dontexplode_round() {
   } else {
     time_left = release_time_after_round(time_left);
   }
-  if (slot_size(r, m::kSlotFinished) > 1) {
+  if (slot_size(m::kSlotFinished) > 1) {
     ++final_round;
     race_results.array_ref().push_back(engine::Value(engine::Array{}));
     engine::Array ids;
@@ -490,7 +473,7 @@ void Functions::end_beat_the_boss() {
   MapEditor* r = game_root();
   if (!r) return;
   const std::vector<PlacedObject*> racing = slot_marbles(r, m::kSlotRacing);
-  const size_t finished = slot_size(r, m::kSlotFinished);
+  const size_t finished = slot_size(m::kSlotFinished);
   if (!racing.empty() && finished == 0)
     leg_list(current_leg).push_back(marble_record(*racing.front(), engine::Value("")));
   else if (first_result_btb.size() > 3)
@@ -502,7 +485,7 @@ void Functions::end_beat_the_boss() {
   final_round = current_leg;
   set_next_round_label(continue_tr);
   show_race_results(results_table(), static_cast<int64_t>(finished) + 1,
-                    static_cast<int64_t>(slot_size(r, m::kSlotRoster)),
+                    static_cast<int64_t>(slot_size(m::kSlotRoster)),
                     static_cast<int64_t>(rem_marbles_ids.size()));
   if (!bracket_showing() && panel_below_and_still(m::kNextRound)) slide_in(m::kNextRound);
 }
@@ -566,7 +549,7 @@ std::function<void()> Functions::record_timed_finish(const FinishCall& c) {
   }
   return [this, place] {
     MapEditor* r = game_root();
-    if (slot_size(r, m::kSlotRacing) > 0 || place <= 1 || race_ended) return;
+    if (slot_size(m::kSlotRacing) > 0 || place <= 1 || race_ended) return;
     // Everyone left is in: the round is over with its survivors.
     set_next_round_label(next_round_tr);
     if (panel_below_and_still(m::kNextRound)) slide_in(m::kNextRound);
