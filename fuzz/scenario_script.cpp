@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using game::scenario::Command;
   using game::scenario::Cond;
   for (const Command& c : s.commands) {
-    if (c.kind != Command::Kind::Set && (escapes(c.name) || escapes(c.fixture))) std::abort();
+    // A set key and a typed text are not file names.
+    const bool names_file = c.kind != Command::Kind::Set && c.kind != Command::Kind::Type;
+    if ((names_file && escapes(c.name)) || escapes(c.fixture)) std::abort();
     if ((c.cond.kind == Cond::Kind::File || c.cond.kind == Cond::Kind::Exists) &&
         escapes(c.cond.arg))
       std::abort();
