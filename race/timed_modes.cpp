@@ -548,7 +548,6 @@ std::function<void()> Functions::record_timed_finish(const FinishCall& c) {
     first_result_btb = record(colour, name, time, id);
   }
   return [this, place] {
-    MapEditor* r = game_root();
     if (slot_size(m::kSlotRacing) > 0 || place <= 1 || race_ended) return;
     // Everyone left is in: the round is over with its survivors.
     set_next_round_label(next_round_tr);
