@@ -257,8 +257,6 @@ void Functions::reload_game_scene() {
   engine::log_line("navigation: the game scene cannot be reloaded");
 }
 
-void Functions::return_to_menu_in_place() { return_to_menu(false, false); }
-
 void Functions::return_to_menu(bool show_title, bool tour_match) {
   if (show_title) {
     // Everything starts over from the scene's start-up; no camera key is saved.

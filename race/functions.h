@@ -650,9 +650,7 @@ class Functions : public ControllerSurface {
   void _on_podium_marble_entered(engine::Node* body);
   void connect_podium();
   std::vector<engine::ObjectId> podium_shown;  // marbles standing on the podium
-  // Back to the menus without reloading the scene: return_to_menu(false).
-  void return_to_menu_in_place();
-  void refresh_coins_label();  // the shop's coin label
+  void refresh_coins_label();                  // the shop's coin label
 
   // ---- round-based modes (race/rounds.cpp, race/elimination.cpp, race/points.cpp) -------
   // What the finish handler knows of one call, handed to the records of a mode.

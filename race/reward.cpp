@@ -170,7 +170,7 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
   } else {
     get_reward(player_result, marble_count, track_count, current_leg);
   }
-  return_to_menu_in_place();
+  return_to_menu(false, false);
   for (engine::ObjectId mid : podium_shown)
     if (auto* o = engine::Object::get<engine::Node>(mid)) o->add_to_group("spawned_on_test");
 }

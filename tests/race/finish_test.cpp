@@ -29,18 +29,6 @@ struct Race : racetest::GameScene {
     f->current_leg = 1;
     f->start_time = f->race_clock_msec();
   }
-  // As the finish line does: the handler sees the marble still racing, then it moves on.
-  void finish(game::PlacedObject* mb, bool eliminated = false) {
-    f->update_fin_marble_label(nullptr, mb, eliminated);
-    auto racing = slot(m::kSlotRacing);
-    for (auto it = racing->begin(); it != racing->end(); ++it)
-      if ((*it)[0].as_object() == mb) {
-        slot(m::kSlotFinished)->push_back(*it);
-        racing->erase(it);
-        break;
-      }
-  }
-  void wait(double s) { tree.step(static_cast<int>(s * 60) + 2); }
   const Array& results() const { return f->race_results.items(); }
   game::ObjLabel* place_label() const {
     return root->hud->find_child(m::kResults)->find_child_of<game::ObjLabel>("Label");

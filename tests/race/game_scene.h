@@ -57,6 +57,19 @@ struct GameScene : ::testing::Test {
     return c && c->visible();
   }
   engine::Value::ArrayRef slot(int n) const { return root->category_slot(n); }
+  // As the finish line does: the handler sees the marble still racing, then it counts as
+  // finished.
+  void finish(game::PlacedObject* mb, bool eliminated = false) {
+    f->update_fin_marble_label(nullptr, mb, eliminated);
+    auto racing = slot(m::kSlotRacing);
+    for (auto it = racing->begin(); it != racing->end(); ++it)
+      if ((*it)[0].as_object() == mb) {
+        slot(m::kSlotFinished)->push_back(*it);
+        racing->erase(it);
+        break;
+      }
+  }
+  void wait(double s) { tree.step(static_cast<int>(s * 60) + 2); }
   // The first `n` marbles of the catalogue as the roster, spawned at the mixer into the racing
   // slot as a race start leaves them; the racing marbles in slot order.
   std::vector<game::PlacedObject*> spawn_racing(size_t n) {

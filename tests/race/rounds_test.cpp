@@ -60,18 +60,6 @@ struct Rounds : racetest::GameScene {
     root->check_update_on_event(game::Event::Collision, line, mb);
     tree.step(1);
   }
-  // As the finish line does: the handler sees the marble racing, then it counts as finished.
-  void finish(game::PlacedObject* mb) {
-    f->update_fin_marble_label(nullptr, mb, false);
-    auto racing = slot(m::kSlotRacing);
-    for (auto it = racing->begin(); it != racing->end(); ++it)
-      if ((*it)[0].as_object() == mb) {
-        slot(m::kSlotFinished)->push_back(*it);
-        racing->erase(it);
-        break;
-      }
-  }
-  void wait(double s) { tree.step(static_cast<int>(s * 60) + 2); }
   int64_t spots_counter() const {
     return root->counters->find_child_of<game::TrackCounter>(m::kSpotsLeftCounter)->value.as_int();
   }

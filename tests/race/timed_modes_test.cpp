@@ -43,18 +43,6 @@ struct Timed : racetest::GameScene {
       mb->set_collision_mask(0);
     }
   }
-  // As the finish line does: the handler sees the marble still racing, then it moves on.
-  void finish(game::PlacedObject* mb) {
-    f->update_fin_marble_label(nullptr, mb, false);
-    auto racing = slot(m::kSlotRacing);
-    for (auto it = racing->begin(); it != racing->end(); ++it)
-      if ((*it)[0].as_object() == mb) {
-        slot(m::kSlotFinished)->push_back(*it);
-        racing->erase(it);
-        break;
-      }
-  }
-  void wait(double s) { tree.step(static_cast<int>(s * 60) + 2); }
   engine::Timer* clock() const { return f->timer("Timer_BeatTheClock"); }
   const Array& leg(size_t i) const { return f->race_results[i].items(); }
   std::vector<Value> ids(const Array& list) const {
