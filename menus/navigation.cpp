@@ -134,7 +134,12 @@ void Functions::sync_back_button() {
   // Shown only while the menus are in front past the home menu: in a race a tap would run
   // the tracks menu's step back.
   const bool show = in_menu && !race_loading && current_menu != 1;
-  if (engine::Node* b = hud_object(m::kBackButton); b && is_shown(b) != show) set_shown(b, show);
+  auto* b = engine::Object::get<engine::Node>(back_button_id);
+  if (!b) {
+    b = hud_object(m::kBackButton);
+    back_button_id = b ? b->id() : engine::ObjectId{};
+  }
+  if (b && is_shown(b) != show) set_shown(b, show);
 }
 
 void Functions::back_button_clicked(engine::Node* button) {

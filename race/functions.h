@@ -331,9 +331,10 @@ class Functions : public ControllerSurface {
   // ---- navigation (menus/navigation.cpp) --------------------------------------------------
   void start_race_btn_clicked();
   void _on_ZoomSlider_value_changed(double v);
-  double time_in_ff = 0;        // seconds of the race run at fast speed
-  uint64_t back_tap_frame = 0;  // the frame of the last back step (one a frame)
-  void connect_navigation();    // at start-up: the zoom slider, its timer, the toggles' icons
+  double time_in_ff = 0;            // seconds of the race run at fast speed
+  uint64_t back_tap_frame = 0;      // the frame of the last back step (one a frame)
+  engine::ObjectId back_button_id;  // found once: the step looks at it every frame
+  void connect_navigation();        // at start-up: the zoom slider, its timer, the toggles' icons
   void back_button_clicked(engine::Node* button = nullptr);
   // A panel of the four menus is sliding, a purchase runs or a saved race is being continued.
   bool back_guarded() const;
