@@ -171,6 +171,12 @@ class TrackEditor : public SceneRoot {
   void spawn_test_marble(engine::Vec2 at);
   void load_anim_settings(engine::Node* winner);
 
+  // ---- palette and placing, copy and delete, custom objects (editor/tools/palette*, ...) ----
+
+  // ---- selection, move, rotate, flip, path handles (editor/tools/selection*, ...) ----
+
+  // ---- grid, overlay, scale gizmo (editor/tools/grid*, overlay*, scale_gizmo*) ----
+
   // ---- the scene root contract ----
   bool taking_ss() const override { return taking_ss_; }
   bool shows_selection() const override { return true; }

@@ -499,14 +499,4 @@ void Functions::load_settings() {
     rest();
 }
 
-// Bodies filled elsewhere: unlock_shop_items, update_bg_color, shop_item_selected
-void Functions::unlock_shop_items(const engine::Value& items) {
-  // Until the shop lands: an owned item shows no price tag.
-  for (const Value& it : items.items())
-    if (engine::Node* n = node_of(it))
-      if (engine::Node* tag = n->find_descendant("S_Locked")) hide(tag);
-}
-void Functions::update_bg_color(engine::Node*) {}
-void Functions::shop_item_selected(engine::Node*) {}
-
 }  // namespace game

@@ -3,7 +3,8 @@
 
 namespace game {
 
-// Filled by the autosave's own work.
+void Functions::bind_autosave(engine::ClassInfo&) {}
+
 void Functions::load_race_autosave() {}
 void Functions::autosave_race_progress() {}
 

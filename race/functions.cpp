@@ -258,6 +258,14 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_rounds(c);
   bind_camera(c);
   bind_reward(c);
+
+  bind_autosave(c);
+
+  bind_tournament(c);
+
+  bind_shop(c);
+
+  bind_cosmetics(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

@@ -736,6 +736,18 @@ class Functions : public ControllerSurface {
   void shop_item_selected(engine::Node* item);         // the shop
   void create_custom_marbles();                        // the marbles page
 
+  // ---- race autosave and continuing (race/autosave*.cpp) ---------------------------------
+  static void bind_autosave(engine::ClassInfo& c);
+
+  // ---- tournament, the reward's ad and close (race/tournament*.cpp, race/reward.cpp) -------
+  static void bind_tournament(engine::ClassInfo& c);
+
+  // ---- shop (menus/shop*.cpp) -------------------------------------------------------------
+  static void bind_shop(engine::ClassInfo& c);
+
+  // ---- cosmetics and the background (menus/cosmetics*.cpp, menus/parallax*.cpp) -----------
+  static void bind_cosmetics(engine::ClassInfo& c);
+
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);

@@ -25,6 +25,8 @@ void TournamentBracket::bind(engine::ClassInfo& c) {
   });
 }
 
+void Functions::bind_tournament(engine::ClassInfo&) {}
+
 Functions* TournamentBracket::functions() const {
   auto* r = dynamic_cast<MapEditor*>(parent() ? parent()->parent() : nullptr);
   return r ? dynamic_cast<Functions*>(r->functions()) : nullptr;
