@@ -3,6 +3,8 @@
 
 namespace game {
 
+void Functions::bind_options(engine::ClassInfo&) {}
+
 // Filled by the options' own work.
 void Functions::play_next_song(double) {}
 

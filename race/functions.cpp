@@ -266,6 +266,8 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_shop(c);
 
   bind_cosmetics(c);
+
+  bind_options(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

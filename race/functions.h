@@ -748,6 +748,9 @@ class Functions : public ControllerSurface {
   // ---- cosmetics and the background (menus/cosmetics*.cpp, menus/parallax*.cpp) -----------
   static void bind_cosmetics(engine::ClassInfo& c);
 
+  // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
+  static void bind_options(engine::ClassInfo& c);
+
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);
