@@ -57,6 +57,7 @@ struct Cond {
     Children,   // children:PATH, how many children the node at PATH has
     Pos,        // pos:PATH, the node's global position
     OpenedUrl,  // opened-url: the last web address the game opened ("" for none)
+    Muted,      // muted:BUS, whether the audio bus is muted
   };
   Kind kind = Kind::Property;
   std::string key;                // as written

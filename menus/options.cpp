@@ -266,10 +266,13 @@ Credits* Functions::credits_panel() const {
 
 namespace {
 
-// The panels draw with the interface faces once the root has loaded them.
-void give_font(MapEditor* r, engine::Control* p) {
-  if (r && p && !p->own_font() && !r->fonts.empty())
+// The panels draw with the interface faces once the root has loaded them, and open above
+// every other node of `HUD2`.
+void bring_up(MapEditor* r, engine::Control* p) {
+  if (!r || !p) return;
+  if (!p->own_font() && !r->fonts.empty())
     p->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 50)));
+  if (p->parent() == r->hud2) r->hud2->move_child(p, r->hud2->child_count() - 1);
 }
 
 }  // namespace
@@ -277,14 +280,14 @@ void give_font(MapEditor* r, engine::Control* p) {
 void Functions::show_options_menu() {
   Options* o = options_panel();
   if (!o) return;
-  give_font(game_root(), o);
+  bring_up(game_root(), o);
   o->set_visible(true);
 }
 
 void Functions::show_credits() {
   Credits* c = credits_panel();
   if (!c) return;
-  give_font(game_root(), c);
+  bring_up(game_root(), c);
   c->set_visible(true);
 }
 

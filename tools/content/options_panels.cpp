@@ -83,7 +83,7 @@ engine::Node* options_panel() {
   const double w = kW - 80 - m::kOptionsScrollBarWidth - 20;
   auto* rows = add<engine::BoxContainer>(scroll, "Settings", {{0, 0}, {w, 1120}});
   rows->vertical = true;
-  rows->separation = 24;
+  rows->separation = 12;  // every row fits without scrolling at the design size
   rows->set_mouse_filter(engine::MouseFilter::Pass);
   // The trail sliders' ranges: a length of 0 draws no trail.
   slider_row(rows, "TrailLength", "Trail length: 50", 0, 100, 1, 50, w);
