@@ -3,6 +3,7 @@
 #include "app/scenario_player.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -681,6 +682,12 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case K::Reload:
         return reload(c);
+      case K::Kill:
+        // As a killed or crashed game ends: nothing after this line runs, nothing is saved
+        // on the way out. What the next start finds is what the game had written by now.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+        return true;
       case K::Type: {
         // The focused field takes text input as the on-screen keyboard sends it.
         engine::InputEvent e;

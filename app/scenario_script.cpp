@@ -408,6 +408,10 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
     cmd.kind = K::Reload;
     return need(0, "reload");
   }
+  if (verb == "kill") {
+    cmd.kind = K::Kill;
+    return need(0, "kill");
+  }
   if (verb == "seed") {
     why = "seed must be the first command";
     return false;

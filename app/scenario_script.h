@@ -8,6 +8,7 @@
 //   tap 378
 //   @300 expect current_menu == 2
 //   dump home.cfg
+//   kill
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,7 @@ struct Command {
     Set,
     Reload,  // the current scene starts again through the splash; the user folder stays
     Type,    // text typed into the focused field
+    Kill,    // the process ends by SIGKILL at once: no destructors, no saves (a crash, a kill)
   };
   Kind kind = Kind::Wait;
   int line = 0;

@@ -738,6 +738,9 @@ class Functions : public ControllerSurface {
 
   // ---- race autosave and continuing (race/autosave*.cpp) ---------------------------------
   static void bind_autosave(engine::ClassInfo& c);
+  // Sets the controller from a file that passed the autosave's checks (race/autosave.h),
+  // all keys at once, then rebuilds the tournament's lists and tints the next-round button.
+  void apply_race_autosave(const engine::ConfigFile& file);
 
   // ---- tournament, the reward's ad and close (race/tournament*.cpp, race/reward.cpp) -------
   static void bind_tournament(engine::ClassInfo& c);
