@@ -188,10 +188,11 @@ std::string check_race_autosave(const Functions& f, const engine::ConfigFile& in
     if (stage < first_stage)
       return "stage " + std::to_string(stage) + " is not in a bracket of " +
              std::to_string(bracket);
-    if (match > (int64_t{1} << (5 - stage)))
+    const bool third = get("is_3rd_place_match").as_bool();
+    if (!third && match > (int64_t{1} << (5 - stage)))
       return "stage " + std::to_string(stage) + " has no match " + std::to_string(match);
     Value sides;
-    if (get("is_3rd_place_match").as_bool()) {
+    if (third) {
       sides = get("tour_3rd_place_ids");
     } else {
       const Value stages = get("tour_matches_ids");
