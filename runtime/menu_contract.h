@@ -364,6 +364,17 @@ inline constexpr const char* kSelMarbleName = "L_SelMarbleName";
 inline constexpr const char* kSelItem = "S_SelItem";
 inline constexpr const char* kSelItem2 = "S_SelItem2";
 inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelItem, kSelItem2};
+// ---- the shop ----------------------------------------------------------------------------------
+// The panel `Shop` under 1036 (its nodes from `interface/panels/Shop.scn`; the page buttons as
+// the other pages'), and the owned items every new player starts with, each with its price tag.
+inline constexpr const char* kShopGetCoins = "TB_GetCoins";
+inline constexpr const char* kShopPanelNodes[] = {"Categories/OB_Categories", kSubcategories,
+                                                  kPageButtons, "Coins/L_Coins", kShopGetCoins};
+inline constexpr const char* kShopDefaults[] = {kDefaultOutline, kDefaultBgColor,
+                                                kDefaultObstacleColor};
+inline constexpr const char* kPriceTag = "S_Locked";
+inline constexpr int kThemePrice = 500, kTrackPrice = 500;
+
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";
