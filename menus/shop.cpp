@@ -224,7 +224,7 @@ void ShopButtons::_on_TB_GetCoins_button_up() {
   engine::Control* get_coins = f ? f->panel("GetCoins") : nullptr;
   if (!get_coins) return;
   get_coins->set("shop_reward", Value(true));
-  get_coins->set("watch_tr", Value(watch_tr));
+  if (auto* hint = get_coins->node_as<engine::Label>("Watch/L_Watch")) hint->set_text(watch_tr);
   get_coins->set_visible(true);
 }
 
