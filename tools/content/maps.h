@@ -22,6 +22,11 @@ bool write_marbles_page(Output& out);
 // The track editor's interface, icons and selection corners (after the textures).
 bool write_editor_scene(Output& out);
 
+// The shop (shop_panel.cpp): its panel's nodes, and the price tags of the first owned items.
+bool write_shop_panel(Output& out);
+void dress_shop_defaults(PlacedObject* outline, PlacedObject* bg_color,
+                         PlacedObject* obstacles_color);
+
 // Round-based modes (round_modes.cpp).
 void elimination_line_record(PlacedObject* line);
 void link_spots_counter(TrackCounter* spots, engine::Node* panel_rider);
