@@ -56,6 +56,8 @@ inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
 inline constexpr const char* kDefaultObstacleColor = "1058";
 inline constexpr const char* kBackButton = "1890";  // the one back button of the menus
+// ---- cosmetics and the background
+inline constexpr const char* kTitle = "597";  // the home menu's title, child `S_Title`
 
 struct ContractObject {
   const char* id;
@@ -110,6 +112,8 @@ inline constexpr ContractObject kHudObjects[] = {
     {kDefaultBgColor, false, nullptr},
     {kDefaultObstacleColor, false, nullptr},
     {kBackButton, false, nullptr},
+    // cosmetics and the background
+    {kTitle, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
