@@ -47,6 +47,25 @@ void drop_from(engine::Value& list, const engine::Node* n) {
   list = engine::Value(std::move(kept));
 }
 
+// The teleports linked to `n`: its own targets (or sources), and every teleport whose targets
+// name it (a target's own list may be left empty by a load).
+std::vector<engine::Node*> linked_teleports(engine::Node* n, engine::Node* objects) {
+  std::vector<engine::Node*> out;
+  Teleport* own = teleport_of(n);
+  if (own)
+    for (engine::Node* t : nodes_in(own->target_nodes))
+      if (!contains(out, t)) out.push_back(t);
+  if (objects)
+    for (engine::Node* o : objects->children())
+      if (Teleport* tp = teleport_of(o); tp && o != n && !contains(out, o))
+        for (engine::Node* t : nodes_in(tp->target_nodes))
+          if (t == n) {
+            out.push_back(o);
+            break;
+          }
+  return out;
+}
+
 bool palette_shown(const TrackEditor& r) { return r.panel_visible(ec::kPalette); }
 
 }  // namespace
@@ -73,7 +92,7 @@ std::vector<std::string> TrackEditor::copy_files(const std::vector<engine::Node*
       continue;  // tangent handles and anything else outside `Objects`
     }
     if (Teleport* tp = teleport_of(s)) {
-      for (engine::Node* linked : nodes_in(tp->target_nodes)) {
+      for (engine::Node* linked : linked_teleports(s, objects)) {
         add(linked);
         // A target brings each of its sources with all of that source's targets.
         if (tp->is_target)
@@ -161,8 +180,8 @@ void TrackEditor::_on_TB_Delete_button_up() {
           if (engine::Node* j = axle->find_child(body->name())) j->free_now();
           drop_from(axle->pjoint_ids, body);
         }
-    if (Teleport* tp = teleport_of(s))
-      for (engine::Node* linked : nodes_in(tp->target_nodes)) {
+    if (teleport_of(s))
+      for (engine::Node* linked : linked_teleports(s, objects)) {
         Teleport* other = teleport_of(linked);
         if (!other) continue;
         drop_from(other->target_nodes, s);
