@@ -206,8 +206,6 @@ class TrackEditor : public SceneRoot {
   // The folder a palette entry places.
   static std::string palette_folder(const std::string& entry, const std::string& category);
   engine::Vec2 pointer_world() const;
-  // Rounds to the nearest multiple of `cell` (halfway goes up).
-  static engine::Vec2 snap_to_cell(engine::Vec2 p, double cell);
   // The drop band: `Selected` at y from -630 to 2550 keeps what it dropped.
   static bool in_drop_band(double y) { return y >= -630 && y <= 2550; }
   void drop_new_objs();

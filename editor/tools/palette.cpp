@@ -9,8 +9,6 @@
 #include "engine/input/input.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/render/camera.h"
-#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"
@@ -255,10 +253,7 @@ engine::Vec2 TrackEditor::pointer_world() const {
   engine::Vec2 view_pos;
   if (engine::NodeTree* t = tree())
     if (engine::Input* in = engine::Input::find(*t)) view_pos = in->pointer_position();
-  if (engine::Renderer* r = engine::Renderer::of(tree()))
-    return r->view().view_to_world(tree(), view_pos);
-  engine::Camera* c = camera();
-  return c ? c->world_to_view({1080, 1920}).xform_inv(view_pos) : view_pos;
+  return view_to_world(view_pos);
 }
 
 bool TrackEditor::spawn_from_itemlist(const std::string& entry, const std::string& category) {
@@ -303,12 +298,6 @@ bool TrackEditor::spawn_from_itemlist(const std::string& entry, const std::strin
   return true;
 }
 
-engine::Vec2 TrackEditor::snap_to_cell(engine::Vec2 p, double cell) {
-  if (cell <= 0) return p;
-  auto snap = [cell](double v) { return std::floor(v / cell + 0.5) * cell; };
-  return {snap(p.x), snap(p.y)};
-}
-
 // ---- follow and drop -------------------------------------------------------------------------
 
 void TrackEditor::mode_move_new_obj() {
@@ -317,8 +306,7 @@ void TrackEditor::mode_move_new_obj() {
   if (!in) return;
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   if (in->is_action_pressed(engine::Action::Click) && obj_sel && carrier)
-    carrier->set_position(grid ? snap_to_cell(mouse_pos, static_cast<double>(cell_size))
-                               : mouse_pos);
+    carrier->set_position(grid ? snap_to_grid(mouse_pos) : mouse_pos);
   if (in->is_action_just_released(engine::Action::Click) && obj_sel) drop_new_objs();
 }
 

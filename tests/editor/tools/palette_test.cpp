@@ -89,27 +89,23 @@ TEST(EditorPalette, ATwoObjectEntryLandsCentredOnTheFingerInFrontOfTheRest) {
   EXPECT_EQ(src->find_child("Teleport")->get("target_nodes").size(), 1u);
 }
 
-TEST(EditorPalette, TheGridSnapsToTheNearestCellHalfwayUp) {
-  struct Case {
-    Vec2 p;
-    double cell;
-    Vec2 want;
-  } cases[] = {{{100, 100}, 67.5, {67.5, 67.5}},
-               {{33.75, -33.75}, 67.5, {67.5, 0}},
-               {{32, -32}, 64, {64, 0}},
-               {{-97, 31}, 64, {-128, 0}}};
-  for (const Case& c : cases) EXPECT_EQ(TrackEditor::snap_to_cell(c.p, c.cell), c.want);
-
+TEST(EditorPalette, WithTheGridOnTheCarrierFollowsTheFingerFromCellToCell) {
   edtest::PaletteScene s;
   s.root->grid = true;
-  s.root->cell_size = 64;
   s.press_at({100, 100});
   s.root->_on_IL_Shapes_item_selected(0);
-  s.tree.step(1);
-  EXPECT_EQ(s.carrier()->position(), Vec2(128, 128));
+  struct Case {
+    Vec2 finger, want;
+  } cases[] = {{{100, 100}, {67.5, 67.5}}, {{33.75, -33.75}, {67.5, 0}}, {{-97, 31}, {-67.5, 0}}};
+  for (const Case& c : cases) {
+    s.cam()->set_position(c.finger);
+    s.tree.step(1);
+    EXPECT_EQ(s.root->cell_size, 67.5) << "the cell at zoom 1";
+    EXPECT_EQ(s.carrier()->position(), c.want) << c.finger.x << ", " << c.finger.y;
+  }
   s.release();
   EXPECT_EQ(dynamic_cast<engine::Drawable*>(s.root->objects->child(0))->global_position(),
-            Vec2(128, 128));
+            Vec2(-67.5, 0));
 }
 
 TEST(EditorPalette, ADropOutsideTheBandIsTakenBackAndRedoBringsItBack) {
