@@ -213,6 +213,7 @@ void TrackEditor::load_interface() {
   };
   hook(std::string(ec::kObjectOptions) + "/TB_All", &TrackEditor::_on_TB_All_button_up);
   hook(std::string(ec::kEditorOptions) + "/TB_Grid", &TrackEditor::_on_TB_Grid_button_up);
+  hook(std::string(ec::kObjectOptions) + "/TB_Flip", &TrackEditor::_on_TB_Flip_button_up);
   hook(std::string(ec::kSceneOptions) + "/TB_Home", &TrackEditor::_on_TB_Home_button_up);
   hook(ec::kBackMainMenuAccept, &TrackEditor::_on_BackMainMenu_Accept);
   hook(ec::kBackMainMenuCancel, &TrackEditor::_on_BackMainMenu_Cancel);
