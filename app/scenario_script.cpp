@@ -124,6 +124,8 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
     }
   } else if (k == "scene") {
     c.kind = Cond::Kind::Scene;
+  } else if (k == "opened-url") {
+    c.kind = Cond::Kind::OpenedUrl;
   } else if (prefixed("root:", rest)) {
     c.kind = Cond::Kind::Root;
     c.arg = rest;
