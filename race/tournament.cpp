@@ -63,6 +63,19 @@ void set_shown(engine::Node* n, bool on) {
   if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(on);
 }
 
+// A match's entries: a flat list, or one list of entries per team.
+engine::Array flat_entries(const engine::Value& match) {
+  engine::Array out;
+  for (const engine::Value& side : match.items()) {
+    if (side.is_array() && side.size() > 0 && side[0].is_array()) {
+      for (const engine::Value& e : side.items()) out.push_back(e);
+    } else {
+      out.push_back(side);
+    }
+  }
+  return out;
+}
+
 PlacedObject* marble_of(const engine::Value& entry) {
   const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
   return dynamic_cast<PlacedObject*>(v.as_object());
@@ -258,6 +271,17 @@ void TournamentBracket::restore_textures() {
   if (!f) return;
   clear_bracket();
   size_bracket();
+  // A continued tournament has no roster of before it: its first stage is that roster, which
+  // the end of the tournament puts back.
+  if (marbles_backup.size() == 0) {
+    const int first = first_stage(f->tour_bracket);
+    if (static_cast<size_t>(first) <= f->tour_matches.size()) {
+      engine::Array roster;
+      for (const engine::Value& match : f->tour_matches[static_cast<size_t>(first - 1)].items())
+        for (const engine::Value& e : flat_entries(match)) roster.push_back(e);
+      marbles_backup = engine::Value(std::move(roster));
+    }
+  }
   for (int c = 0; c < kWinnerColumn; ++c) {
     if (!column_shown(c) || static_cast<size_t>(c) >= f->tour_matches.size()) continue;
     const engine::Value& stage = f->tour_matches[static_cast<size_t>(c)];
