@@ -9,7 +9,6 @@
 #include "engine/core/timer.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/os/rewarded_ads.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
@@ -19,6 +18,7 @@
 #include "race/functions.h"
 #include "runtime/app_frame.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/placed_object.h"
@@ -152,8 +152,7 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
   const int64_t marble_count = roster ? static_cast<int64_t>(roster->size()) : 0;
   const int64_t track_count = reward_track_count();
   if (player_result == 1 && r)
-    if (auto* gs = r->find_child_of<engine::GameServices>("GameServices"))
-      gs->increment_achievement("a_race_m", 1);
+    if (GameServices* gs = game_services_of(r)) gs->increment_achievement(gs->a_race_m, 1);
   set_reward_button_closes(false);
   if (tournament) {
     // The player's place on the tournament podium: their team, or their marble.

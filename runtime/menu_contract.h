@@ -56,6 +56,8 @@ inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
 inline constexpr const char* kDefaultObstacleColor = "1058";
 inline constexpr const char* kBackButton = "1890";  // the one back button of the menus
+// ---- cosmetics and the background
+inline constexpr const char* kTitle = "597";  // the home menu's title, child `S_Title`
 
 struct ContractObject {
   const char* id;
@@ -110,6 +112,8 @@ inline constexpr ContractObject kHudObjects[] = {
     {kDefaultBgColor, false, nullptr},
     {kDefaultObstacleColor, false, nullptr},
     {kBackButton, false, nullptr},
+    // cosmetics and the background
+    {kTitle, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
@@ -364,6 +368,17 @@ inline constexpr const char* kSelMarbleName = "L_SelMarbleName";
 inline constexpr const char* kSelItem = "S_SelItem";
 inline constexpr const char* kSelItem2 = "S_SelItem2";
 inline constexpr const char* kNavNodes[] = {kZoomSlider, kSelMarbleName, kSelItem, kSelItem2};
+// ---- the shop ----------------------------------------------------------------------------------
+// The panel `Shop` under 1036 (its nodes from `interface/panels/Shop.scn`; the page buttons as
+// the other pages'), and the owned items every new player starts with, each with its price tag.
+inline constexpr const char* kShopGetCoins = "TB_GetCoins";
+inline constexpr const char* kShopPanelNodes[] = {"Categories/OB_Categories", kSubcategories,
+                                                  kPageButtons, "Coins/L_Coins", kShopGetCoins};
+inline constexpr const char* kShopDefaults[] = {kDefaultOutline, kDefaultBgColor,
+                                                kDefaultObstacleColor};
+inline constexpr const char* kPriceTag = "S_Locked";
+inline constexpr int kThemePrice = 500, kTrackPrice = 500;
+
 // ---- files of the built-in data folder -------------------------------------------------------
 
 inline constexpr const char* kMenuMapFolder = "map";
