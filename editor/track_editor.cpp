@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/tools/grid.h"
+#include "editor/tools/overlay.h"
+#include "editor/tools/scale_gizmo.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/input.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/os/http_get.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -27,6 +29,7 @@
 #include "runtime/app_frame.h"
 #include "runtime/editor_contract.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
@@ -112,9 +115,10 @@ TrackEditor::TrackEditor() : interpreter(*this, UpdatePolicy::track_editor()) {
   marbles = new engine::Drawable();
   marbles->set_name("Marbles");
   add_child_at(marbles, at + 1);
-  draw = add_node<engine::Drawable>(this, "Draw");
-  grid_node = add_node<engine::Drawable>(this, "Grid");
-  scale_handlers = add_node<engine::Drawable>(this, "Scale");
+  draw = add_node<EditorOverlay>(this, "Draw");
+  grid_node = add_node<EditorGrid>(this, "Grid");
+  static_cast<engine::Drawable*>(grid_node)->set_visible(false);  // shown while the grid is on
+  scale_handlers = add_node<ScaleGizmo>(this, "Scale");
   static_cast<engine::Drawable*>(scale_handlers)->set_visible(false);
   timer_sel = add_node<engine::Timer>(this, "Timer_Sel");
   timer_sel->one_shot = true;
@@ -127,7 +131,7 @@ TrackEditor::TrackEditor() : interpreter(*this, UpdatePolicy::track_editor()) {
   sfx->set_bus("SFX");
   asp_sfx1 = sfx;
   asp_sfx[0] = sfx;
-  game_services = add_node<engine::LocalGameServices>(this, "GameServices");
+  game_services = add_node<GameServices>(this, "GameServices");
   http_request = add_node<engine::HttpGet>(this, "HTTPRequest");
   // Every panel hangs off one interface layer carried by the editor camera.
   auto* layer = add_node<engine::ScreenLayer>(cam, ec::kInterfaceLayer);
@@ -208,6 +212,8 @@ void TrackEditor::load_interface() {
           "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
   };
   hook(std::string(ec::kObjectOptions) + "/TB_All", &TrackEditor::_on_TB_All_button_up);
+  hook(std::string(ec::kEditorOptions) + "/TB_Grid", &TrackEditor::_on_TB_Grid_button_up);
+  hook(std::string(ec::kObjectOptions) + "/TB_Flip", &TrackEditor::_on_TB_Flip_button_up);
   hook(std::string(ec::kSceneOptions) + "/TB_Home", &TrackEditor::_on_TB_Home_button_up);
   hook(ec::kBackMainMenuAccept, &TrackEditor::_on_BackMainMenu_Accept);
   hook(ec::kBackMainMenuCancel, &TrackEditor::_on_BackMainMenu_Cancel);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/paths.h"
+#include "tools/content/bracket.h"
 #include "tools/content/cosmetics.h"
 #include "tools/content/maps.h"
 #include "tools/content/output.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
   game::content::write_menu_map(out);
   game::content::write_panels(out);
   game::content::write_item_pages(out);
+  game::content::write_shop_panel(out);
   game::content::write_marbles_page(out);
+  game::content::write_bracket(out);
   game::content::write_tracks(out);
   game::content::write_editor_scene(out);
   if (!out.ok()) {

@@ -371,13 +371,14 @@ void shop_and_add_screens(MapScene& s, IdGen& id) {
   // The default outline, background and obstacle colour items of the shop.
   PlacedObject* outline = body(m::kDefaultOutline, {}, Shape::rect(150, 150), {kSquare, "#ffffff"});
   on_click(outline, "shop_item_selected");
-  fixed(s, unseen(outline), {150, 600});
   PlacedObject* bgc = body(m::kDefaultBgColor, {}, Shape::rect(150, 150), {kSquare, kSky});
   on_click(bgc, "shop_item_selected");
-  fixed(s, unseen(bgc), {320, 600});
   PlacedObject* obc =
       body(m::kDefaultObstacleColor, {}, Shape::rect(150, 150), {kSquare, ui::kInk});
   on_click(obc, "shop_item_selected");
+  dress_shop_defaults(outline, bgc, obc);
+  fixed(s, unseen(outline), {150, 600});
+  fixed(s, unseen(bgc), {320, 600});
   fixed(s, unseen(obc), {490, 600});
   (void)id;
   // The one back button, drawn above every panel and screen; the controller shows it while
