@@ -223,6 +223,42 @@ class TrackEditor : public SceneRoot {
   engine::Vec2 custom_cam_pos, custom_cam_zoom{1, 1};  // the camera before the capture
 
   // ---- selection, move, rotate, flip, path handles (editor/tools/selection*, ...) ----
+  // Tap reports: the select tool gathers candidates until the release; the other tools pick
+  // their winner once every body under the press has reported (see resolve_tap).
+  void report_tap(engine::Node* obj, const engine::InputEvent& e) override;
+  void resolve_tap();
+  bool is_selected(engine::Node* n) const;
+  void remove_from_selection(engine::Node* n);  // the list only, the highlight stays
+  // Sets `var` on each selected object (or on its child `child`) that has it.
+  void set_objs_var_value(const std::string& var, const engine::Value& value,
+                          const std::string& child = "");
+  // The pointer in world coordinates, and whether it is held.
+  engine::Vec2 pointer_world() const;
+  bool pointer_held() const;
+  // Grid snap: nearest multiple of `cell_size` (halves up); align: down to the multiple.
+  double snap(double v) const;
+  engine::Vec2 snap(engine::Vec2 v) const { return {snap(v.x), snap(v.y)}; }
+  engine::Vec2 align(engine::Vec2 v) const;
+  // The drag of one object (its pointer handler while dragged).
+  void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
+  void start_drag(engine::Node* obj);
+  void calculate_rotation(engine::Node* node);
+  void _on_TB_Flip_button_up();
+  void reconnect_pinjoints(bool on_test = false) override;
+  // Puts the carrier's objects back under `Objects` by `layer_idx` and re-sorts them.
+  void return_from_carrier();
+  // Path handles: a point writes its place into its curve; a handle mirrors its twin and
+  // writes the point's in and out vectors.
+  void update_path(engine::Node* point);
+  void update_tangents(engine::Node* handle);
+  std::vector<engine::ObjectId> tap_contenders_;  // other tools: reporters that may win
+  bool tap_resolve_queued_ = false;
+  struct AxleDrag {
+    engine::ObjectId id;
+    engine::Vec2 prev;
+    bool clicked = false;
+  };
+  std::vector<AxleDrag> axle_drags_;  // axles carry no drag members of their own
 
   // ---- grid, overlay, scale gizmo (editor/tools/grid*, overlay*, scale_gizmo*) ----
   void _on_TB_Grid_button_up();
