@@ -237,6 +237,7 @@ void TrackEditor::pick_entry(const std::string& list, const std::string& categor
     if (!meta.is_string()) return;
     entry = meta.as_string();
   }
+  idx_il = index;
   spawn_from_itemlist(entry, category);
 }
 
@@ -247,13 +248,6 @@ std::string TrackEditor::palette_folder(const std::string& entry, const std::str
     return engine::Paths::user({"objects", "custom", entry});
   }
   return engine::Paths::data({"assets", "objects", category, entry});
-}
-
-engine::Vec2 TrackEditor::pointer_world() const {
-  engine::Vec2 view_pos;
-  if (engine::NodeTree* t = tree())
-    if (engine::Input* in = engine::Input::find(*t)) view_pos = in->pointer_position();
-  return view_to_world(view_pos);
 }
 
 bool TrackEditor::spawn_from_itemlist(const std::string& entry, const std::string& category) {
