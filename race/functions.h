@@ -804,11 +804,6 @@ class Functions : public ControllerSurface {
   void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
   // Items the shop cannot charge for leave their for-sale lists, one log line each.
   void leave_out_unpriced(engine::Array& list);
-  // Cosmetics (filled by their area).
-  void update_shop_settings(engine::Node* item, bool is_purchase = false);
-  void update_bg_theme(engine::Node* item);
-  void add_trail_items(const engine::Value& owned, const engine::Value& selected);
-  void add_bg_themes_items(const engine::Value& owned, const engine::Value& selected);
 
   // ---- cosmetics and the background (menus/cosmetics*.cpp, menus/parallax*.cpp) -----------
   static void bind_cosmetics(engine::ClassInfo& c);
@@ -821,9 +816,6 @@ class Functions : public ControllerSurface {
   void apply_outline(engine::Node* item);  // every marble button takes the outline item's look
   // The background node under the game root, made on first use and kept drawn first.
   class ParallaxScrolling* parallax();
-  // The shop's grid work after a purchase.
-  void reorder_locked_marbles(engine::Node* button, const std::string& subcategory);
-  void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);
