@@ -186,10 +186,6 @@ class TrackEditor : public SceneRoot {
   // The pointer in world coordinates, and whether it is held.
   engine::Vec2 pointer_world() const;
   bool pointer_held() const;
-  // Grid snap: nearest multiple of `cell_size` (halves up); align: down to the multiple.
-  double snap(double v) const;
-  engine::Vec2 snap(engine::Vec2 v) const { return {snap(v.x), snap(v.y)}; }
-  engine::Vec2 align(engine::Vec2 v) const;
   // The drag of one object (its pointer handler while dragged).
   void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
   void start_drag(engine::Node* obj);
@@ -212,6 +208,14 @@ class TrackEditor : public SceneRoot {
   std::vector<AxleDrag> axle_drags_;  // axles carry no drag members of their own
 
   // ---- grid, overlay, scale gizmo (editor/tools/grid*, overlay*, scale_gizmo*) ----
+  void _on_TB_Grid_button_up();
+  // Grid snapping at the root's `cell_size` (the rules are in editor/tools/grid.h): the
+  // nearest multiple, halfway going up; and the multiple at or below, per axis.
+  double snap_to_grid(double v) const;
+  engine::Vec2 snap_to_grid(engine::Vec2 v) const;
+  engine::Vec2 align_to_grid(engine::Vec2 p) const;
+  // The pointer's world position for a position in the view (through the current camera).
+  engine::Vec2 view_to_world(engine::Vec2 view_pos) const;
 
   // ---- the scene root contract ----
   bool taking_ss() const override { return taking_ss_; }
