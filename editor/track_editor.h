@@ -183,9 +183,6 @@ class TrackEditor : public SceneRoot {
   // Sets `var` on each selected object (or on its child `child`) that has it.
   void set_objs_var_value(const std::string& var, const engine::Value& value,
                           const std::string& child = "");
-  // The pointer in world coordinates, and whether it is held.
-  engine::Vec2 pointer_world() const;
-  bool pointer_held() const;
   // The drag of one object (its pointer handler while dragged).
   void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
   void start_drag(engine::Node* obj);

@@ -45,13 +45,13 @@ bool corners_visible(engine::Node* n) {
 
 // ---- pointer -----------------------------------------------------------------------------
 
-engine::Vec2 TrackEditor::pointer_world() const {
-  const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
-  return view_to_world(in ? in->pointer_position() : engine::Vec2());
+engine::Vec2 tool_pointer(const TrackEditor& r) {
+  const engine::Input* in = r.tree() ? engine::Input::find(*r.tree()) : nullptr;
+  return r.view_to_world(in ? in->pointer_position() : engine::Vec2());
 }
 
-bool TrackEditor::pointer_held() const {
-  const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
+bool tool_pointer_held(const TrackEditor& r) {
+  const engine::Input* in = r.tree() ? engine::Input::find(*r.tree()) : nullptr;
   return in && in->is_action_pressed(engine::Action::Click);
 }
 
@@ -160,7 +160,7 @@ void TrackEditor::resolve_tap() {
 
 void TrackEditor::mode_select() {
   if (!placed_obj_sel) return;
-  if (pointer_held()) {
+  if (tool_pointer_held(*this)) {
     // Only the press's own tick: a hold that outlasts the timer must find it run out.
     const engine::Input* in = engine::Input::find(*tree());
     if (in && in->is_action_just_pressed(engine::Action::Click) && timer_sel &&

@@ -50,6 +50,8 @@ engine::Vec2 rounded_mean(const std::vector<engine::Drawable*>& objs) {
 
 void TrackEditor::start_drag(engine::Node* obj) {
   if (auto* po = dynamic_cast<PlacedObject*>(obj)) {
+    // A fresh drag records its first pointer again (one cut short may have left it set).
+    if (!po->is_dragging) po->is_clicked = false;
     po->is_dragging = true;
     po->set_input_processing(true);
   } else if (auto* ax = dynamic_cast<Axle*>(obj)) {
@@ -62,8 +64,8 @@ void TrackEditor::start_drag(engine::Node* obj) {
 }
 
 void TrackEditor::mode_move() {
-  mouse_pos = pointer_world();
-  if (pointer_held() && placed_obj_sel) {
+  mouse_pos = tool_pointer(*this);
+  if (tool_pointer_held(*this) && placed_obj_sel) {
     for (engine::Node* o : selection()) start_drag(o);
     placed_obj_sel = false;
   } else if (action_exit) {
@@ -110,7 +112,7 @@ void TrackEditor::drag_input(engine::Node* obj, const engine::InputEvent& e) {
   if (e.kind != engine::InputKind::PointerMotion) return;
   // The root's pointer, as this event left it (the tick refreshes it too): every dragged
   // object sees the same one, and the last motion before a release is not lost.
-  mouse_pos = pointer_world();
+  mouse_pos = tool_pointer(*this);
   if (!clicked) {
     prev = mouse_pos;
     clicked = true;
@@ -179,7 +181,7 @@ void TrackEditor::calculate_rotation(engine::Node* node) {
 void TrackEditor::mode_rotate() {
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   std::vector<engine::Node*> sel = selection();
-  if (pointer_held() && placed_obj_sel) {
+  if (tool_pointer_held(*this) && placed_obj_sel) {
     if (!action_exit) {
       std::stable_sort(sel.begin(), sel.end(), sort_selection);
       engine::Array sorted;
@@ -187,7 +189,7 @@ void TrackEditor::mode_rotate() {
       current_sel_objs = engine::Value(std::move(sorted));
       action_exit = true;
     }
-    mouse_pos = pointer_world();
+    mouse_pos = tool_pointer(*this);
     if (grid) mouse_pos = snap_to_grid(mouse_pos);
     if (sel.size() > 1) {
       if (!carrier || !objects) return;
