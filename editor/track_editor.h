@@ -178,6 +178,8 @@ class TrackEditor : public SceneRoot {
   // their winner once every body under the press has reported (see resolve_tap).
   void report_tap(engine::Node* obj, const engine::InputEvent& e) override;
   void resolve_tap();
+  // The pointer in world coordinates (through the editor camera).
+  engine::Vec2 pointer_world() const;
   bool is_selected(engine::Node* n) const;
   void remove_from_selection(engine::Node* n);  // the list only, the highlight stays
   // Sets `var` on each selected object (or on its child `child`) that has it.

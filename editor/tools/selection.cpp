@@ -45,9 +45,9 @@ bool corners_visible(engine::Node* n) {
 
 // ---- pointer -----------------------------------------------------------------------------
 
-engine::Vec2 tool_pointer(const TrackEditor& r) {
-  const engine::Input* in = r.tree() ? engine::Input::find(*r.tree()) : nullptr;
-  return r.view_to_world(in ? in->pointer_position() : engine::Vec2());
+engine::Vec2 TrackEditor::pointer_world() const {
+  const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
+  return view_to_world(in ? in->pointer_position() : engine::Vec2());
 }
 
 bool tool_pointer_held(const TrackEditor& r) {

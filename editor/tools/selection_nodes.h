@@ -11,8 +11,7 @@ namespace game {
 class PlacedObject;
 class TrackEditor;
 
-// The pointer in the editor's world (through its camera), and whether it is held.
-engine::Vec2 tool_pointer(const TrackEditor& r);
+// Whether the pointer is held down.
 bool tool_pointer_held(const TrackEditor& r);
 
 // The point a tangent handle belongs to; null for anything but a handle.

@@ -64,7 +64,7 @@ void TrackEditor::start_drag(engine::Node* obj) {
 }
 
 void TrackEditor::mode_move() {
-  mouse_pos = tool_pointer(*this);
+  mouse_pos = pointer_world();
   if (tool_pointer_held(*this) && placed_obj_sel) {
     for (engine::Node* o : selection()) start_drag(o);
     placed_obj_sel = false;
@@ -112,7 +112,7 @@ void TrackEditor::drag_input(engine::Node* obj, const engine::InputEvent& e) {
   if (e.kind != engine::InputKind::PointerMotion) return;
   // The root's pointer, as this event left it (the tick refreshes it too): every dragged
   // object sees the same one, and the last motion before a release is not lost.
-  mouse_pos = tool_pointer(*this);
+  mouse_pos = pointer_world();
   if (!clicked) {
     prev = mouse_pos;
     clicked = true;
@@ -189,7 +189,7 @@ void TrackEditor::mode_rotate() {
       current_sel_objs = engine::Value(std::move(sorted));
       action_exit = true;
     }
-    mouse_pos = tool_pointer(*this);
+    mouse_pos = pointer_world();
     if (grid) mouse_pos = snap_to_grid(mouse_pos);
     if (sel.size() > 1) {
       if (!carrier || !objects) return;
