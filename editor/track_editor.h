@@ -172,6 +172,54 @@ class TrackEditor : public SceneRoot {
   void load_anim_settings(engine::Node* winner);
 
   // ---- palette and placing, copy and delete, custom objects (editor/tools/palette*, ...) ----
+  // The palette's buttons and lists are connected once, on the first fill at start-up; the
+  // Lasers list takes one entry per numbered folder 0, 1, ... and the Custom list one per
+  // saved custom object, ascending.
+  void connect_palette();
+  void fill_lasers_list();
+  void fill_custom_list();
+  void obj_buttons_changed(const std::string& category);
+  void _on_TB_Shapes_button_up() { obj_buttons_changed("Shapes"); }
+  void _on_TB_Spinners_button_up() { obj_buttons_changed("Spinners"); }
+  void _on_TB_Teleports_button_up() { obj_buttons_changed("Teleports"); }
+  void _on_TB_Gravity_button_up() { obj_buttons_changed("Gravity"); }
+  void _on_TB_Velocity_button_up() { obj_buttons_changed("Velocity"); }
+  void _on_Size_button_up() { obj_buttons_changed("Size"); }
+  void _on_Lasers_button_up() { obj_buttons_changed("Lasers"); }
+  void _on_TB_Custom_button_up() { obj_buttons_changed("Custom"); }
+  // The next or previous enabled category, the window of shown buttons following it.
+  void _on_TB_ILRight_button_up() { step_category(1); }
+  void _on_TB_ILLeft_button_up() { step_category(-1); }
+  void step_category(int dir);
+  void _on_IL_Shapes_item_selected(int index) { pick_entry("Shapes", "shapes", index); }
+  void _on_IL_Spinners_item_selected(int index) { pick_entry("Spinners", "spinners", index); }
+  void _on_IL_Teleports_item_selected(int index) { pick_entry("Teleports", "teleports", index); }
+  void _on_IL_Gravity_item_selected(int index) { pick_entry("Gravity", "gravity", index); }
+  void _on_IL_Velocity_item_selected(int index) { pick_entry("Velocity", "velocity", index); }
+  void _on_IL_Size_item_selected(int index) { pick_entry("Size", "size", index); }
+  void _on_Lasers_item_selected(int index) { pick_entry("Lasers", "lasers", index); }
+  void _on_IL_Custom_item_selected(int index) { pick_entry("Custom", "custom", index); }
+  void pick_entry(const std::string& list, const std::string& category, int index);
+  // Loads the entry's folder under `Selected` at the pointer; false (one log line, nothing
+  // changed) when the folder is missing or holds no object.
+  bool spawn_from_itemlist(const std::string& entry, const std::string& category);
+  // The folder a palette entry places.
+  static std::string palette_folder(const std::string& entry, const std::string& category);
+  // The drop band: `Selected` at y from -630 to 2550 keeps what it dropped.
+  static bool in_drop_band(double y) { return y >= -630 && y <= 2550; }
+  void drop_new_objs();
+  void undo_drop();  // the undo button's step
+
+  void _on_TB_Copy_button_up();
+  void _on_TB_Delete_button_up();
+  // The objects a copy must bring along, as scene file names in order.
+  std::vector<std::string> copy_files(const std::vector<engine::Node*>& sel) const;
+
+  void _on_TB_SaveCustom_button_up();
+  // The next custom object's folder number: one more than the highest, 0 for none.
+  static int64_t next_custom_folder();
+  bool capturing_custom = false;
+  engine::Vec2 custom_cam_pos, custom_cam_zoom{1, 1};  // the camera before the capture
 
   // ---- selection, move, rotate, flip, path handles (editor/tools/selection*, ...) ----
   // Tap reports: the select tool gathers candidates until the release; the other tools pick
