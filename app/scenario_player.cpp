@@ -3,6 +3,7 @@
 #include "app/scenario_player.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -308,6 +309,21 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       case Cond::Kind::Exists:
         out = Value(engine::path_exists(user_path(c.arg)));
         return true;
+      case Cond::Kind::Same: {
+        Cond prop = c, file = c;
+        prop.kind = Cond::Kind::Property;
+        prop.arg = c.property;
+        file.kind = Cond::Kind::File;
+        Value mine, kept;
+        if (!read(prop, mine, why) || !read(file, kept, why)) return false;
+        if (!(mine == kept)) {
+          why = c.property + " = " + value_text(mine) + " where " + c.arg + " holds " +
+                value_text(kept);
+          return false;
+        }
+        out = Value(true);
+        return true;
+      }
       case Cond::Kind::File: {
         engine::ConfigFile f;
         std::string path = user_path(c.arg);
@@ -696,6 +712,12 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case K::Reload:
         return reload(c);
+      case K::Kill:
+        // As a killed or crashed game ends: nothing after this line runs, nothing is saved
+        // on the way out. What the next start finds is what the game had written by now.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+        return true;
       case K::Type: {
         // The focused field takes text input as the on-screen keyboard sends it.
         engine::InputEvent e;

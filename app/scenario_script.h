@@ -8,6 +8,7 @@
 //   tap 378
 //   @300 expect current_menu == 2
 //   dump home.cfg
+//   kill
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,12 +58,16 @@ struct Cond {
     Children,   // children:PATH, how many children the node at PATH has
     Pos,        // pos:PATH, the node's global position
     OpenedUrl,  // opened-url: the last web address the game opened ("" for none)
-    Muted,      // muted:BUS, whether the audio bus is muted
+    // same:PROP:NAME:SECTION/KEY: a controller property equals a key of a user-folder file
+    // (what one run wrote, the next one reads back); takes no operator.
+    Same,
+    Muted,  // muted:BUS, whether the audio bus is muted
   };
   Kind kind = Kind::Property;
   std::string key;                // as written
   std::string arg;                // property, id, file name, ...
-  std::string section, file_key;  // for File
+  std::string section, file_key;  // for File and Same
+  std::string property;           // for Same
   Target target;                  // for Visible and Text
   int64_t slot = 0;
   engine::Vec2 point;  // for Pixel
@@ -90,6 +95,7 @@ struct Command {
     Set,
     Reload,  // the current scene starts again through the splash; the user folder stays
     Type,    // text typed into the focused field
+    Kill,    // the process ends by SIGKILL at once: no destructors, no saves (a crash, a kill)
   };
   Kind kind = Kind::Wait;
   int line = 0;

@@ -528,6 +528,7 @@ void Functions::set_up_item_pages() {
   add_t.list = [this] { return add_tracks_list(); };
   add_t.hide_all = [this] { hide_all_add_tracks_items(); };
   item_page(PagedScreen::Shop).items_per_page = kMarbleGrid.per_page;
+  set_up_shop_panel();
 
   fill_add_screen_subcategories();
   connect_navigation();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -113,31 +114,44 @@ void Functions::save_marbles_settings() {
   save_logged(store);
 }
 
-void Functions::save_shop_settings() {
+bool Functions::save_shop_settings(const engine::Node* bought, int64_t balance) {
   MapEditor* r = game_root();
-  if (!r) return;
+  if (!r) return false;
   SettingsStore store;
   store.load();
-  store.set("coins", Value(coins));
+  store.set("coins", Value(bought && balance >= 0 ? balance : coins));
+  // A purchase is saved before it is made: the bought item's lists as they will be.
+  const std::vector<std::string> gains =
+      bought ? shop_owned_keys(bought) : std::vector<std::string>{};
+  auto with_bought = [&](const char* key, Array names) {
+    if (std::find(gains.begin(), gains.end(), key) != gains.end() && !listed(names, bought->name()))
+      names.push_back(Value(bought->name()));
+    return names;
+  };
   const std::pair<const char*, int> owned[] = {{"unlocked_m_colors", m::kSlotColorsBought},
                                                {"unlocked_m_countries", m::kSlotCountriesBought},
                                                {"unlocked_m_emojis", m::kSlotEmojisBought},
                                                {"unlocked_outlines", m::kSlotOutlinesOwned},
                                                {"unlocked_bg_color", m::kSlotBgColorsOwned}};
   for (const auto& [key, slot] : owned)
-    store.set(key, Value(names_of(r->category_slot(slot), true)));
-  store.set("unlocked_trails", Value(names_of(unlocked_trails, true)));
-  store.set("unlocked_bg_themes", Value(names_of(unlocked_bg_themes, true)));
+    store.set(key, Value(with_bought(key, names_of(r->category_slot(slot), true))));
+  store.set("unlocked_trails",
+            Value(with_bought("unlocked_trails", names_of(unlocked_trails, true))));
+  store.set("unlocked_bg_themes",
+            Value(with_bought("unlocked_bg_themes", names_of(unlocked_bg_themes, true))));
   store.set("unlocked_tracks", Value(names_of(unlocked_tracks, true)));
-  store.set("hidden_tracks", Value(names_of(hidden_tracks, true)));
+  store.set("hidden_tracks", Value(with_bought("hidden_tracks", names_of(hidden_tracks, true))));
   // The hidden marble lists are merged: what is stored stays in its order and the current
   // hidden buttons follow. A name now in the marble list is dropped, so no button stands in
   // the marble list and a hidden list at once.
   const Array in_list = names_of(r->category_slot(m::kSlotMarbleList));
   const std::pair<const char*, Array> hidden[] = {
-      {"hidden_m_colors", names_of(r->category_slot(m::kSlotHiddenColors))},
-      {"hidden_m_countries", names_of(r->category_slot(m::kSlotHiddenCountries))},
-      {"hidden_m_emojis", names_of(r->category_slot(m::kSlotHiddenEmojis))},
+      {"hidden_m_colors",
+       with_bought("hidden_m_colors", names_of(r->category_slot(m::kSlotHiddenColors)))},
+      {"hidden_m_countries",
+       with_bought("hidden_m_countries", names_of(r->category_slot(m::kSlotHiddenCountries)))},
+      {"hidden_m_emojis",
+       with_bought("hidden_m_emojis", names_of(r->category_slot(m::kSlotHiddenEmojis)))},
       {"hidden_m_custom", names_of(hidden_custom_marbles)}};
   for (const auto& [key, current] : hidden) {
     Array merged;
@@ -158,7 +172,7 @@ void Functions::save_shop_settings() {
       {"sel_bg_theme", sel_bg_theme}};
   for (const auto& [key, item] : chosen)
     if (std::string n = name_of(item); !n.empty()) store.set(key, Value(n));
-  save_logged(store);
+  return store.save();
 }
 
 void Functions::save_tracks_settings(bool remove_del_tracks) {
@@ -430,6 +444,7 @@ void Functions::load_settings() {
   Restored rs;
   const MarbleButtons buttons = marble_buttons(*r);
   engine::Node* shop = hud_object(m::kShop);
+  set_up_shop_panel();
   call_if_there(shop ? shop->find_child("Shop") : nullptr, "_on_OB_Subcategories_item_selected",
                 {Value(int64_t{0})});
   // 2. The keys.
@@ -437,7 +452,7 @@ void Functions::load_settings() {
   const bool outdated = !read_settings(*this, *r, buttons, rs, language_stored);
   if (outdated) rs = Restored{};
   // 3. The coins.
-  refresh_coins_label();
+  update_coins_label();
   // 4. The tracks: the page fills one place of `added_tracks` per listed id (step 12).
   TrackLists tracks = restored_track_lists(rs.list("unlocked_tracks"), rs.list("hidden_tracks"),
                                            rs.list("added_tracks"), m::kBuiltinTrackCount);

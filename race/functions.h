@@ -33,6 +33,7 @@ class Credits;
 class PlacedObject;
 class ObjLabel;
 class TournamentBracket;
+class ShopButtons;
 
 // The time-left label of the timed modes: "MM:SS.hh". The hundredths are the fraction
 // printed with two decimals without its "0."; a fraction that rounds up to a whole second
@@ -730,7 +731,9 @@ class Functions : public ControllerSurface {
 
   // ---- settings file (menus/settings_file.cpp) --------------------------------------------
   // Writers of settings.cfg: each loads the file, sets its own keys and saves it whole.
-  void save_shop_settings();
+  // With `bought`, its lists are written as they will be once it is owned, and `balance` as
+  // the coins; false when the file was not saved.
+  bool save_shop_settings(const engine::Node* bought = nullptr, int64_t balance = -1);
   void save_tracks_settings(bool remove_del_tracks = false);
   // Operations of other areas that the restore runs (filled by their areas).
   void unlock_shop_items(const engine::Value& items);  // the shop
@@ -740,15 +743,81 @@ class Functions : public ControllerSurface {
 
   // ---- race autosave and continuing (race/autosave*.cpp) ---------------------------------
   static void bind_autosave(engine::ClassInfo& c);
+  // Sets the controller from a file that passed the autosave's checks (race/autosave.h),
+  // all keys at once, then rebuilds the tournament's lists and tints the next-round button.
+  void apply_race_autosave(const engine::ConfigFile& file);
 
   // ---- tournament, the reward's ad and close (race/tournament*.cpp, race/reward.cpp) -------
   static void bind_tournament(engine::ClassInfo& c);
+  // The marble id of the player's marble (`selected_marble`), empty when none.
+  std::string player_marble_id() const;
+  // A marble of the catalogue (slot 1) by its id, or null.
+  PlacedObject* marble_by_id(const std::string& marble_id) const;
+  // The team index of a roster entry (-1 when no team lists its marble).
+  int64_t entry_team(const engine::Value& entry) const;
+  // A team's leader, the marble of its first spawn id; its entries in `roster`.
+  PlacedObject* team_leader(const engine::Value& team) const;
+  engine::Array team_entries(const engine::Value& team, const engine::Array& roster) const;
+  // The distinct team indexes of a match's entries in the order met (flat or per team).
+  std::vector<int64_t> match_teams(const engine::Value& match) const;
+  // The current match (the match for third place while it is next), null when none.
+  engine::Value current_match() const;
+  // The id that moves on from the match just raced: the race's winner, or, when the podium
+  // is empty or names no side of the match, the match's first side (logged).
+  engine::Value match_winner_id();
+  // The end of a tournament match: the race screen goes and the bracket takes the result.
+  void hand_match_to_bracket();
+  // After the return between two matches: the track list of the next match.
+  void open_next_match();
+  // The names of the first two distinct teams of the roster, in roster order.
+  engine::Value get_tour_match_team_names() const;
+  // The reward panel for the coins of a rewarded video (`reward` set by the caller).
+  void get_ad_reward(bool double_reward = false);
+  // The rewarded-ad stand-in under the scene root, made when missing and connected once.
+  void connect_rewarded_ads();
+  // A rewarded video was watched to its end: its coins on the reward panel, which closes.
+  void _on_user_earned_rewarded(const std::string& currency, int64_t amount);
+  // The reward button's mode: closing the panel after an ad, or the menu (scene reload).
+  void set_reward_button_closes(bool closes);
 
   // ---- shop (menus/shop*.cpp) -------------------------------------------------------------
   static void bind_shop(engine::ClassInfo& c);
+  ShopButtons* shop_panel() const;  // `Shop` under 1036; null when missing
+  void set_up_shop_panel();         // once, with the other item pages
+  bool shop_open() const { return current_menu == 6 || current_menu == 7 || current_menu == 9; }
+  void shop_btn_clicked();     // from the home menu
+  void shop_sc_btn_clicked();  // the add screens' shortcut
+  void show_shop();            // the shop on its chosen subcategory, and the ad check
+  void shop_buy_item();        // the price button
+  void update_coins_label();   // the shop's and the coins area's labels
+  void hide_all_shop_items();
+  // A subcategory of the shop's table (category 0 accessories ... 3 tracks) on its first page.
+  void show_shop_subcategory(int64_t category, int64_t subcategory);
+  void shop_page_step(bool right, bool unselect = true);
+  engine::Value shop_list() const;  // the list the shop pages through now (empty: none)
+  // The price of an item for sale: false (one log line) when its tag holds none the shop can
+  // charge, a whole number of at least 0.
+  bool shop_price(const engine::Node* item, int64_t& price) const;
+  bool shop_for_sale(const engine::Node* item) const;  // in its for-sale list
+  // Keys of settings.cfg whose lists gain `item` once it is bought.
+  std::vector<std::string> shop_owned_keys(const engine::Node* item) const;
+  // The grid work after a marble or a track was bought (its tag's subcategory).
+  void reorder_locked_marbles(engine::Node* button, const std::string& subcategory);
+  void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
+  // Items the shop cannot charge for leave their for-sale lists, one log line each.
+  void leave_out_unpriced(engine::Array& list);
 
   // ---- cosmetics and the background (menus/cosmetics*.cpp, menus/parallax*.cpp) -----------
   static void bind_cosmetics(engine::ClassInfo& c);
+  // Applies an owned item; with `is_purchase` a just-bought item first joins the owned lists.
+  void update_shop_settings(engine::Node* item, bool is_purchase = false);
+  void update_bg_theme(engine::Node* item);  // shows, hides and dresses the parallax background
+  // Build the trail and theme items once at start-up from the owned ids and the selected id.
+  void add_trail_items(const engine::Value& owned, const engine::Value& selected);
+  void add_bg_themes_items(const engine::Value& owned, const engine::Value& selected);
+  void apply_outline(engine::Node* item);  // every marble button takes the outline item's look
+  // The background node under the game root, made on first use and kept drawn first.
+  class ParallaxScrolling* parallax();
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);

@@ -90,6 +90,11 @@ std::vector<std::string> check_menu_contract(const SceneRoot& root) {
     if (static_cast<size_t>(f.slot) < cats.size() && cats[f.slot][0][0].as_int(-1) != f.id)
       missing.push_back("slot " + std::to_string(f.slot) + " (id " + std::to_string(f.id) + ")");
 
+  // The shop: its first owned items carry their price tags (hidden), which say what they are.
+  for (const char* id : menu::kShopDefaults)
+    if (const engine::Node* n = root.find_object(id); n && !n->find_descendant(menu::kPriceTag))
+      missing.push_back(std::string("price tag of ") + id);
+
   std::set<std::string> funcs;
   collect_tree(root.objects, funcs);
   collect_tree(root.hud, funcs);

@@ -73,7 +73,7 @@ class SceneRoot : public engine::Node {
   // What the shared object scripts read from every root: the tool, the grid cell, the pointer
   // in world units, the tap candidates and the end of a drag.
   std::string edit_mode = "cam";
-  int64_t cell_size = 64;
+  double cell_size = 64;  // the grid's cell; 64 until the grid first draws
   engine::Vec2 mouse_pos;
   bool placed_obj_sel = false;
   engine::Value placed_obj_sel_top = engine::Array{};  // `layer_idx` of each tap candidate
@@ -106,6 +106,11 @@ class SceneRoot : public engine::Node {
                                      engine::Node* /*body*/) {}
   // Re-attaches the joints of `current_sel_objs` at their new places, then clears the list.
   virtual void reconnect_pinjoints(bool /*in_play*/) {}
+  // The editors' side of a press on a placed object outside play (a body, a path rider, a
+  // tangent handle or an axle reports it); the game takes none.
+  virtual void report_tap(engine::Node* /*obj*/, const engine::InputEvent& /*e*/) {}
+  // The pointer handler of an object an editor tool drags (on only while it is dragged).
+  virtual void drag_input(engine::Node* /*obj*/, const engine::InputEvent& /*e*/) {}
   // Rounded mean global position of the given objects.
   virtual engine::Vec2 get_midpoint(const std::vector<engine::Node*>& objs);
 

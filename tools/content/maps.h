@@ -22,6 +22,13 @@ bool write_options_panels(Output& out);  // the options and credits panels, the 
 bool write_marbles_page(Output& out);
 // The track editor's interface, icons and selection corners (after the textures).
 bool write_editor_scene(Output& out);
+// The palette entries and the custom-object button of the editor's interface `interface`.
+bool write_editor_palette(Output& out, engine::Node* interface);
+
+// The shop (shop_panel.cpp): its panel's nodes, and the price tags of the first owned items.
+bool write_shop_panel(Output& out);
+void dress_shop_defaults(PlacedObject* outline, PlacedObject* bg_color,
+                         PlacedObject* obstacles_color);
 
 // Round-based modes (round_modes.cpp).
 void elimination_line_record(PlacedObject* line);
