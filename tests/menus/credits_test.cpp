@@ -12,7 +12,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
 #include "menu_scene.h"
+#include "menus/shop.h"
 #include "runtime/game_services.h"
+#include "runtime/obj/price_tag.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -79,6 +81,39 @@ TEST_F(CreditsPanel, TheLinkOpensThePlatformsStorePageAndNoOtherTargetDoesAnythi
             std::vector<std::string>{"https://kelvane.example/store/android"});
 }
 
+// A theme bought in the shop, as the shop offers it.
+void buy_a_theme(menutest::MenuScene& s) {
+  s.f->coins = 1000;
+  auto* t = new game::PlacedObject();
+  t->set_name("theme_2");
+  auto* tag = new game::PriceTag();
+  tag->set_name("S_Locked");
+  tag->price = game::menu::kThemePrice;
+  tag->category = "Background";
+  tag->subcategory = "Theme";
+  t->add_child(tag);
+  s.root->hud->add_child(t);
+  s.f->locked_bg_themes.array_ref().push_back(engine::Value(static_cast<engine::Object*>(t)));
+  s.f->shop_btn_clicked();
+  s.settle(80);
+  s.f->shop_panel()->_on_OB_Categories_item_selected(1);
+  s.f->shop_panel()->_on_OB_Subcategories_item_selected(1);
+  s.f->shop_item_selected(t);
+  s.f->shop_buy_item();
+  s.settle(60);
+}
+
+struct WithGameServices : menutest::MenuScene {};
+
+TEST_F(WithGameServices, APurchaseUnlocksOneAchievementAndStepsTheOther) {
+  auto* local = dynamic_cast<engine::LocalGameServices*>(game::game_services_of(root)->services());
+  ASSERT_NE(local, nullptr);
+  buy_a_theme(*this);
+  EXPECT_EQ(f->coins, 500);
+  EXPECT_TRUE(local->is_unlocked("a_shopping"));
+  EXPECT_EQ(local->steps("a_shopping_m"), 1);
+}
+
 // Without game services on the platform, nothing a race or a purchase grants reaches a file.
 struct NoGameServices : menutest::MenuScene {
   void SetUp() override {
@@ -87,6 +122,12 @@ struct NoGameServices : menutest::MenuScene {
   }
   void TearDown() override { game::GameServices::reset_provider(); }
 };
+
+TEST_F(NoGameServices, APurchaseGrantsNothing) {
+  buy_a_theme(*this);
+  EXPECT_EQ(f->coins, 500);
+  EXPECT_FALSE(engine::path_exists(user_file("achievements.cfg")));
+}
 
 TEST_F(NoGameServices, AchievementsDoNothing) {
   game::GameServices* gs = game::game_services_of(root);
