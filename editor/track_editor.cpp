@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/tools/grid.h"
+#include "editor/tools/overlay.h"
+#include "editor/tools/scale_gizmo.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -112,9 +115,10 @@ TrackEditor::TrackEditor() : interpreter(*this, UpdatePolicy::track_editor()) {
   marbles = new engine::Drawable();
   marbles->set_name("Marbles");
   add_child_at(marbles, at + 1);
-  draw = add_node<engine::Drawable>(this, "Draw");
-  grid_node = add_node<engine::Drawable>(this, "Grid");
-  scale_handlers = add_node<engine::Drawable>(this, "Scale");
+  draw = add_node<EditorOverlay>(this, "Draw");
+  grid_node = add_node<EditorGrid>(this, "Grid");
+  static_cast<engine::Drawable*>(grid_node)->set_visible(false);  // shown while the grid is on
+  scale_handlers = add_node<ScaleGizmo>(this, "Scale");
   static_cast<engine::Drawable*>(scale_handlers)->set_visible(false);
   timer_sel = add_node<engine::Timer>(this, "Timer_Sel");
   timer_sel->one_shot = true;
@@ -208,6 +212,7 @@ void TrackEditor::load_interface() {
           "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
   };
   hook(std::string(ec::kObjectOptions) + "/TB_All", &TrackEditor::_on_TB_All_button_up);
+  hook(std::string(ec::kEditorOptions) + "/TB_Grid", &TrackEditor::_on_TB_Grid_button_up);
   hook(std::string(ec::kSceneOptions) + "/TB_Home", &TrackEditor::_on_TB_Home_button_up);
   hook(ec::kBackMainMenuAccept, &TrackEditor::_on_BackMainMenu_Accept);
   hook(ec::kBackMainMenuCancel, &TrackEditor::_on_BackMainMenu_Cancel);

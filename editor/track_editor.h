@@ -176,6 +176,14 @@ class TrackEditor : public SceneRoot {
   // ---- selection, move, rotate, flip, path handles (editor/tools/selection*, ...) ----
 
   // ---- grid, overlay, scale gizmo (editor/tools/grid*, overlay*, scale_gizmo*) ----
+  void _on_TB_Grid_button_up();
+  // Grid snapping at the root's `cell_size` (the rules are in editor/tools/grid.h): the
+  // nearest multiple, halfway going up; and the multiple at or below, per axis.
+  double snap_to_grid(double v) const;
+  engine::Vec2 snap_to_grid(engine::Vec2 v) const;
+  engine::Vec2 align_to_grid(engine::Vec2 p) const;
+  // The pointer's world position for a position in the view (through the current camera).
+  engine::Vec2 view_to_world(engine::Vec2 view_pos) const;
 
   // ---- the scene root contract ----
   bool taking_ss() const override { return taking_ss_; }

@@ -317,11 +317,4 @@ void Functions::reorder_locked_tracks(engine::Node* button, const std::string& s
               nullptr);
 }
 
-// Bodies filled elsewhere: update_shop_settings, update_bg_theme, add_trail_items,
-// add_bg_themes_items
-void Functions::update_shop_settings(engine::Node*, bool) {}
-void Functions::update_bg_theme(engine::Node*) {}
-void Functions::add_trail_items(const engine::Value&, const engine::Value&) {}
-void Functions::add_bg_themes_items(const engine::Value&, const engine::Value&) {}
-
 }  // namespace game

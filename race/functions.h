@@ -771,14 +771,15 @@ class Functions : public ControllerSurface {
   void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
   // Items the shop cannot charge for leave their for-sale lists, one log line each.
   void leave_out_unpriced(engine::Array& list);
-  // Cosmetics (filled by their area).
-  void update_shop_settings(engine::Node* item, bool is_purchase = false);
-  void update_bg_theme(engine::Node* item);
-  void add_trail_items(const engine::Value& owned, const engine::Value& selected);
-  void add_bg_themes_items(const engine::Value& owned, const engine::Value& selected);
 
   // ---- cosmetics and the background (menus/cosmetics*.cpp, menus/parallax*.cpp) -----------
   static void bind_cosmetics(engine::ClassInfo& c);
+  // Applies an owned item; with `is_purchase` a just-bought item first joins the owned lists.
+  void update_shop_settings(engine::Node* item, bool is_purchase = false);
+  void update_bg_theme(engine::Node* item);  // shows, hides and dresses the parallax background
+  // Build the trail and theme items once at start-up from the owned ids and the selected id.
+  void add_trail_items(const engine::Value& owned, const engine::Value& selected);
+  void add_bg_themes_items(const engine::Value& owned, const engine::Value& selected);
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);

@@ -73,7 +73,7 @@ class SceneRoot : public engine::Node {
   // What the shared object scripts read from every root: the tool, the grid cell, the pointer
   // in world units, the tap candidates and the end of a drag.
   std::string edit_mode = "cam";
-  int64_t cell_size = 64;
+  double cell_size = 64;  // the grid's cell; 64 until the grid first draws
   engine::Vec2 mouse_pos;
   bool placed_obj_sel = false;
   engine::Value placed_obj_sel_top = engine::Array{};  // `layer_idx` of each tap candidate
