@@ -212,6 +212,8 @@ TEST_F(Shop, TheGapClosesInOrderAndTheNextMarbleIsChosen) {
   EXPECT_FALSE(f->purchase);
   EXPECT_EQ(node(f->shop_sel_item), next);
   EXPECT_EQ(price_text(), "$" + std::to_string(tag(next)->price));
+  EXPECT_TRUE(shown(f->hud_object(m::kPriceButton)));
+  EXPECT_TRUE(shown(f->hud2_node(m::kSelItem)));
 }
 
 TEST_F(Shop, The36thOwnedCountryWaitsHiddenOnPageTwo) {
