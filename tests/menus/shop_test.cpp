@@ -13,6 +13,7 @@
 #include "engine/ui/option_list.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/price_tag.h"
+#include "runtime/object_files.h"
 #include "tests/menus/menu_scene.h"
 
 namespace {
@@ -154,6 +155,22 @@ TEST_F(Shop, RefusedTapsChangeNothing) {
     settle(40);
     EXPECT_EQ(f->coins, c.coins_left);
     EXPECT_FALSE(f->purchase);
+  }
+}
+
+TEST_F(Shop, APriceTheShopCannotChargeLeavesTheItemOut) {
+  const std::pair<const char*, bool> cases[] = {
+      {"250", true}, {"0", true}, {"-5", false}, {"\"250\"", false}, {"1.5", false}};
+  for (const auto& [price, sold] : cases) {
+    SCOPED_TRACE(price);
+    Node* b = at(m::kSlotCountriesForSale, 0);
+    engine::ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse(std::string("[ISettings]\nprice = ") + price + "\n"));
+    game::set_obj_settings(*root, *b, cfg, {});
+    log.lines.clear();
+    f->leave_out_unpriced(*slot(m::kSlotCountriesForSale));
+    EXPECT_EQ(game::lists::contains(*slot(m::kSlotCountriesForSale), b), sold);
+    EXPECT_EQ(log.lines.size(), sold ? 0u : 1u);
   }
 }
 
