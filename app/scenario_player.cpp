@@ -3,6 +3,7 @@
 #include "app/scenario_player.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/io/image.h"
 #include "engine/io/paths.h"
 #include "engine/os/http_get.h"
+#include "engine/os/system.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
@@ -329,6 +331,12 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       case Cond::Kind::Scene:
         out = Value(tree() ? tree()->current_scene_name() : std::string());
         return true;
+      case Cond::Kind::OpenedUrl: {
+        // A played run opens no browser: the address is recorded instead.
+        const auto& urls = engine::System::opened_urls();
+        out = Value(urls.empty() ? std::string() : urls.back());
+        return true;
+      }
       default:
         break;
     }
@@ -681,6 +689,12 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case K::Reload:
         return reload(c);
+      case K::Kill:
+        // As a killed or crashed game ends: nothing after this line runs, nothing is saved
+        // on the way out. What the next start finds is what the game had written by now.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+        return true;
       case K::Type: {
         // The focused field takes text input as the on-screen keyboard sends it.
         engine::InputEvent e;
@@ -975,6 +989,7 @@ int start_scenario(engine::NodeTree& tree, engine::LoopOptions& loop) {
   if (!args.seed && !script.seed) engine::log_line("play: seed " + std::to_string(seed));
   engine::Random::seed_randomize(seed);
   engine::HttpGet::set_default_transport(std::make_shared<PlayTransport>());
+  engine::System::record_urls(true);
 
   std::string out = args.out_dir.empty() ? std::string(".") : args.out_dir;
   if (!engine::make_folders(out)) {

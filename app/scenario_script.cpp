@@ -124,6 +124,8 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
     }
   } else if (k == "scene") {
     c.kind = Cond::Kind::Scene;
+  } else if (k == "opened-url") {
+    c.kind = Cond::Kind::OpenedUrl;
   } else if (prefixed("root:", rest)) {
     c.kind = Cond::Kind::Root;
     c.arg = rest;
@@ -407,6 +409,10 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
   if (verb == "reload") {
     cmd.kind = K::Reload;
     return need(0, "reload");
+  }
+  if (verb == "kill") {
+    cmd.kind = K::Kill;
+    return need(0, "kill");
   }
   if (verb == "seed") {
     why = "seed must be the first command";

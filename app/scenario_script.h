@@ -8,6 +8,7 @@
 //   tap 378
 //   @300 expect current_menu == 2
 //   dump home.cfg
+//   kill
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,21 +42,22 @@ enum class Op { Truthy, Eq, Ne, Lt, Le, Gt, Ge };
 // A condition `KEY [OP VALUE]`.
 struct Cond {
   enum class Kind {
-    Property,  // a controller property
-    Len,       // len:KEY, the size of a list property
-    Visible,   // visible:TARGET
-    OnScreen,  // on_screen:ID
-    Text,      // text:TARGET
-    Slot,      // slot:N, the number of items of a category slot
-    Counter,   // counter:ID
-    File,      // file:NAME:SECTION/KEY of the user folder
-    Exists,    // exists:NAME in the user folder
-    Frame,     // frame
-    Pixel,     // pixel:X,Y against #RRGGBB within a tolerance
-    Scene,     // scene: the current scene's name
-    Root,      // root:KEY, a property of the scene's root
-    Children,  // children:PATH, how many children the node at PATH has
-    Pos,       // pos:PATH, the node's global position
+    Property,   // a controller property
+    Len,        // len:KEY, the size of a list property
+    Visible,    // visible:TARGET
+    OnScreen,   // on_screen:ID
+    Text,       // text:TARGET
+    Slot,       // slot:N, the number of items of a category slot
+    Counter,    // counter:ID
+    File,       // file:NAME:SECTION/KEY of the user folder
+    Exists,     // exists:NAME in the user folder
+    Frame,      // frame
+    Pixel,      // pixel:X,Y against #RRGGBB within a tolerance
+    Scene,      // scene: the current scene's name
+    Root,       // root:KEY, a property of the scene's root
+    Children,   // children:PATH, how many children the node at PATH has
+    Pos,        // pos:PATH, the node's global position
+    OpenedUrl,  // opened-url: the last web address the game opened ("" for none)
   };
   Kind kind = Kind::Property;
   std::string key;                // as written
@@ -88,6 +90,7 @@ struct Command {
     Set,
     Reload,  // the current scene starts again through the splash; the user folder stays
     Type,    // text typed into the focused field
+    Kill,    // the process ends by SIGKILL at once: no destructors, no saves (a crash, a kill)
   };
   Kind kind = Kind::Wait;
   int line = 0;

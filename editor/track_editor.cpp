@@ -14,7 +14,6 @@
 #include "engine/input/input.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/os/http_get.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -30,6 +29,7 @@
 #include "runtime/app_frame.h"
 #include "runtime/editor_contract.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
@@ -131,7 +131,7 @@ TrackEditor::TrackEditor() : interpreter(*this, UpdatePolicy::track_editor()) {
   sfx->set_bus("SFX");
   asp_sfx1 = sfx;
   asp_sfx[0] = sfx;
-  game_services = add_node<engine::LocalGameServices>(this, "GameServices");
+  game_services = add_node<GameServices>(this, "GameServices");
   http_request = add_node<engine::HttpGet>(this, "HTTPRequest");
   // Every panel hangs off one interface layer carried by the editor camera.
   auto* layer = add_node<engine::ScreenLayer>(cam, ec::kInterfaceLayer);
@@ -213,6 +213,7 @@ void TrackEditor::load_interface() {
   };
   hook(std::string(ec::kObjectOptions) + "/TB_All", &TrackEditor::_on_TB_All_button_up);
   hook(std::string(ec::kEditorOptions) + "/TB_Grid", &TrackEditor::_on_TB_Grid_button_up);
+  hook(std::string(ec::kObjectOptions) + "/TB_Flip", &TrackEditor::_on_TB_Flip_button_up);
   hook(std::string(ec::kSceneOptions) + "/TB_Home", &TrackEditor::_on_TB_Home_button_up);
   hook(ec::kBackMainMenuAccept, &TrackEditor::_on_BackMainMenu_Accept);
   hook(ec::kBackMainMenuCancel, &TrackEditor::_on_BackMainMenu_Cancel);

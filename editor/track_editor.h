@@ -172,8 +172,93 @@ class TrackEditor : public SceneRoot {
   void load_anim_settings(engine::Node* winner);
 
   // ---- palette and placing, copy and delete, custom objects (editor/tools/palette*, ...) ----
+  // The palette's buttons and lists are connected once, on the first fill at start-up; the
+  // Lasers list takes one entry per numbered folder 0, 1, ... and the Custom list one per
+  // saved custom object, ascending.
+  void connect_palette();
+  void fill_lasers_list();
+  void fill_custom_list();
+  void obj_buttons_changed(const std::string& category);
+  void _on_TB_Shapes_button_up() { obj_buttons_changed("Shapes"); }
+  void _on_TB_Spinners_button_up() { obj_buttons_changed("Spinners"); }
+  void _on_TB_Teleports_button_up() { obj_buttons_changed("Teleports"); }
+  void _on_TB_Gravity_button_up() { obj_buttons_changed("Gravity"); }
+  void _on_TB_Velocity_button_up() { obj_buttons_changed("Velocity"); }
+  void _on_Size_button_up() { obj_buttons_changed("Size"); }
+  void _on_Lasers_button_up() { obj_buttons_changed("Lasers"); }
+  void _on_TB_Custom_button_up() { obj_buttons_changed("Custom"); }
+  // The next or previous enabled category, the window of shown buttons following it.
+  void _on_TB_ILRight_button_up() { step_category(1); }
+  void _on_TB_ILLeft_button_up() { step_category(-1); }
+  void step_category(int dir);
+  void _on_IL_Shapes_item_selected(int index) { pick_entry("Shapes", "shapes", index); }
+  void _on_IL_Spinners_item_selected(int index) { pick_entry("Spinners", "spinners", index); }
+  void _on_IL_Teleports_item_selected(int index) { pick_entry("Teleports", "teleports", index); }
+  void _on_IL_Gravity_item_selected(int index) { pick_entry("Gravity", "gravity", index); }
+  void _on_IL_Velocity_item_selected(int index) { pick_entry("Velocity", "velocity", index); }
+  void _on_IL_Size_item_selected(int index) { pick_entry("Size", "size", index); }
+  void _on_Lasers_item_selected(int index) { pick_entry("Lasers", "lasers", index); }
+  void _on_IL_Custom_item_selected(int index) { pick_entry("Custom", "custom", index); }
+  void pick_entry(const std::string& list, const std::string& category, int index);
+  // Loads the entry's folder under `Selected` at the pointer; false (one log line, nothing
+  // changed) when the folder is missing or holds no object.
+  bool spawn_from_itemlist(const std::string& entry, const std::string& category);
+  // The folder a palette entry places.
+  static std::string palette_folder(const std::string& entry, const std::string& category);
+  engine::Vec2 pointer_world() const;
+  // The drop band: `Selected` at y from -630 to 2550 keeps what it dropped.
+  static bool in_drop_band(double y) { return y >= -630 && y <= 2550; }
+  void drop_new_objs();
+  void undo_drop();  // the undo button's step
+
+  void _on_TB_Copy_button_up();
+  void _on_TB_Delete_button_up();
+  // The objects a copy must bring along, as scene file names in order.
+  std::vector<std::string> copy_files(const std::vector<engine::Node*>& sel) const;
+
+  void _on_TB_SaveCustom_button_up();
+  // The next custom object's folder number: one more than the highest, 0 for none.
+  static int64_t next_custom_folder();
+  bool capturing_custom = false;
+  engine::Vec2 custom_cam_pos, custom_cam_zoom{1, 1};  // the camera before the capture
 
   // ---- selection, move, rotate, flip, path handles (editor/tools/selection*, ...) ----
+  // Tap reports: the select tool gathers candidates until the release; the other tools pick
+  // their winner once every body under the press has reported (see resolve_tap).
+  void report_tap(engine::Node* obj, const engine::InputEvent& e) override;
+  void resolve_tap();
+  bool is_selected(engine::Node* n) const;
+  void remove_from_selection(engine::Node* n);  // the list only, the highlight stays
+  // Sets `var` on each selected object (or on its child `child`) that has it.
+  void set_objs_var_value(const std::string& var, const engine::Value& value,
+                          const std::string& child = "");
+  // The pointer in world coordinates, and whether it is held.
+  engine::Vec2 pointer_world() const;
+  bool pointer_held() const;
+  // Grid snap: nearest multiple of `cell_size` (halves up); align: down to the multiple.
+  double snap(double v) const;
+  engine::Vec2 snap(engine::Vec2 v) const { return {snap(v.x), snap(v.y)}; }
+  engine::Vec2 align(engine::Vec2 v) const;
+  // The drag of one object (its pointer handler while dragged).
+  void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
+  void start_drag(engine::Node* obj);
+  void calculate_rotation(engine::Node* node);
+  void _on_TB_Flip_button_up();
+  void reconnect_pinjoints(bool on_test = false) override;
+  // Puts the carrier's objects back under `Objects` by `layer_idx` and re-sorts them.
+  void return_from_carrier();
+  // Path handles: a point writes its place into its curve; a handle mirrors its twin and
+  // writes the point's in and out vectors.
+  void update_path(engine::Node* point);
+  void update_tangents(engine::Node* handle);
+  std::vector<engine::ObjectId> tap_contenders_;  // other tools: reporters that may win
+  bool tap_resolve_queued_ = false;
+  struct AxleDrag {
+    engine::ObjectId id;
+    engine::Vec2 prev;
+    bool clicked = false;
+  };
+  std::vector<AxleDrag> axle_drags_;  // axles carry no drag members of their own
 
   // ---- grid, overlay, scale gizmo (editor/tools/grid*, overlay*, scale_gizmo*) ----
   void _on_TB_Grid_button_up();

@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/os/http_get.h"
 #include "engine/os/rewarded_ads.h"
 #include "engine/os/system.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/text_field.h"
 #include "runtime/app_frame.h"
 #include "runtime/editor_contract.h"
+#include "runtime/game_services.h"
 #include "runtime/numbered_folders.h"
 #include "runtime/scene_skeleton.h"
 
@@ -132,7 +132,7 @@ ScreenshotHooks shot_hooks_of(TrackEditor& r) {
 SaveServices services_of(TrackEditor& r) {
   SaveServices s;
   s.frame = AppFrame::of(r.tree());
-  s.game_services = dynamic_cast<engine::GameServices*>(r.game_services);
+  s.game_services = dynamic_cast<GameServices*>(r.game_services);
   s.platform = engine::System::platform_name();
   s.play_sfx_later = [&r](const std::string& path) {
     if (engine::NodeTree* t = r.tree()) t->wait(r.id(), 0.1, [&r, path] { r.play_sfx(path); });

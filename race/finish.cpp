@@ -7,12 +7,12 @@
 #include "engine/anim/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
-#include "engine/os/game_services.h"
 #include "engine/render/drawable.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
 #include "race/records.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
@@ -92,14 +92,9 @@ int64_t Functions::get_marble_team_idx(engine::Node* marble) const {
 void Functions::unlock_achievement(const std::string& achievement) {
   MapEditor* r = game_root();
   if (!r) return;
-  auto* gs = r->find_child_of<engine::GameServices>("GameServices");
-  if (!gs) {
-    // The desktop has no online services: the local stand-in keeps them in the user folder.
-    gs = new engine::LocalGameServices();
-    gs->set_name("GameServices");
-    r->add_child(gs);
-  }
-  gs->unlock_achievement(achievement);
+  // Without game services on the platform nothing is granted.
+  if (GameServices* gs = game_services_of(r))
+    gs->unlock_achievement(gs->achievement_id(achievement));
 }
 
 // ---- the finish handler ----------------------------------------------------------------

@@ -445,6 +445,17 @@ std::vector<std::string> Functions::check_panels() const {
     if (!podium->find_child(menu::kPodiumArea))
       missing.push_back(std::string(menu::kPodium) + "/" + menu::kPodiumArea);
   }
+  // The tournament bracket: its columns with their boxes, and its two buttons.
+  if (engine::Control* bracket = panel(menu::kTournamentBracket)) {
+    for (size_t c = 0; c < std::size(menu::kBracketColumns); ++c) {
+      const std::string col = std::string(menu::kBracketPath) + "/" + menu::kBracketColumns[c];
+      engine::Node* n = bracket->get_node(col);
+      if (!n || n->child_count() != static_cast<size_t>(menu::kBracketBoxes[c]))
+        missing.push_back(std::string(menu::kTournamentBracket) + "/" + col);
+    }
+    for (const char* b : {menu::kBracketRandomize, menu::kBracketContinue})
+      if (!bracket->get_node(b)) missing.push_back(std::string(menu::kTournamentBracket) + "/" + b);
+  }
   return missing;
 }
 

@@ -741,9 +741,42 @@ class Functions : public ControllerSurface {
 
   // ---- race autosave and continuing (race/autosave*.cpp) ---------------------------------
   static void bind_autosave(engine::ClassInfo& c);
+  // Sets the controller from a file that passed the autosave's checks (race/autosave.h),
+  // all keys at once, then rebuilds the tournament's lists and tints the next-round button.
+  void apply_race_autosave(const engine::ConfigFile& file);
 
   // ---- tournament, the reward's ad and close (race/tournament*.cpp, race/reward.cpp) -------
   static void bind_tournament(engine::ClassInfo& c);
+  // The marble id of the player's marble (`selected_marble`), empty when none.
+  std::string player_marble_id() const;
+  // A marble of the catalogue (slot 1) by its id, or null.
+  PlacedObject* marble_by_id(const std::string& marble_id) const;
+  // The team index of a roster entry (-1 when no team lists its marble).
+  int64_t entry_team(const engine::Value& entry) const;
+  // A team's leader, the marble of its first spawn id; its entries in `roster`.
+  PlacedObject* team_leader(const engine::Value& team) const;
+  engine::Array team_entries(const engine::Value& team, const engine::Array& roster) const;
+  // The distinct team indexes of a match's entries in the order met (flat or per team).
+  std::vector<int64_t> match_teams(const engine::Value& match) const;
+  // The current match (the match for third place while it is next), null when none.
+  engine::Value current_match() const;
+  // The id that moves on from the match just raced: the race's winner, or, when the podium
+  // is empty or names no side of the match, the match's first side (logged).
+  engine::Value match_winner_id();
+  // The end of a tournament match: the race screen goes and the bracket takes the result.
+  void hand_match_to_bracket();
+  // After the return between two matches: the track list of the next match.
+  void open_next_match();
+  // The names of the first two distinct teams of the roster, in roster order.
+  engine::Value get_tour_match_team_names() const;
+  // The reward panel for the coins of a rewarded video (`reward` set by the caller).
+  void get_ad_reward(bool double_reward = false);
+  // The rewarded-ad stand-in under the scene root, made when missing and connected once.
+  void connect_rewarded_ads();
+  // A rewarded video was watched to its end: its coins on the reward panel, which closes.
+  void _on_user_earned_rewarded(const std::string& currency, int64_t amount);
+  // The reward button's mode: closing the panel after an ad, or the menu (scene reload).
+  void set_reward_button_closes(bool closes);
 
   // ---- shop (menus/shop*.cpp) -------------------------------------------------------------
   static void bind_shop(engine::ClassInfo& c);
@@ -780,6 +813,12 @@ class Functions : public ControllerSurface {
   // Build the trail and theme items once at start-up from the owned ids and the selected id.
   void add_trail_items(const engine::Value& owned, const engine::Value& selected);
   void add_bg_themes_items(const engine::Value& owned, const engine::Value& selected);
+  void apply_outline(engine::Node* item);  // every marble button takes the outline item's look
+  // The background node under the game root, made on first use and kept drawn first.
+  class ParallaxScrolling* parallax();
+  // The shop's grid work after a purchase.
+  void reorder_locked_marbles(engine::Node* button, const std::string& subcategory);
+  void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);

@@ -9,7 +9,7 @@
 #include "engine/core/timer.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
+#include "engine/os/rewarded_ads.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -18,6 +18,7 @@
 #include "race/functions.h"
 #include "runtime/app_frame.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/placed_object.h"
@@ -102,7 +103,9 @@ void Functions::connect_reward_panel() {
   word("KEY70", close_tr);
   if (std::string t = texts.tr("KEY63"); t != "KEY63")
     set_text(control(m::kRewardPanel, "L_RewardTitle"), t);
-  set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+  word("KEY77", ad_completed_tr);
+  set_reward_button_closes(false);
+  connect_rewarded_ads();
 }
 
 bool Functions::results_table_shown() const {
@@ -123,8 +126,11 @@ int64_t Functions::reward_track_count() const {
 
 void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/, bool tour_ended) {
   if (engine::Control* bracket = panel("TournamentBracket"); bracket && bracket->visible()) return;
-  // The hand-off of a tournament match to the bracket is the bracket's.
-  if (tournament && !tour_ended) return;
+  // A tournament match ends on the bracket; only the last one goes on to the podium.
+  if (tournament && !tour_ended) {
+    hand_match_to_bracket();
+    return;
+  }
   // Once the reward is showing, a second press has nothing left to end.
   if (showing_reward) return;
   const bool table = results_table_shown();
@@ -146,19 +152,12 @@ void Functions::show_reward_panel(engine::Node* /*obj*/, engine::Node* /*body*/,
   const int64_t marble_count = roster ? static_cast<int64_t>(roster->size()) : 0;
   const int64_t track_count = reward_track_count();
   if (player_result == 1 && r)
-    if (auto* gs = r->find_child_of<engine::GameServices>("GameServices"))
-      gs->increment_achievement("a_race_m", 1);
-  reward_btn_closes = false;
-  set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+    if (GameServices* gs = game_services_of(r)) gs->increment_achievement(gs->a_race_m, 1);
+  set_reward_button_closes(false);
   if (tournament) {
     // The player's place on the tournament podium: their team, or their marble.
     int64_t place = 0;
-    std::string mine;
-    if (auto* n = selected_marble.is_array() && selected_marble.size() > 0
-                      ? dynamic_cast<PlacedBase*>(selected_marble[0].as_object())
-                      : nullptr)
-      mine = n->saved_id.is_string() && !n->saved_id.as_string().empty() ? n->saved_id.as_string()
-                                                                         : n->name();
+    const std::string mine = player_marble_id();
     for (size_t i = 0; i < tour_podium_ids.size(); ++i) {
       const engine::Value& v = tour_podium_ids[i];
       if ((is_teams && v.as_int(-1) == 0) || (!is_teams && v.as_string() == mine)) {
@@ -236,6 +235,55 @@ void Functions::update_coins(double from) {
     }
 }
 
+void Functions::set_reward_button_closes(bool closes) {
+  reward_btn_closes = closes;
+  set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), closes ? close_tr : menu_tr);
+}
+
+void Functions::get_ad_reward(bool /*double_reward: every caller pays the ad's amount once*/) {
+  show(panel(m::kRewardPanel));
+  show(control(m::kRewardPanel, "L_RewardTitle"));
+  show(control(m::kRewardPanel, "Reward"));
+  show(control(m::kRewardPanel, "NoInternet"), false);
+  engine::Control* finished = control(m::kRewardPanel, "Reward/L_Finished");
+  set_text(finished, ad_completed_tr);
+  show(finished);
+  update_coins(0);
+  reward = 0;
+}
+
+void Functions::connect_rewarded_ads() {
+  MapEditor* r = game_root();
+  if (!r) return;
+  auto* ads = r->find_child_of<engine::RewardedAds>("RewardedAds");
+  if (!ads) {
+    // The desktop has no ad network: the local stand-in plays a short countdown instead.
+    auto* local = new engine::LocalRewardedAds();
+    local->set_name("RewardedAds");
+    r->add_child(local);
+    ads = local;
+  }
+  if (ads->has_meta("reward_connected")) return;
+  ads->set_meta("reward_connected", true);
+  ads->connect(
+      "user_earned_rewarded",
+      [this](const engine::Args& a) {
+        _on_user_earned_rewarded(a.size() > 0 ? a[0].as_string() : std::string(),
+                                 a.size() > 1 ? a[1].as_int(0) : 0);
+      },
+      0, id());
+}
+
+void Functions::_on_user_earned_rewarded(const std::string& /*currency*/, int64_t amount) {
+  // The daily bonus pays its own reward for the same video.
+  if (engine::Control* daily = panel("DailyReward"); daily && daily->visible()) return;
+  MapEditor* r = game_root();
+  const int64_t most = std::max<int64_t>(amount, 10);
+  reward = r ? r->rng.randi_range(10, most) : most;
+  set_reward_button_closes(true);
+  get_ad_reward(false);
+}
+
 void Functions::refresh_coins_label() {
   engine::Node* area = hud_object(m::kCoinsArea);
   if (auto* l = area ? area->find_child_of<ObjLabel>("Label") : nullptr) {
@@ -247,17 +295,20 @@ void Functions::refresh_coins_label() {
 
 void Functions::_on_TB_Menu_button_up() {
   if (reward_btn_closes) {
-    // After an ad reward the button only closes the panel.
+    // After an ad reward the button only closes the panel, and leaves it as it was first.
     showing_reward = false;
     show(panel(m::kRewardPanel), false);
-    enable_podium_collision(true);
+    for (const char* part : {"L_RewardTitle", "Reward", "NoInternet"})
+      show(control(m::kRewardPanel, part), false);
     if (MapEditor* r = game_root())
       if (auto* p = r->hud2 ? r->hud2->find_child_of<engine::Drawable>(m::kPodium) : nullptr)
         p->set_visible(false);
+    enable_podium_collision(true);
+    del_spawned_objs_and_reset_mixer();
+    podium_shown.clear();
     if (engine::Control* p = panel(m::kRewardPanel))
       p->set_position(engine::Vec2{67.5, 600} + pixel_dif / 2);
-    reward_btn_closes = false;
-    set_text(control(m::kRewardPanel, "Confirmation/TB_Menu"), menu_tr);
+    set_reward_button_closes(false);
     reward = 0;
     return;
   }

@@ -238,11 +238,9 @@ void Functions::resume_load_tracks() {
         if (found) return;
         if (e.is_array() && e.size() > 1) {
           for (const engine::Value& inner : e.items())
-            if (auto* b = dynamic_cast<PlacedBase*>(entry_node(inner));
-                !found && b && b->saved_id_text() == want)
+            if (engine::Node* b = entry_node(inner); !found && b && entry_marble_id(inner) == want)
               found = b;
-        } else if (auto* b = dynamic_cast<PlacedBase*>(entry_node(e));
-                   b && b->saved_id_text() == want) {
+        } else if (engine::Node* b = entry_node(e); b && entry_marble_id(e) == want) {
           found = b;
         }
       }
@@ -260,6 +258,10 @@ void Functions::resume_load_tracks() {
       engine::log_line("race: the saved player's marble " + want +
                        " is not in the race; backing the picked marble");
       selected_marble = engine::Value(engine::Array((*player)[0].items()));
+    } else if (auto racing = r->category_slot(m::kSlotRacing); racing && !racing->empty()) {
+      engine::log_line("race: the saved player's marble " + want +
+                       " is not in the race and none is picked; backing the first racing one");
+      selected_marble = engine::Value(engine::Array((*racing)[0].items()));
     }
   }
   autosave_race_progress();

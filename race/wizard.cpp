@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "race/autosave.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -24,7 +25,6 @@ namespace m = game::menu;
 
 namespace {
 
-constexpr const char* kAutosave = "race-autosave.cfg";
 constexpr const char* kPages[] = {"ContinueOrNew", "Options", "MarblesOptions", "ChooseNumTeams",
                                   "TournamentOptions"};
 
@@ -44,8 +44,6 @@ constexpr Text kTexts[] = {{"ContinueOrNew/B_ContinueRace", "KEY700"},
                            {"B_Menu", "KEY708"}};
 
 std::string tr(const char* key) { return engine::Translations::global().tr(key); }
-
-std::string autosave_path() { return engine::Paths::user({kAutosave}); }
 
 }  // namespace
 
@@ -136,17 +134,10 @@ void Functions::show_wizard_opening() {
   // Only the first page shows, whichever page the last opening was left on.
   for (const char* page : kPages)
     if (auto* c = control(m::kStartRaceOptions, page)) c->set_visible(false);
-  const std::string path = autosave_path();
-  bool have = !path.empty() && engine::path_exists(path);
+  // A file that cannot be read or describes no race that can go on counts as absent (the
+  // reader sets it aside): a continue that restores nothing is no choice.
   engine::ConfigFile save;
-  if (have && !save.load(path)) {
-    // A continue that restores nothing is no choice: the file is kept aside for the player
-    // and the plain choice shows.
-    std::string aside = SettingsStore::set_aside(path);
-    engine::log_line("wizard: the race autosave cannot be read" +
-                     (aside.empty() ? std::string("; offering a new race") : "; kept as " + aside));
-    have = false;
-  }
+  const bool have = read_race_autosave(*this, save) == AutosaveRead::Accepted;
   if (auto* c = control(m::kStartRaceOptions, have ? "ContinueOrNew" : "Options"))
     c->set_visible(true);
   if (have)
@@ -214,7 +205,7 @@ bool shown(const Functions& f, const char* page) {
 void Functions::_on_B_NewRace_pressed() {
   show(*this, "ContinueOrNew", false);
   show(*this, "Options", true);
-  const std::string path = autosave_path();
+  const std::string path = race_autosave_path();
   if (!path.empty() && engine::path_exists(path) && !engine::remove_file(path))
     engine::log_line("wizard: could not delete " + path);
 }
@@ -336,8 +327,16 @@ void Functions::option_selected(bool continuing) {
 
 void Functions::_on_B_ContinueRace_pressed() {
   show(*this, "ContinueOrNew", false);
+  // Read again: the file may have changed since the wizard opened. One that no longer
+  // passes is set aside and the plain choice shows.
+  engine::ConfigFile save;
+  if (read_race_autosave(*this, save) != AutosaveRead::Accepted) {
+    show(*this, "Options", true);
+    return;
+  }
+  // The closing uses the flags held before the file is read.
   option_selected(true);
-  load_race_autosave();
+  apply_race_autosave(save);
   continue_last_race = true;
   if (is_teams) {
     _on_TB_FinModeSett_button_up();

@@ -118,6 +118,10 @@ inline constexpr const char* kPanels[] = {
     kPalette, kSettings,         kMapSettings, kAnimation,    kConfirmation, kSetPosInfo,
     kMaps,    kMapConfirmAction, kNewMap,      kBackMainMenu, kGetCoins,     kReward};
 
+// ---- palette and placing, copy and delete, custom objects --------------------------------
+// Saves the selection as a custom object (the scene options' last button).
+inline constexpr const char* kSaveCustom = "Buttons/SceneOptions/TB_SaveCustom";
+
 // Every path of this header below the interface layer, for the builder's and the root's checks.
 std::vector<std::string> editor_node_paths();
 

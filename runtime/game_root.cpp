@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "runtime/app_frame.h"
+#include "runtime/game_services.h"
 #include "runtime/map_config.h"
 #include "runtime/map_loader.h"
 #include "runtime/map_nodes.h"
@@ -117,6 +118,7 @@ MapEditor::MapEditor() : interpreter(*this, UpdatePolicy::game_scene()) {
   asp_music2 = m2;
   tweenmusic = add_node<engine::Tween>(this, "TweenMusic");
   tweenexplode = add_node<engine::Tween>(this, "TweenExplode");
+  add_child(new GameServices());
 
   if (auto& make = controller_factory())
     if (ControllerSurface* ctrl = make()) {

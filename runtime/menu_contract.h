@@ -56,6 +56,8 @@ inline constexpr const char* kPriceButton = "1045";
 inline constexpr const char* kDefaultBgColor = "1047";
 inline constexpr const char* kDefaultObstacleColor = "1058";
 inline constexpr const char* kBackButton = "1890";  // the one back button of the menus
+// ---- cosmetics and the background
+inline constexpr const char* kTitle = "597";  // the home menu's title, child `S_Title`
 
 struct ContractObject {
   const char* id;
@@ -110,6 +112,8 @@ inline constexpr ContractObject kHudObjects[] = {
     {kDefaultBgColor, false, nullptr},
     {kDefaultObstacleColor, false, nullptr},
     {kBackButton, false, nullptr},
+    // cosmetics and the background
+    {kTitle, false, nullptr},
 };
 
 // ---- labels the language switch sets by translation key ------------------------------------
@@ -404,6 +408,19 @@ inline constexpr int kTeamNameMaxChars = 20;
 // The templates of an own marble's button and of a track button.
 inline constexpr const char* kMarbleButtonTemplate = "assets/marble_btn";
 inline constexpr const char* kTrackButtonTemplate = "assets/track_btn";
+
+// ---- the tournament bracket -------------------------------------------------------------------
+// `interface/panels/TournamentBracket.scn`: the controller's bracket panel takes its nodes.
+// Six columns in this order (stages 1 to 5, then the winner), each of match boxes holding
+// picture slots: two a box, one in the winner's box.
+inline constexpr const char* kTournamentBracket = "TournamentBracket";
+inline constexpr const char* kBracketColumns[] = {"Round_of_32", "Round_of_16", "Quarter-Finals",
+                                                  "Semi-Finals", "Final",       "Winner"};
+inline constexpr int kBracketBoxes[] = {16, 8, 4, 2, 1, 1};
+inline constexpr const char* kBracketPath = "UIContainer/Bracket";
+inline constexpr const char* kBracketRandomize = "UIContainer/Buttons/B_Randomize";
+inline constexpr const char* kBracketContinue = "UIContainer/Buttons/B_Continue";
+inline constexpr const char* kBracketEmptyPicture = "textures/bracket-team.png";
 
 }  // namespace game::menu
 

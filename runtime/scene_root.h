@@ -106,6 +106,11 @@ class SceneRoot : public engine::Node {
                                      engine::Node* /*body*/) {}
   // Re-attaches the joints of `current_sel_objs` at their new places, then clears the list.
   virtual void reconnect_pinjoints(bool /*in_play*/) {}
+  // The editors' side of a press on a placed object outside play (a body, a path rider, a
+  // tangent handle or an axle reports it); the game takes none.
+  virtual void report_tap(engine::Node* /*obj*/, const engine::InputEvent& /*e*/) {}
+  // The pointer handler of an object an editor tool drags (on only while it is dragged).
+  virtual void drag_input(engine::Node* /*obj*/, const engine::InputEvent& /*e*/) {}
   // Rounded mean global position of the given objects.
   virtual engine::Vec2 get_midpoint(const std::vector<engine::Node*>& objs);
 

@@ -5,7 +5,6 @@
 #include "engine/core/node_tree.h"
 #include "engine/io/image.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/renderer.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/text_field.h"
 #include "runtime/app_frame.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/map_nodes.h"
 #include "runtime/numbered_folders.h"
 #include "runtime/scene_root.h"
@@ -187,9 +187,9 @@ ConfirmOutcome confirm_save_map(SceneRoot& root, EditorMapState& state, const Ed
     engine::log_line("editor: the new balance could not be written to the settings file");
   if (services.play_sfx_later) services.play_sfx_later(kUnlockSound);
   if (services.game_services) {
-    services.game_services->unlock_achievement("a_architect");
-    services.game_services->increment_achievement("a_trackeditor_m",
-                                                  services.platform == "Android" ? 1 : 10);
+    GameServices& gs = *services.game_services;
+    gs.unlock_achievement(gs.a_architect);
+    gs.increment_achievement(gs.a_trackeditor_m, services.platform == "Android" ? 1 : 10);
   }
   return ConfirmOutcome::Saved;
 }

@@ -16,7 +16,6 @@
 
 namespace engine {
 class Button;
-class GameServices;
 class ItemList;
 class Label;
 class Node;
@@ -26,6 +25,7 @@ class TextField;
 namespace game {
 
 class AppFrame;
+class GameServices;
 class SceneRoot;
 
 inline constexpr const char* kPriceColour = "#efc660";
@@ -53,8 +53,8 @@ struct SlotsPanel {
 
 // What the confirm step and the thumbnail reach outside the panel.
 struct SaveServices {
-  AppFrame* frame = nullptr;  // the coin balance, the scene switch
-  engine::GameServices* game_services = nullptr;
+  AppFrame* frame = nullptr;                               // the coin balance, the scene switch
+  GameServices* game_services = nullptr;                   // the root's; null in a bare test scene
   std::function<void(const std::string&)> play_sfx_later;  // the unlock sound, 0.1 s later
   // Takes the thumbnail of slot `id` (the editor's screenshot; none headless without it).
   std::function<void(int64_t)> take_screenshot;

@@ -29,7 +29,11 @@ class EditorOverlay : public engine::Drawable {
   void on_physics_process(double dt) override;
   // The work of one tick (also run by hand by benchmarks and tests).
   void refresh();
-  const std::vector<OverlayMark>& marks() const { return marks_; }
+  // This tick's marks, in drawing order.
+  std::vector<OverlayMark> marks() const {
+    return {marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(used_)};
+  }
+  size_t mark_count() const { return used_; }
   void draw(engine::Canvas& c) override;
 
  private:

@@ -48,12 +48,21 @@ bool System::open_url(const std::string& url) {
     log_line("open_url: refused, not a web address: " + url);
     return false;
   }
+  if (recording_urls_) {
+    opened_urls_.push_back(url);
+    return true;
+  }
   // SDL hands the address to the desktop's opener as one argument, without a shell.
   if (SDL_OpenURL(url.c_str()) != 0) {
     log_line(std::string("open_url: could not open ") + url + ": " + SDL_GetError());
     return false;
   }
   return true;
+}
+
+void System::record_urls(bool on) {
+  recording_urls_ = on;
+  if (!on) opened_urls_.clear();
 }
 
 void System::show_keyboard(bool on) {

@@ -3,6 +3,7 @@
 // the on-screen keyboard, clocks, window size and quitting.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -23,6 +24,12 @@ class System {
   // and never through a shell. False (and one log line) when refused or when it fails.
   static bool open_url(const std::string& url);
   static bool is_web_address(const std::string& url);
+  // Headless runs and tests: an address that would be opened is recorded instead, and
+  // nothing is opened.
+  static void record_urls(bool on);
+  static bool recording_urls() { return recording_urls_; }
+  static const std::vector<std::string>& opened_urls() { return opened_urls_; }
+  static void clear_opened_urls() { opened_urls_.clear(); }
 
   // The on-screen keyboard is SDL text input.
   static void show_keyboard(bool on);
@@ -42,6 +49,8 @@ class System {
 
  private:
   static inline bool keyboard_shown_ = false;
+  static inline bool recording_urls_ = false;
+  static inline std::vector<std::string> opened_urls_;
   static inline Vec2 window_size_{540, 960};
 };
 

@@ -44,38 +44,103 @@ void Polygon::draw(Canvas& c) {
     return;
   }
   std::vector<Vec2> tex_uv(points.size());
-  for (size_t i = 0; i < points.size(); ++i)
-    tex_uv[i] = i < uv.size() ? uv[i] : points[i] + texture_offset;
+  // Tiles repeat, so only the offset within one tile matters; wrapping it keeps the texture
+  // coordinates small however far a scrolling offset has run.
+  Vec2 off = texture_offset;
+  if (texture_repeat && texture.width() > 0 && texture.height() > 0)
+    off = {std::fmod(off.x, texture.width()), std::fmod(off.y, texture.height())};
+  for (size_t i = 0; i < points.size(); ++i) tex_uv[i] = i < uv.size() ? uv[i] : points[i] + off;
   if (!texture_repeat) {
     c.draw_polygon(points, {color}, tex_uv, texture);
     return;
   }
-  // Bake a texture tiled over the whole range of uv (whole tiles), capped in size.
-  double tw = texture.width(), th = texture.height();
-  Rect2 range(tex_uv[0], {0, 0});
-  for (Vec2 p : tex_uv) range = range.expand_to(p);
-  double x0 = std::floor(range.position.x / tw) * tw, y0 = std::floor(range.position.y / th) * th;
-  double x1 = std::ceil(range.end().x / tw) * tw, y1 = std::ceil(range.end().y / th) * th;
-  int w = static_cast<int>(std::min(x1 - x0, 4096.0)),
-      h = static_cast<int>(std::min(y1 - y0, 4096.0));
-  if (w <= 0 || h <= 0) return;
-  uint64_t key = texture.data()->serial * 1000003u + texture.data()->version;
-  Rect2 want(x0, y0, w, h);
-  if (tiled_.empty() || key != tiled_key_ || !(want == tiled_range_)) {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    const uint8_t* src = texture.pixels();
-    int itw = texture.width(), ith = texture.height();
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t* s = &src[((static_cast<size_t>(y % ith)) * itw + (x % itw)) * 4];
-        std::copy(s, s + 4, &px[(static_cast<size_t>(y) * w + x) * 4]);
-      }
-    tiled_ = Texture::from_rgba(w, h, std::move(px));
-    tiled_key_ = key;
-    tiled_range_ = want;
+  draw_tiles(c, tex_uv);
+}
+
+namespace {
+
+// Keeps the part of `in` on the inner side of one straight edge (Sutherland-Hodgman);
+// `side` is negative inside. Corners on the edge are interpolated in place and in texture.
+template <class Side>
+void clip_edge(const std::vector<Polygon::Corner>& in, std::vector<Polygon::Corner>& out,
+               Side side) {
+  out.clear();
+  const size_t n = in.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Polygon::Corner &a = in[i], &b = in[(i + 1) % n];
+    const double da = side(a), db = side(b);
+    if (da <= 0) out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+      const double t = da / (da - db);
+      out.push_back({a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t});
+    }
   }
-  for (Vec2& p : tex_uv) p -= Vec2(x0, y0);
-  c.draw_polygon(points, {color}, tex_uv, tiled_);
+}
+
+// Cuts `poly` to the box lo..hi, in place (`by_uv`: the box is in texture coordinates).
+void clip_box(std::vector<Polygon::Corner>& poly, std::vector<Polygon::Corner>& tmp, Vec2 lo,
+              Vec2 hi, bool by_uv) {
+  auto coord = [by_uv](const Polygon::Corner& c) { return by_uv ? c.uv : c.p; };
+  clip_edge(poly, tmp, [&](const Polygon::Corner& c) { return lo.x - coord(c).x; });
+  clip_edge(tmp, poly, [&](const Polygon::Corner& c) { return coord(c).x - hi.x; });
+  clip_edge(poly, tmp, [&](const Polygon::Corner& c) { return lo.y - coord(c).y; });
+  clip_edge(tmp, poly, [&](const Polygon::Corner& c) { return coord(c).y - hi.y; });
+}
+
+}  // namespace
+
+void Polygon::draw_tiles(Canvas& c, const std::vector<Vec2>& tex_uv) {
+  const double tw = texture.width(), th = texture.height();
+  if (tw <= 0 || th <= 0) return;
+  cut_a_.clear();
+  for (size_t i = 0; i < points.size(); ++i) cut_a_.push_back({points[i], tex_uv[i]});
+  // First the part the output shows (its box in local coordinates), so a polygon far larger
+  // than the view cuts only the tiles on screen.
+  int ow = 0, oh = 0;
+  if (c.backend()) c.backend()->output_size(ow, oh);
+  if (ow > 0 && oh > 0) {
+    const Transform2D inv = c.transform().affine_inverse();
+    Rect2 box(inv.xform({0, 0}), {0, 0});
+    for (Vec2 q : {Vec2(ow, 0), Vec2(ow, oh), Vec2(0, oh)}) box = box.expand_to(inv.xform(q));
+    clip_box(cut_a_, cut_b_, box.position, box.end(), false);
+  }
+  if (cut_a_.size() < 3) return;
+  Vec2 lo = cut_a_[0].uv, hi = lo;
+  for (const Corner& k : cut_a_) {
+    lo = {std::min(lo.x, k.uv.x), std::min(lo.y, k.uv.y)};
+    hi = {std::max(hi.x, k.uv.x), std::max(hi.y, k.uv.y)};
+  }
+  const double i0 = std::floor(lo.x / tw), i1 = std::ceil(hi.x / tw);
+  const double j0 = std::floor(lo.y / th), j1 = std::ceil(hi.y / th);
+  // A texture far smaller than its pixels on screen would cut into more pieces than it
+  // is worth; such a view shows one tile stretched rather than hang the frame.
+  if ((i1 - i0) * (j1 - j0) > 16384) {
+    piece_p_.clear();
+    piece_uv_.clear();
+    for (const Corner& k : cut_a_) {
+      piece_p_.push_back(k.p);
+      piece_uv_.push_back(
+          {(k.uv.x - lo.x) / (hi.x - lo.x) * tw, (k.uv.y - lo.y) / (hi.y - lo.y) * th});
+    }
+    c.draw_polygon(piece_p_, {color}, piece_uv_, texture);
+    return;
+  }
+  for (double j = j0; j < j1; ++j)
+    for (double i = i0; i < i1; ++i) {
+      cell_ = cut_a_;
+      const Vec2 base{i * tw, j * th};
+      clip_box(cell_, cut_b_, base, base + Vec2(tw, th), true);
+      if (cell_.size() < 3) continue;
+      piece_p_.clear();
+      piece_uv_.clear();
+      for (const Corner& k : cell_) {
+        piece_p_.push_back(k.p);
+        // Clamped against rounding at the cut, so no piece reads past its tile.
+        piece_uv_.push_back(
+            {std::clamp(k.uv.x - base.x, 0.0, tw), std::clamp(k.uv.y - base.y, 0.0, th)});
+      }
+      c.draw_polygon(piece_p_, {color}, piece_uv_, texture);
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // A filled polygon (convex or not): one colour, or a texture mapped by `uv` (texture pixels,
 // one per point) or, without uv, by the points themselves shifted by `texture_offset`. With
-// `texture_repeat` the texture tiles beyond its edges.
+// `texture_repeat` the texture tiles beyond its edges: the visible part of the polygon is cut
+// along the tile edges and each piece reads its own tile, so a polygon of any size draws only
+// what the view shows and an offset that moves every frame costs nothing extra.
 #include <vector>
 
 #include "engine/render/drawable.h"
@@ -22,11 +24,16 @@ class Polygon : public Drawable {
 
   void draw(Canvas& c) override;
 
+  // A corner of a piece being cut: where it lies and where it reads the texture.
+  struct Corner {
+    Vec2 p, uv;
+  };
+
  private:
-  // The repeated texture is baked to cover the uv range, since back-ends clamp.
-  Texture tiled_;
-  uint64_t tiled_key_ = 0;
-  Rect2 tiled_range_;
+  void draw_tiles(Canvas& c, const std::vector<Vec2>& tex_uv);
+  // Scratch of the tile cuts, kept between frames.
+  std::vector<Corner> cut_a_, cut_b_, cell_;
+  std::vector<Vec2> piece_p_, piece_uv_;
 };
 
 // Points of a Value array of vectors (other entries are skipped).

@@ -39,6 +39,8 @@ int finish(NodeTree& tree, Renderer& r, const LoopOptions& opt) {
 int run_headless(NodeTree& tree, const LoopOptions& opt) {
   Renderer r(tree, make_offscreen_backend(opt.window_width, opt.window_height), opt.design_size);
   r.set_draw_every_frame(false);
+  // Nothing headless reaches the desktop: web addresses are recorded, not opened.
+  System::record_urls(true);
   GuiInput gui(tree, &r.view());
   BodyPointerInput bodies(tree, &r.view());
   setup_view(tree, r, opt, opt.window_width, opt.window_height);

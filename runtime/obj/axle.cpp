@@ -1,5 +1,6 @@
 #include "runtime/obj/axle.h"
 
+#include "engine/input/input.h"
 #include "runtime/obj/props.h"
 #include "runtime/scene_root.h"
 
@@ -22,7 +23,12 @@ void Axle::bind(engine::ClassInfo& c) {
   c.prop("pjoint_ids", &A::pjoint_ids);
   transient(c, "axle_node");
   // Axles take no clicks in play; the editors select them through this handler.
-  c.method<A>("_on_Axle_input_event", [](A&, const engine::Args&) { return engine::Value(); });
+  c.method<A>("_on_Axle_input_event", [](A& ax, const engine::Args& a) {
+    auto* ev = a.size() > 1 ? dynamic_cast<engine::InputEventRef*>(a[1].as_object()) : nullptr;
+    SceneRoot* r = scene_root_of(&ax);
+    if (ev && r && !r->playing() && r->editor_open()) r->report_tap(&ax, ev->event());
+    return engine::Value();
+  });
 }
 
 // As the placed object's, the handler comes with the class and is never saved.

@@ -81,6 +81,10 @@ void PlacedBase::on_ready() {
   if (root_ && root_->playing()) add_to_group("spawned_on_test");
 }
 
+void PlacedBase::on_input(const engine::InputEvent& e) {
+  if (root_) root_->drag_input(this, e);
+}
+
 void PlacedBase::apply_gravity(int64_t dir, double strength) {
   if (!std::isfinite(strength)) {
     engine::log_line("object " + name() + ": gravity factor is not finite, gravity unchanged");

@@ -65,6 +65,8 @@ class PlacedBase : public engine::RigidBody {
   void on_enter_tree() override;
   void on_exit_tree() override;
   void on_ready() override;
+  // Only while an editor tool drags the object: it hands the events to its root's tool.
+  void on_input(const engine::InputEvent& e) override;
 
  protected:
   // The scene root while in the tree (cached on entry).

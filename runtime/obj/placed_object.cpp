@@ -117,13 +117,18 @@ void PlacedObject::bind(engine::ClassInfo& c) {
     p.collision_changed();
     return engine::Value();
   });
-  // A press on the body in play is a click; the editors' selection and dragging come later.
+  // A press on the body in play is a click; outside play an open editor selects and drags.
   c.method<P>("_on_Body_input_event", [](P& p, const engine::Args& a) {
     auto* ev = a.size() > 1 ? dynamic_cast<engine::InputEventRef*>(a[1].as_object()) : nullptr;
     SceneRoot* r = scene_root_of(&p);
-    if (ev && r && r->playing() && !r->controller().taps_ignored() &&
-        engine::event_is_action_pressed(ev->event(), engine::Action::Click))
-      p.on_click_event();
+    if (!ev || !r) return engine::Value();
+    if (r->playing()) {
+      if (!r->controller().taps_ignored() &&
+          engine::event_is_action_pressed(ev->event(), engine::Action::Click))
+        p.on_click_event();
+    } else if (r->editor_open()) {
+      r->report_tap(&p, ev->event());
+    }
     return engine::Value();
   });
 }

@@ -103,6 +103,17 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(s.commands[11].kind, Command::Kind::Reload);
 }
 
+// `kill` ends the game as a crash would; it takes nothing after it.
+TEST(ScenarioParser, ReadsKill) {
+  Script s;
+  ParseError err;
+  ASSERT_TRUE(parse_script("wait 2\nkill\n", s, err)) << err.line << ": " << err.reason;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[1].kind, Command::Kind::Kill);
+  EXPECT_FALSE(parse_script("kill now\n", s, err));
+  EXPECT_EQ(err.line, 1);
+}
+
 // The editors' targets, conditions and typing.
 TEST(ScenarioParser, ReadsTheEditorsTargetsAndConditions) {
   Script s;

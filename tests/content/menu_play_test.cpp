@@ -87,6 +87,8 @@ const HomeButton kHomeButtons[] = {{m::kPlayButton, "start_race_btn_clicked"},
 TEST_F(MenuInPlay, HomeMenuSlidesInWithItsButtonsAndEveryOtherPanelWaitsOffScreen) {
   maptest::LogCapture log;
   tree.step(90);
+  // The game services' sign-in says how it went; nothing else is said at start-up.
+  std::erase(log.lines, std::string("Successful sign in"));
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   ASSERT_TRUE(root->has_fonts());
   game::PlacedBase* home = panel(m::kHomeMenu)->rider();

@@ -12,6 +12,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text_field.h"
 #include "runtime/app_frame.h"
+#include "runtime/game_services.h"
 #include "runtime/settings_store.h"
 #include "slots_fixture.h"
 
@@ -31,7 +32,7 @@ struct SaveScene : EditorScene {
   engine::Label confirm_label;
   engine::Panel maps, map_confirm;
   Frame frame;
-  engine::LocalGameServices services;
+  game::GameServices* wrapper = nullptr;  // the root's, with the local stand-in under it
   std::vector<std::string> sounds;
   std::vector<int64_t> shots;
   game::SlotsPanel panel;
@@ -44,15 +45,19 @@ struct SaveScene : EditorScene {
     panel.maps = &maps;
     panel.map_confirm = &map_confirm;
     panel.map_confirm_label = &confirm_label;
-    services.path_override = user / "achievements.cfg";
+    wrapper = new game::GameServices();
+    root->add_child(wrapper);
     save.frame = &frame;
-    save.game_services = &services;
+    save.game_services = wrapper;
     save.platform = "Linux";
     save.play_sfx_later = [this](const std::string& p) { sounds.push_back(p); };
     save.take_screenshot = [this](int64_t id) { shots.push_back(id); };
     add_body("0", {100, 0});
     add_body("1", {300, 0});
     for (int64_t id : {-1, -2}) engine::make_folders(game::slot_folder(id));
+  }
+  engine::LocalGameServices& services() {
+    return *dynamic_cast<engine::LocalGameServices*>(wrapper->services());
   }
   int64_t stored_coins() {
     game::SettingsStore st;
@@ -78,8 +83,8 @@ TEST(Saving, NewSlotIsPaidAfterItIsWritten) {
   EXPECT_EQ(s.frame.coins, 400);
   EXPECT_EQ(s.stored_coins(), 400);
   EXPECT_EQ(s.sounds, std::vector<std::string>{game::kUnlockSound});
-  EXPECT_TRUE(s.services.is_unlocked("a_architect"));
-  EXPECT_EQ(s.services.steps("a_trackeditor_m"), 10);
+  EXPECT_TRUE(s.services().is_unlocked("a_architect"));
+  EXPECT_EQ(s.services().steps("a_trackeditor_m"), 10);
   EXPECT_EQ(s.shots, std::vector<int64_t>{0});
   EXPECT_EQ(*s.state.map_folder_id, "0");
   EXPECT_FALSE(s.maps.visible());
@@ -106,7 +111,7 @@ TEST(Saving, TooFewCoinsOrAFailedWriteChargeNothing) {
   EXPECT_FALSE(engine::path_exists(game::slot_folder(0)));
   EXPECT_EQ(s.frame.coins, 500);
   EXPECT_EQ(s.stored_coins(), -1);
-  EXPECT_FALSE(s.services.is_unlocked("a_architect"));
+  EXPECT_FALSE(s.services().is_unlocked("a_architect"));
   EXPECT_TRUE(s.sounds.empty() && s.shots.empty());
   EXPECT_EQ(engine::list_entries(game::slots_folder()), (std::vector<std::string>{"-1", "-2"}));
 }

@@ -7,6 +7,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/rich_text.h"
 #include "game_scene.h"
+#include "runtime/game_services.h"
 #include "runtime/obj/trail.h"
 #include "runtime/track_counter.h"
 
@@ -353,11 +354,9 @@ TEST_F(Prepare, RoundTitleOutsideClassic) {
 }
 
 TEST_F(Race, AClassicWinIsAnAchievementAndEveryTableToo) {
-  testsupport::TempFolder ach{"ach"};
-  auto* gs = new engine::LocalGameServices();
-  gs->set_name("GameServices");
-  gs->path_override = ach / "achievements.cfg";
-  root->add_child(gs);
+  // The root's game services keep the local stand-in's achievements in the user folder.
+  auto* gs = dynamic_cast<engine::LocalGameServices*>(game::game_services_of(root)->services());
+  ASSERT_NE(gs, nullptr);
   race(14);
   auto legs = slot(m::kSlotLegs);
   for (int i = 0; i < 5; ++i) legs->push_back(Value("0"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/folders.h"
+#include "engine/os/rewarded_ads.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -50,6 +51,8 @@ TEST(RewardFormula, Tournaments) {
   EXPECT_EQ(game::tournament_reward(3, 5, 1, 4, 8), 80);
   EXPECT_EQ(game::tournament_reward(1, 5, 1, 5, 8), 93);
   EXPECT_EQ(game::tournament_reward(1, 10, 10, 6, 32), 500);
+  // Out in the quarter-finals: off the podium, so no first-place bonus.
+  EXPECT_EQ(game::tournament_reward(0, 5, 1, 3, 8), 72);
 }
 
 struct RaceEnd : GameScene {
@@ -246,6 +249,59 @@ TEST_F(RaceEnd, MenuReloadsTheGameScene) {
   ASSERT_NE(tree.current_scene(), nullptr);
   EXPECT_NE(tree.current_scene()->id(), before);
   EXPECT_NE(dynamic_cast<game::MapEditor*>(tree.current_scene()), nullptr);
+}
+
+TEST_F(RaceEnd, TwoMarbleRaceFillsTwoPlaces) {
+  f->podium_marbles_ids = engine::Array{ids[0], ids[1]};
+  f->show_reward_panel();
+  EXPECT_EQ(f->podium_shown.size(), 2u);
+}
+
+TEST_F(RaceEnd, AdRewardThroughTheStandInThenCloseResetsThePanel) {
+  write_user_file("settings.cfg", "[Settings]\ncoins = 100\nmusic_volume = 30\n");
+  f->show_reward_panel();
+  tree.step(70);
+  const int64_t before = f->coins;
+  auto* ads = root->find_child_of<engine::LocalRewardedAds>("RewardedAds");
+  ASSERT_NE(ads, nullptr);
+  ads->load_delay = 0.1;
+  ads->countdown = 0.5;
+  ads->reward_amount = 40;
+  ads->load_rewarded();
+  tree.step(20);
+  ASSERT_TRUE(ads->is_rewarded_loaded());
+  ads->show_rewarded();
+  tree.step(60);
+  ASSERT_TRUE(ads->reward_earned());
+  // Between 10 and the ad's amount, paid into the settings file.
+  const int64_t paid = f->coins - before;
+  EXPECT_GE(paid, 10);
+  EXPECT_LE(paid, 40);
+  EXPECT_EQ(f->reward, 0);
+  EXPECT_EQ(read_settings().get_value("Settings", "coins"), engine::Value(f->coins));
+  EXPECT_EQ(text("Reward/L_Finished"), f->ad_completed_tr);
+  EXPECT_EQ(f->ad_completed_tr, "Ad video completed!");
+  EXPECT_FALSE(shown(m::kRewardPanel, "NoInternet"));
+  EXPECT_TRUE(f->reward_btn_closes);
+  EXPECT_EQ(text("Confirmation/TB_Menu"), f->close_tr);
+  tree.step(70);
+  EXPECT_EQ(text("Reward/Coins/L_Reward"), "+" + std::to_string(paid));
+
+  // CLOSE: the panel goes back to how it waits, and the scene stays.
+  const engine::ObjectId scene = tree.current_scene()->id();
+  f->_on_TB_Menu_button_up();
+  tree.step(1);
+  EXPECT_EQ(tree.current_scene()->id(), scene);
+  EXPECT_FALSE(f->showing_reward);
+  for (const char* part : {"", "L_RewardTitle", "Reward", "NoInternet"})
+    EXPECT_FALSE(shown(m::kRewardPanel, part)) << part;
+  EXPECT_FALSE(root->hud2->find_child_of<engine::Drawable>(m::kPodium)->visible());
+  EXPECT_EQ(f->panel(m::kRewardPanel)->position(), engine::Vec2(67.5, 600) + f->pixel_dif / 2);
+  EXPECT_FALSE(f->reward_btn_closes);
+  EXPECT_EQ(text("Confirmation/TB_Menu"), f->menu_tr);
+  EXPECT_EQ(f->reward, 0);
+  for (engine::ObjectId id : f->podium_shown)
+    EXPECT_EQ(engine::Object::get<engine::Node>(id), nullptr);
 }
 
 }  // namespace

@@ -30,25 +30,45 @@ std::string summary(Wizard& w) {
   return l ? l->text() : "(none)";
 }
 
+// Two marbles of the catalogue as the roster: the ids a saved race names.
+std::string two_racing(Wizard& w) {
+  auto all = w.slot(m::kSlotMarbles);
+  auto roster = w.slot(m::kSlotRoster);
+  roster->assign(all->begin(), all->begin() + 2);
+  return "\"" + game::entry_marble_id((*roster)[0]) + "\", \"" +
+         game::entry_marble_id((*roster)[1]) + "\"";
+}
+
+// A saved elimination race of three rounds, stored while round `leg` + 1 loads.
+std::string elimination_save(Wizard& w, int leg) {
+  return "[Settings]\nrace_mode = 2\ncurrent_leg = " + std::to_string(leg) +
+         "\nfinal_round = 3\nrem_marbles_ids = [" + two_racing(w) +
+         "]\nrace_results = [[], [], []]\n";
+}
+
 TEST_F(Wizard, SummaryOfTheSavedRace) {
+  const std::string two = two_racing(*this);
   const struct {
     const char* name;
-    const char* file;
+    std::string file;
     bool dontbefirst;
     const char* want;
   } cases[] = {
-      {"elimination", "[Settings]\nrace_mode = 2\ncurrent_leg = 2\n", false,
+      {"elimination", elimination_save(*this, 2), false,
        "Single Race - Individual\nElimination\nRound 3"},
       {"classic", "[Settings]\nrace_mode = 1\ncurrent_leg = 1\n", true,
        "Single Race - Individual\nClassic - Don't Be First"},
-      {"semi-final", "[Settings]\ntournament = true\ntour_current_stage = 4\n", false,
-       "Tournament - Individual\nClassic\nSemi-finals"},
+      {"semi-final",
+       "[Settings]\nrace_mode = 1\ntournament = true\ntour_bracket = 4\ntour_current_stage = "
+       "4\ntour_current_match = 1\ntour_matches_ids = [[], [], [], [[" +
+           two + "]]]\n",
+       false, "Tournament - Individual\nClassic\nSemi-finals"},
       {"third place",
-       "[Settings]\ntournament = true\nis_teams = true\nis_3rd_place_match = "
-       "true\ntour_current_stage = 4\n",
+       "[Settings]\nrace_mode = 1\ntournament = true\nis_teams = true\nis_3rd_place_match = "
+       "true\ntour_bracket = 4\ntour_current_stage = 5\ntour_current_match = "
+       "1\ntour_matches_ids = []\ntour_3rd_place_ids = [" +
+           two + "]\n",
        false, "Tournament - Teams\nClassic\nThird place match"},
-      {"wrong types", "[Settings]\ntournament = 3\nrace_mode = \"x\"\n", false,
-       "Single Race - Individual\nClassic"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +195,7 @@ TEST_F(Wizard, ANewTeamTournamentSavesTheSliderThenTakesTheBracket) {
 }
 
 TEST_F(Wizard, NewRaceDeletesTheSave) {
-  write_user_file("race-autosave.cfg", "[Settings]\nrace_mode = 2\n");
+  write_user_file("race-autosave.cfg", elimination_save(*this, 1));
   f->start_race_btn_clicked();
   f->_on_B_NewRace_pressed();
   EXPECT_FALSE(engine::path_exists(user_file("race-autosave.cfg")));
@@ -183,7 +203,7 @@ TEST_F(Wizard, NewRaceDeletesTheSave) {
 }
 
 TEST_F(Wizard, ContinuingLeadsToTheTrackList) {
-  write_user_file("race-autosave.cfg", "[Settings]\nrace_mode = 2\n");
+  write_user_file("race-autosave.cfg", elimination_save(*this, 1));
   tree.step(60);
   f->start_race_btn_clicked();
   auto* tracks = dynamic_cast<game::PathObject*>(root->hud->find_child(m::kTracksMenu));

@@ -362,6 +362,7 @@ bool write_editor_scene(Output& out) {
   bool ok = write_icons(out);
   ok = out.fresh_folder("editor") && ok;
   engine::Node* ui = interface_scene();
+  ok = write_editor_palette(out, ui) && ok;
   std::vector<std::string> missing = ec::missing_editor_nodes(ui);
   if (!missing.empty()) {
     engine::log_line("content: the editor interface lacks " + missing.front());

@@ -21,6 +21,8 @@ bool write_item_pages(Output& out);  // after the panels: the same folder
 bool write_marbles_page(Output& out);
 // The track editor's interface, icons and selection corners (after the textures).
 bool write_editor_scene(Output& out);
+// The palette entries and the custom-object button of the editor's interface `interface`.
+bool write_editor_palette(Output& out, engine::Node* interface);
 
 // The shop (shop_panel.cpp): its panel's nodes, and the price tags of the first owned items.
 bool write_shop_panel(Output& out);

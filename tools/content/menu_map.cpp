@@ -12,6 +12,7 @@
 #include "runtime/obj/trail.h"
 #include "tools/content/build_kit.h"
 #include "tools/content/catalogue.h"
+#include "tools/content/cosmetics.h"
 #include "tools/content/maps.h"
 #include "tools/content/marble_buttons.h"
 #include "tools/content/paint.h"
@@ -155,7 +156,7 @@ void home_menu(MapScene& s, IdGen& id) {
   PlacedObject* card = panel_back(m::kHomeMenu, 920, 1040);
   card->anim_astart = true;  // the home menu slides in when the game starts
   Panel p(s, card, {540, kBelow}, {540, 1250});
-  PlacedObject* name = text_holder(id(), "MARBLE", 150, "#ffffff");
+  PlacedObject* name = text_holder(m::kTitle, "MARBLE", 150, "#ffffff");
   name->find_child("Label")->set("outline_size", 12);
   name->find_child("Label")->set("outline_color", engine::Value(hex(ui::kInk)));
   p.add(name, {0, -900});
@@ -579,6 +580,7 @@ bool write_menu_map(Output& out) {
         {Value::array({cid, "Slot " + std::to_string(slot)}), Value(std::move(items))}));
   }
   s.set_categories(Value(std::move(cats)));
+  add_shop_cosmetics(s);
   s.root().ctgry_id_count = m::kSlotCount + 1;
   s.root().start_pos = kSpawnAt;
   return s.write(out.path(m::kMenuMapFolder), "map", "Menu");

@@ -643,36 +643,6 @@ double hash01(int i, int salt) {
   return (x & 0xffffff) / double(0x1000000);
 }
 
-engine::Image clouds(int variant) {
-  Painter p(512, 512);
-  int n = variant == 0 ? 5 : 7;
-  for (int i = 0; i < n; ++i) {
-    double x = 40 + hash01(i, 11 + variant) * 430, y = 40 + hash01(i, 23 + variant) * 430;
-    double s = (variant == 0 ? 34 : 20) * (0.7 + hash01(i, 37) * 0.6);
-    Sdf cl = unite(unite(circle({x, y}, s), circle({x + s, y + s * 0.25}, s * 0.85)),
-                   unite(circle({x - s, y + s * 0.3}, s * 0.75),
-                         rounded_rect({x - 1.7 * s, y + 0.1 * s}, {x + 1.8 * s, y + s}, s * 0.45)));
-    p.fill(cl, alpha(kWhite, variant == 0 ? 0.85 : 0.55));
-  }
-  return p.image();
-}
-
-engine::Image stars(int variant) {
-  Painter p(512, 512);
-  int n = variant == 0 ? 26 : 40;
-  for (int i = 0; i < n; ++i) {
-    Vec2 at{8 + hash01(i, 51 + variant) * 496, 8 + hash01(i, 67 + variant) * 496};
-    double r = (variant == 0 ? 6 : 3.5) * (0.6 + hash01(i, 79) * 0.8);
-    std::vector<Vec2> s;
-    for (int k = 0; k < 8; ++k) {
-      double a = k * kPi / 4, rr = k % 2 ? r * 0.35 : r;
-      s.push_back(at + Vec2{rr * std::cos(a), rr * std::sin(a)});
-    }
-    p.fill(polygon(s), kWhite);
-  }
-  return p.image();
-}
-
 // ---- race textures -------------------------------------------------------------------------
 
 // The green overlay of an infected marble: drips and spots, transparent between them.
@@ -806,10 +776,7 @@ bool write_textures(Output& out) {
 
   out.png("textures/background/sky.png",
           vertical_gradient(108, 192, hex("#7cc8ff"), hex("#c9f3e4")));
-  out.png("textures/background/clouds.png", clouds(0));
-  out.png("textures/background/clouds2.png", clouds(1));
-  out.png("textures/background/stars.png", stars(0));
-  out.png("textures/background/stars2.png", stars(1));
+  // The themes' tiles are the cosmetics' own (tools/content/cosmetics.cpp).
 
   out.png("textures/infected.png", infected(128));
   out.png("textures/infected_small.png", infected(64));

@@ -1,0 +1,19 @@
+#pragma once
+// What the editing tools tell apart among placed objects: path points, their tangent handles
+// (`LeftTan`, `RightTan`, bodies under their point) and path riders.
+#include <vector>
+
+#include "engine/core/node.h"
+
+namespace game {
+
+class PlacedObject;
+
+// The point a tangent handle belongs to; null for anything but a handle.
+PlacedObject* handle_point(engine::Node* n);
+// A point's handles that exist, `LeftTan` first.
+std::vector<PlacedObject*> handles_of(const PlacedObject& point);
+// A path point (it names its path), handles excluded.
+bool is_path_point(engine::Node* n);
+
+}  // namespace game

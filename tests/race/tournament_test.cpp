@@ -1,0 +1,267 @@
+// Tournaments: the first stage filled from the roster, winners moving on match by match, the
+// match for third place, the podium and its reward, team brackets and the empty podium.
+#include "race/tournament.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/boxes.h"
+#include "game_scene.h"
+#include "race/records.h"
+
+namespace {
+
+using racetest::GameScene;
+namespace m = game::menu;
+
+struct Tournament : GameScene {
+  game::TournamentBracket* bracket = nullptr;
+  std::vector<std::string> ids;  // the roster's marble ids, in roster order
+
+  // A single-marble tournament of `size` from the catalogue's first marbles; the player backs
+  // the first. The marbles menu's continue shows the bracket.
+  void start(int64_t size, bool teams = false) {
+    bracket = f->bracket_panel();
+    ASSERT_NE(bracket, nullptr);
+    f->tournament = true;
+    f->is_teams = teams;
+    f->tour_bracket = size;
+    f->tour_current_stage = size == 4 ? 4 : size == 8 ? 3 : size == 16 ? 2 : 1;
+    f->race_mode = 1;
+    f->current_leg = 1;
+    auto all = slot(m::kSlotMarbles);
+    const size_t n = teams ? static_cast<size_t>(size) * 2 : static_cast<size_t>(size);
+    ASSERT_GE(all->size(), n);
+    auto roster = slot(m::kSlotRoster);
+    roster->clear();
+    ids.clear();
+    for (size_t i = 0; i < n; ++i) {
+      roster->push_back((*all)[i]);
+      ids.push_back(game::entry_marble_id((*all)[i]));
+    }
+    f->selected_marble = engine::Value(engine::Array((*roster)[0].items()));
+    if (teams) {
+      // Team k holds marbles 2k and 2k+1; team 0 is the player's.
+      engine::Array list;
+      for (int64_t k = 0; k < size; ++k)
+        list.push_back(engine::Value::array(
+            {engine::Value(k + 1), engine::Value("Team " + std::to_string(k)),
+             engine::Value(engine::Array{}),
+             engine::Value(engine::Array{engine::Value(ids[2 * k]), engine::Value(ids[2 * k + 1])}),
+             engine::Value(int64_t{2})}));
+      f->teams = engine::Value(std::move(list));
+      f->num_teams = size;
+    }
+    f->current_menu = 3;
+    bracket->set_visible(true);
+  }
+  const engine::Array& stage(int s) const {
+    return f->tour_matches[static_cast<size_t>(s - 1)].items();
+  }
+  std::vector<std::string> match_ids(const engine::Value& match) const {
+    std::vector<std::string> out;
+    for (const engine::Value& e : match.items()) out.push_back(game::entry_marble_id(e));
+    return out;
+  }
+  // The race of the current match ends with `winner` first; its continue leads on.
+  void play(const engine::Value& winner) {
+    f->current_menu = 1;
+    f->current_leg = 1;  // as the leg loader leaves it
+    f->podium_marbles_ids = engine::Array{winner};
+    f->show_reward_panel();
+    ASSERT_TRUE(bracket->visible());
+    bracket->_on_B_Continue_button_up();
+    wait(2.2);
+  }
+  void play(const std::string& winner) { play(engine::Value(winner)); }
+  const engine::Texture& picture_of(size_t roster_index) const {
+    auto* mb = game::records::marble_of((*slot(m::kSlotMarbles))[roster_index]);
+    return dynamic_cast<engine::Sprite*>(mb->sprite())->texture();
+  }
+};
+
+TEST_F(Tournament, FourPlaysBothSemiFinalsThenThirdPlaceThenTheFinal) {
+  write_user_file("settings.cfg", "[Settings]\ncoins = 100\n");
+  start(4);
+  // The first stage: the roster in pairs; the roster kept as the backup.
+  ASSERT_EQ(f->tour_matches.size(), 6u);
+  ASSERT_EQ(stage(4).size(), 2u);
+  EXPECT_EQ(match_ids(stage(4)[0]), (std::vector<std::string>{ids[0], ids[1]}));
+  EXPECT_EQ(match_ids(stage(4)[1]), (std::vector<std::string>{ids[2], ids[3]}));
+  EXPECT_EQ(bracket->marbles_backup.size(), 4u);
+  EXPECT_FALSE(dynamic_cast<engine::Drawable*>(f->hud_object(m::kMarblesContinue))->visible());
+
+  bracket->_on_B_Continue_button_up();  // from the marbles menu to the tracks
+  EXPECT_EQ(f->current_menu, 5);
+  EXPECT_FALSE(bracket->visible());
+
+  play(ids[0]);  // semi-final 1
+  EXPECT_EQ(f->tour_current_stage, 4);
+  EXPECT_EQ(f->tour_current_match, 2);
+  EXPECT_EQ(f->current_menu, 5);
+  EXPECT_TRUE(f->panel_shown_or_moving(m::kTracksMenu));
+  // The winner's picture stands in the final's first slot.
+  auto finals = bracket->column_slots(4);
+  ASSERT_EQ(finals.size(), 2u);
+  EXPECT_EQ(finals[0]->texture, picture_of(0));
+
+  play(ids[3]);  // semi-final 2: the losers meet for third place next
+  EXPECT_EQ(f->tour_current_stage, 5);
+  EXPECT_TRUE(f->is_3rd_place_match());
+  EXPECT_EQ(match_ids(f->current_match()), (std::vector<std::string>{ids[1], ids[2]}));
+
+  play(ids[2]);  // third place, which leaves the match count where it was
+  EXPECT_FALSE(f->is_3rd_place_match());
+  EXPECT_EQ(f->tour_current_stage, 5);
+  EXPECT_EQ(f->tour_current_match, 1);
+  EXPECT_EQ(match_ids(f->current_match()), (std::vector<std::string>{ids[0], ids[3]}));
+
+  // The final: the player's marble loses it.
+  f->current_leg = 1;
+  f->podium_marbles_ids = engine::Array{ids[3]};
+  f->show_reward_panel();
+  EXPECT_EQ(f->tour_podium_ids, engine::Value::array({ids[3], ids[0], ids[2]}));
+  EXPECT_EQ(f->tour_player_reached_stage, 5);
+  // A second press on the race's continue while the bracket shows does nothing.
+  f->show_reward_panel();
+  EXPECT_EQ(f->tour_podium_ids.size(), 3u);
+
+  EXPECT_EQ(bracket->column_slots(5)[0]->texture, picture_of(3));
+  bracket->_on_B_Continue_button_up();  // stage 6: the podium and the reward
+  EXPECT_TRUE(f->showing_reward);
+  ASSERT_EQ(f->podium_shown.size(), 3u);
+  const std::string on_podium[] = {ids[3], ids[0], ids[2]};
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(engine::Object::get<game::PlacedObject>(f->podium_shown[i])->saved_id_text(),
+              on_podium[i]);
+  // Second place, no legs in the slot, round 1, stage 5, bracket of 4.
+  EXPECT_EQ(f->reward, game::tournament_reward(2, f->reward_track_count(), 1, 5, 4));
+  EXPECT_EQ(read_settings().get_value("Settings", "coins"), engine::Value(100 + f->reward));
+  // The tournament is over: the roster of before the bracket is back.
+  EXPECT_FALSE(f->tournament);
+  EXPECT_EQ(slot(m::kSlotRoster)->size(), 4u);
+  EXPECT_EQ(game::entry_marble_id((*slot(m::kSlotRoster))[3]), ids[3]);
+  EXPECT_FALSE(bracket->bracket_updated);
+}
+
+TEST_F(Tournament, ReachedStageOfThePlayer) {
+  struct Case {
+    const char* what;
+    int sf1, third, final_;  // roster index of each winner (semi-final 2: 3); the player is 0
+    int64_t stage;
+  };
+  const Case cases[] = {{"loses the semi-final, wins third place", 1, 0, 1, 4},
+                        {"loses the final", 0, 1, 3, 5},
+                        {"wins the final", 0, 1, 0, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(4);
+    f->tour_player_reached_stage = 1;
+    bracket->_on_B_Continue_button_up();
+    play(ids[c.sf1]);
+    play(ids[3]);
+    play(ids[c.third]);
+    f->podium_marbles_ids = engine::Array{ids[c.final_]};
+    f->show_reward_panel();
+    EXPECT_EQ(f->tour_player_reached_stage, c.stage);
+    // Back to a fresh bracket for the next case.
+    bracket->set_visible(false);
+    f->return_to_menu(false, false);
+  }
+}
+
+TEST_F(Tournament, WinnersOfMatchesOneAndTwoMeetNext) {
+  start(8);
+  ASSERT_EQ(stage(3).size(), 4u);
+  bracket->_on_B_Continue_button_up();
+  play(ids[1]);
+  play(ids[2]);
+  EXPECT_EQ(match_ids(stage(4)[0]), (std::vector<std::string>{ids[1], ids[2]}));
+  play(ids[5]);
+  play(ids[7]);
+  EXPECT_EQ(match_ids(stage(4)[1]), (std::vector<std::string>{ids[5], ids[7]}));
+  EXPECT_EQ(f->tour_current_stage, 4);
+  EXPECT_EQ(f->tour_current_match, 1);
+  auto semis = bracket->column_slots(3);
+  ASSERT_EQ(semis.size(), 4u);
+  EXPECT_EQ(semis[1]->texture, picture_of(2));
+  EXPECT_EQ(semis[3]->texture, picture_of(7));
+  // The quarter-final losers are out at stage 3, the player among them.
+  EXPECT_EQ(f->tour_player_reached_stage, 3);
+}
+
+TEST_F(Tournament, RandomizeShufflesThePairingsAndKeepsTheBackup) {
+  start(8);
+  const engine::Value backup = bracket->marbles_backup;
+  std::vector<std::string> before;
+  for (const engine::Value& match : stage(3))
+    for (const std::string& id : match_ids(match)) before.push_back(id);
+  EXPECT_EQ(before, ids);
+  bracket->_on_B_Randomize_button_up();
+  std::vector<std::string> after;
+  for (const engine::Value& match : stage(3))
+    for (const std::string& id : match_ids(match)) after.push_back(id);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), before.begin()));
+  EXPECT_EQ(bracket->marbles_backup, backup);
+  EXPECT_EQ(f->tour_matches.size(), 6u);
+}
+
+TEST_F(Tournament, TeamsPlayAFlatFirstStageAndPerTeamFinal) {
+  start(4, true);
+  ASSERT_EQ(stage(4).size(), 2u);
+  // Both teams' entries in one flat list.
+  EXPECT_EQ(match_ids(stage(4)[0]), (std::vector<std::string>{ids[0], ids[1], ids[2], ids[3]}));
+  EXPECT_EQ(f->get_tour_match_team_names(), engine::Value::array({"Team 0", "Team 1"}));
+  bracket->_on_B_Continue_button_up();
+  play(engine::Value(int64_t{0}));
+  play(engine::Value(int64_t{3}));
+  // The final holds one list of entries per team.
+  const engine::Array& final_ = stage(5);
+  ASSERT_EQ(final_.size(), 1u);
+  ASSERT_EQ(final_[0].size(), 2u);
+  EXPECT_EQ(match_ids(final_[0][0]), (std::vector<std::string>{ids[0], ids[1]}));
+  EXPECT_EQ(match_ids(final_[0][1]), (std::vector<std::string>{ids[6], ids[7]}));
+  // The third-place match is the two losing teams' lists.
+  ASSERT_EQ(f->tour_3rd_place.size(), 2u);
+  EXPECT_EQ(match_ids(f->tour_3rd_place[1]), (std::vector<std::string>{ids[4], ids[5]}));
+
+  // The nested ids bring the leaders' pictures back.
+  bracket->clear_bracket();
+  f->restore_bracket_textures();
+  auto finals = bracket->column_slots(4);
+  EXPECT_EQ(finals[0]->texture, picture_of(0));
+  EXPECT_EQ(finals[1]->texture, picture_of(6));
+  auto semis = bracket->column_slots(3);
+  EXPECT_EQ(semis[1]->texture, picture_of(2));
+
+  play(engine::Value(int64_t{1}));
+  f->podium_marbles_ids = engine::Array{engine::Value(int64_t{0})};
+  f->show_reward_panel();
+  EXPECT_EQ(f->tour_podium_ids, engine::Value::array({int64_t{0}, int64_t{3}, int64_t{1}}));
+  EXPECT_EQ(f->tour_player_reached_stage, 5);
+}
+
+TEST_F(Tournament, EmptyPodiumMovesTheFirstSideOn) {
+  start(4);
+  bracket->_on_B_Continue_button_up();
+  {
+    testsupport::LogCapture log;
+    f->current_menu = 1;
+    f->podium_marbles_ids = engine::Array{};
+    f->show_reward_panel();
+    EXPECT_TRUE(log.has("moves on"));
+  }
+  EXPECT_EQ(match_ids(stage(5)[0]), (std::vector<std::string>{ids[0]}));
+  bracket->_on_B_Continue_button_up();
+  wait(2.2);
+  // A podium naming no side of the match counts as empty too.
+  {
+    testsupport::LogCapture log;
+    play(ids[0]);
+    EXPECT_TRUE(log.has("moves on"));
+  }
+  EXPECT_EQ(match_ids(stage(5)[0]), (std::vector<std::string>{ids[0], ids[2]}));
+}
+
+}  // namespace
