@@ -205,7 +205,6 @@ class TrackEditor : public SceneRoot {
   bool spawn_from_itemlist(const std::string& entry, const std::string& category);
   // The folder a palette entry places.
   static std::string palette_folder(const std::string& entry, const std::string& category);
-  engine::Vec2 pointer_world() const;
   // The drop band: `Selected` at y from -630 to 2550 keeps what it dropped.
   static bool in_drop_band(double y) { return y >= -630 && y <= 2550; }
   void drop_new_objs();

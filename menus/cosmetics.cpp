@@ -406,8 +406,4 @@ void Functions::add_bg_themes_items(const Value& owned, const Value& selected) {
   add_shop_items(*this, kThemes, owned, selected, unlocked_bg_themes, locked_bg_themes);
 }
 
-// Bodies filled elsewhere: reorder_locked_marbles, reorder_locked_tracks
-void Functions::reorder_locked_marbles(Node*, const std::string&) {}
-void Functions::reorder_locked_tracks(Node*, const std::string&) {}
-
 }  // namespace game

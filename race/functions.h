@@ -816,9 +816,6 @@ class Functions : public ControllerSurface {
   void apply_outline(engine::Node* item);  // every marble button takes the outline item's look
   // The background node under the game root, made on first use and kept drawn first.
   class ParallaxScrolling* parallax();
-  // The shop's grid work after a purchase.
-  void reorder_locked_marbles(engine::Node* button, const std::string& subcategory);
-  void reorder_locked_tracks(engine::Node* button, const std::string& subcategory);
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);

@@ -249,13 +249,6 @@ std::string TrackEditor::palette_folder(const std::string& entry, const std::str
   return engine::Paths::data({"assets", "objects", category, entry});
 }
 
-engine::Vec2 TrackEditor::pointer_world() const {
-  engine::Vec2 view_pos;
-  if (engine::NodeTree* t = tree())
-    if (engine::Input* in = engine::Input::find(*t)) view_pos = in->pointer_position();
-  return view_to_world(view_pos);
-}
-
 bool TrackEditor::spawn_from_itemlist(const std::string& entry, const std::string& category) {
   const std::string folder = palette_folder(entry, category);
   // Nothing to place ends here: the tool, the palette and the undo step stay as they were.
