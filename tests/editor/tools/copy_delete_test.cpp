@@ -32,7 +32,10 @@ struct Fixture : edtest::PaletteScene {
     return out;
   }
 
-  Fixture() {
+  explicit Fixture(bool now = true) {
+    if (now) build();
+  }
+  void build() {
     tp2 = add("Teleports", 1, {300, 300});
     tp1 = add("Teleports", 0, {800, 300});
     spinner = add("Spinners", 0, {300, 1200});
@@ -56,7 +59,6 @@ struct Fixture : edtest::PaletteScene {
       p->path_parent_id = engine::Value(owner->name());
       p->set_curve(owner->curve());
       owner->path_children.array_ref().push_back(engine::Value(static_cast<engine::Object*>(p)));
-      engine::Value kept_paths;
       engine::Array rest;
       for (const engine::Value& v : root->path_nodes.items())
         if (v.as_object() != p) rest.push_back(v);
@@ -214,9 +216,12 @@ TEST(EditorCopyDelete, DeleteRepairsWhatPointedAtTheDeletedObjects) {
 }
 
 TEST(EditorCopyDelete, ManyCopiesDeletedAgainLeaveTheObjectTableAsItWas) {
-  Fixture f;
+  Fixture f(false);
   game::EditorMapHooks hooks;
+  engine::Input::of(f.tree);  // the input state is made on the first press
   f.tree.step(1);
+  const size_t empty = engine::Object::live_count();
+  f.build();
   const size_t live = engine::Object::live_count();
   const size_t placed = f.placed();
   for (int i = 0; i < 100; ++i) {
@@ -227,6 +232,7 @@ TEST(EditorCopyDelete, ManyCopiesDeletedAgainLeaveTheObjectTableAsItWas) {
   EXPECT_EQ(f.placed(), placed);
   EXPECT_EQ(engine::Object::live_count(), live);
   game::empty_map(*f.root, hooks);
-  f.tree.step(1);
+  f.tree.step(61);
   EXPECT_EQ(f.placed(), 0u);
+  EXPECT_EQ(engine::Object::live_count(), empty);
 }
