@@ -36,12 +36,12 @@ struct Fixture : edtest::PaletteScene {
     if (now) build();
   }
   void build() {
-    tp2 = add("Teleports", 1, {300, 300});
-    tp1 = add("Teleports", 0, {800, 300});
-    spinner = add("Spinners", 0, {300, 1200});
-    path = add("Spinners", 2, {600, 1600});
-    sharing1 = add("Spinners", 2, {600, 2000});
-    sharing2 = add("Spinners", 2, {600, 2300});
+    tp2 = add("Teleports", entry("Teleports", "1"), {300, 300});
+    tp1 = add("Teleports", entry("Teleports", "0"), {800, 300});
+    spinner = add("Spinners", entry("Spinners", "0"), {300, 1200});
+    path = add("Spinners", entry("Spinners", "2"), {600, 1600});
+    sharing1 = add("Spinners", entry("Spinners", "2"), {600, 2000});
+    sharing2 = add("Spinners", entry("Spinners", "2"), {600, 2300});
     grouped = add("Shapes", 0, {100, 100}).front();
     kept = add("Shapes", 2, {900, 900}).front();
     // The two later paths share the first one's curve, as a loaded track links them.
