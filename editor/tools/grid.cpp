@@ -73,7 +73,11 @@ void EditorGrid::on_physics_process(double) { refresh(); }
 void EditorGrid::refresh() {
   lines_.clear();
   auto* r = dynamic_cast<TrackEditor*>(parent());
-  if (!r || !r->grid || r->playing() || r->taking_ss()) return;
+  // The node shows exactly while the grid draws: whoever hid it (a thumbnail taken in play)
+  // cannot leave the grid off once it is wanted again.
+  const bool shown = r && r->grid && !r->playing() && !r->taking_ss();
+  set_visible(shown);
+  if (!shown) return;
   engine::Camera* cam = r->camera();
   if (!cam) return;
   GridView v;
