@@ -226,18 +226,13 @@ class TrackEditor : public SceneRoot {
   // their winner once every body under the press has reported (see resolve_tap).
   void report_tap(engine::Node* obj, const engine::InputEvent& e) override;
   void resolve_tap();
+  // The pointer in world coordinates (through the editor camera).
+  engine::Vec2 pointer_world() const;
   bool is_selected(engine::Node* n) const;
   void remove_from_selection(engine::Node* n);  // the list only, the highlight stays
   // Sets `var` on each selected object (or on its child `child`) that has it.
   void set_objs_var_value(const std::string& var, const engine::Value& value,
                           const std::string& child = "");
-  // The pointer in world coordinates, and whether it is held.
-  engine::Vec2 pointer_world() const;
-  bool pointer_held() const;
-  // Grid snap: nearest multiple of `cell_size` (halves up); align: down to the multiple.
-  double snap(double v) const;
-  engine::Vec2 snap(engine::Vec2 v) const { return {snap(v.x), snap(v.y)}; }
-  engine::Vec2 align(engine::Vec2 v) const;
   // The drag of one object (its pointer handler while dragged).
   void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
   void start_drag(engine::Node* obj);

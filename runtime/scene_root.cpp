@@ -25,6 +25,7 @@ void SceneRoot::bind(engine::ClassInfo& c) {
   c.prop("edit_mode", &SceneRoot::edit_mode);
   c.prop("cell_size", &SceneRoot::cell_size);
   c.prop("mouse_pos", &SceneRoot::mouse_pos);
+  c.prop("current_sel_objs", &SceneRoot::current_sel_objs);
   c.prop("placed_obj_sel", &SceneRoot::placed_obj_sel);
   c.prop("placed_obj_sel_top", &SceneRoot::placed_obj_sel_top);
   c.prop("obj_sel_top_node", &SceneRoot::obj_sel_top_node);

@@ -10,12 +10,11 @@
 // on a clock, so the outcome never depends on timing.
 #include <algorithm>
 
+#include "editor/tools/scale_gizmo.h"
 #include "editor/tools/selection_nodes.h"
 #include "editor/track_editor.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/input.h"
-#include "engine/render/renderer.h"
-#include "engine/render/view.h"
 #include "runtime/editor_contract.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/axle.h"
@@ -48,13 +47,11 @@ bool corners_visible(engine::Node* n) {
 
 engine::Vec2 TrackEditor::pointer_world() const {
   const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
-  engine::Vec2 p = in ? in->pointer_position() : engine::Vec2();
-  if (engine::Renderer* r = engine::Renderer::of(tree())) return r->view().view_to_world(tree(), p);
-  return engine::View().view_to_world(tree(), p);
+  return view_to_world(in ? in->pointer_position() : engine::Vec2());
 }
 
-bool TrackEditor::pointer_held() const {
-  const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
+bool tool_pointer_held(const TrackEditor& r) {
+  const engine::Input* in = r.tree() ? engine::Input::find(*r.tree()) : nullptr;
   return in && in->is_action_pressed(engine::Action::Click);
 }
 
@@ -139,8 +136,8 @@ void TrackEditor::resolve_tap() {
   std::vector<engine::ObjectId> contenders;
   contenders.swap(tap_contenders_);
   // A gizmo handle under the press takes the drag.
-  if (scale_handlers && (scale_handlers->get("is_dragging_x").as_bool() ||
-                         scale_handlers->get("is_dragging_y").as_bool()))
+  if (auto* g = dynamic_cast<ScaleGizmo*>(scale_handlers);
+      g && (g->is_dragging_x || g->is_dragging_y))
     return;
   const auto& layers = placed_obj_sel_top.items();
   if (layers.empty()) return;
@@ -163,7 +160,7 @@ void TrackEditor::resolve_tap() {
 
 void TrackEditor::mode_select() {
   if (!placed_obj_sel) return;
-  if (pointer_held()) {
+  if (tool_pointer_held(*this)) {
     // Only the press's own tick: a hold that outlasts the timer must find it run out.
     const engine::Input* in = engine::Input::find(*tree());
     if (in && in->is_action_just_pressed(engine::Action::Click) && timer_sel &&

@@ -3,11 +3,16 @@
 // (`LeftTan`, `RightTan`, bodies under their point) and path riders.
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/node.h"
 
 namespace game {
 
 class PlacedObject;
+class TrackEditor;
+
+// Whether the pointer is held down.
+bool tool_pointer_held(const TrackEditor& r);
 
 // The point a tangent handle belongs to; null for anything but a handle.
 PlacedObject* handle_point(engine::Node* n);

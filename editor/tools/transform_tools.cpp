@@ -46,27 +46,12 @@ engine::Vec2 rounded_mean(const std::vector<engine::Drawable*>& objs) {
 
 }  // namespace
 
-// ---- grid --------------------------------------------------------------------------------
-
-double TrackEditor::snap(double v) const {
-  const double c = static_cast<double>(cell_size > 0 ? cell_size : 64);
-  return std::floor(v / c + 0.5) * c;
-}
-
-engine::Vec2 TrackEditor::align(engine::Vec2 v) const {
-  const double c = static_cast<double>(cell_size > 0 ? cell_size : 64);
-  auto down = [c](double x) {
-    double r = std::fmod(x, c);
-    if (r < 0) r += c;
-    return x - r;
-  };
-  return {down(v.x), down(v.y)};
-}
-
 // ---- move --------------------------------------------------------------------------------
 
 void TrackEditor::start_drag(engine::Node* obj) {
   if (auto* po = dynamic_cast<PlacedObject*>(obj)) {
+    // A fresh drag records its first pointer again (one cut short may have left it set).
+    if (!po->is_dragging) po->is_clicked = false;
     po->is_dragging = true;
     po->set_input_processing(true);
   } else if (auto* ax = dynamic_cast<Axle*>(obj)) {
@@ -80,7 +65,7 @@ void TrackEditor::start_drag(engine::Node* obj) {
 
 void TrackEditor::mode_move() {
   mouse_pos = pointer_world();
-  if (pointer_held() && placed_obj_sel) {
+  if (tool_pointer_held(*this) && placed_obj_sel) {
     for (engine::Node* o : selection()) start_drag(o);
     placed_obj_sel = false;
   } else if (action_exit) {
@@ -137,18 +122,18 @@ void TrackEditor::drag_input(engine::Node* obj, const engine::InputEvent& e) {
   engine::Vec2 d = pointer - prev;
   if (po && po->move_label) {
     if (auto* label = dynamic_cast<engine::Drawable*>(po->find_child("Label"))) {
-      if (grid) d = snap(pointer) - snap(prev);
+      if (grid) d = snap_to_grid(pointer) - snap_to_grid(prev);
       label->set_position(label->position() + d);
-      if (grid) label->set_position(align(label->position()));
+      if (grid) label->set_position(align_to_grid(label->position()));
     }
     prev = pointer;
   } else if (PathObject* path = rider_path(obj)) {
     // With its first point selected the points move themselves, and the curve with them.
     std::vector<engine::Node*> points = nodes_in(path->points);
     if (points.empty() || !is_selected(points.front())) {
-      if (grid) d = snap(pointer) - snap(prev);
+      if (grid) d = snap_to_grid(pointer) - snap_to_grid(prev);
       path->set_position(path->position() + d);
-      if (grid) path->set_position(align(path->position()));
+      if (grid) path->set_position(align_to_grid(path->position()));
       prev = pointer;
     }
   } else if (!grid) {
@@ -156,9 +141,9 @@ void TrackEditor::drag_input(engine::Node* obj, const engine::InputEvent& e) {
     prev = pointer;
   } else if (clicked_obj.as_object() == obj) {
     // Only the pressed object leads a grid drag; the others follow its whole cells.
-    const engine::Vec2 sd = snap(pointer) - snap(prev);
+    const engine::Vec2 sd = snap_to_grid(pointer) - snap_to_grid(prev);
     const engine::Vec2 before = body->global_position();
-    body->set_global_position(align(before + sd));
+    body->set_global_position(align_to_grid(before + sd));
     const engine::Vec2 change = body->global_position() - before;
     if (change.x != 0 || change.y != 0)
       for (engine::Node* o : selection()) {
@@ -196,7 +181,7 @@ void TrackEditor::calculate_rotation(engine::Node* node) {
 void TrackEditor::mode_rotate() {
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   std::vector<engine::Node*> sel = selection();
-  if (pointer_held() && placed_obj_sel) {
+  if (tool_pointer_held(*this) && placed_obj_sel) {
     if (!action_exit) {
       std::stable_sort(sel.begin(), sel.end(), sort_selection);
       engine::Array sorted;
@@ -205,7 +190,7 @@ void TrackEditor::mode_rotate() {
       action_exit = true;
     }
     mouse_pos = pointer_world();
-    if (grid) mouse_pos = snap(mouse_pos);
+    if (grid) mouse_pos = snap_to_grid(mouse_pos);
     if (sel.size() > 1) {
       if (!carrier || !objects) return;
       if (!is_midpt) {

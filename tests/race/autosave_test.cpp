@@ -134,7 +134,10 @@ TEST_F(RaceAutosave, AnEliminationSavedInRoundThreeContinuesInRoundThree) {
   EXPECT_EQ(saved().get_value(kS, "current_leg"), Value(2));
 
   forget_race();
+  f->is_teams = f->tournament = true;  // choices of this session the saved race did not make
   f->load_race_autosave();
+  EXPECT_FALSE(f->is_teams);
+  EXPECT_FALSE(f->tournament);
   EXPECT_EQ(f->race_mode, 2);
   EXPECT_EQ(f->current_leg, 2);
   EXPECT_EQ(f->final_round, 3);
@@ -289,6 +292,20 @@ TEST_F(RaceAutosave, AnOlderBackupIsNeverWrittenOverAndTheWizardOffersANewRace) 
   EXPECT_FALSE(shown(m::kStartRaceOptions, "ContinueOrNew"));
   EXPECT_EQ(bytes(user_file("race-autosave.cfg.bak")), "older");
   EXPECT_EQ(bytes(user_file("race-autosave.cfg.bak.1")), "[Settings]\nrace_mode = [2\n");
+}
+
+TEST_F(RaceAutosave, AFileSpoiledAfterTheWizardOpenedIsNoContinue) {
+  elimination_in_round(2);
+  f->autosave_race_progress();
+  f->start_race_btn_clicked();
+  ASSERT_TRUE(shown(m::kStartRaceOptions, "ContinueOrNew"));
+  write_user_file("race-autosave.cfg", "[Settings]\nrace_mode = 9\n");
+  const int64_t menu = f->current_menu;
+  f->_on_B_ContinueRace_pressed();
+  EXPECT_FALSE(f->continue_last_race);
+  EXPECT_EQ(f->current_menu, menu);
+  EXPECT_TRUE(shown(m::kStartRaceOptions, "Options"));
+  EXPECT_TRUE(engine::path_exists(user_file("race-autosave.cfg.bak")));
 }
 
 TEST_F(RaceAutosave, AKeyOfNoMemberIsIgnoredWithALogLine) {

@@ -140,6 +140,16 @@ TEST(EditorCopyDelete, CopiesBringTheirPartnersAndLinkOnlyToEachOther) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(cp->curve()->point_position(i), p->curve()->point_position(i) + Vec2(128, 128));
 
+  // A lone point's copy is no point of its source's path: moving it reshapes nothing.
+  engine::Node* first = game::nodes_in(p->points).front();
+  f.copy({first});
+  ASSERT_EQ(f.root->selection().size(), 1u);
+  engine::Node* lone = f.root->selection()[0];
+  EXPECT_NE(lone, first);
+  std::vector<engine::Node*> pts = game::nodes_in(p->points);
+  EXPECT_EQ(std::find(pts.begin(), pts.end(), lone), pts.end());
+  EXPECT_EQ(f.pos(lone), f.pos(first) + Vec2(128, 128));
+
   // A grouped shape's copy stays in the group.
   f.copy({f.grouped});
   ASSERT_EQ(f.root->selection().size(), 1u);

@@ -176,37 +176,29 @@ TEST(MoveTool, WithTheGridThePressedObjectLeadsInWholeCells) {
   ToolScene s;
   s.r->grid = true;
   s.r->edit_mode = "move";
-  PlacedObject* a = s.body("0", {64, 64}, 0, 30);
+  s.tree.step(1);
+  const double c = s.r->cell_size;  // the grid's cell at the camera's zoom
+  ASSERT_GT(c, 0);
+  PlacedObject* a = s.body("0", {c, c}, 0, 30);
   PlacedObject* b = s.body("1", {200, 10}, 1, 30);
   s.tree.step(1);
   // Not selected yet: the press selects it and the drag leaves it where it is.
-  s.drag({64, 64}, {164, 84});
+  s.drag({c, c}, {c + 100, c + 20});
   EXPECT_EQ(s.selected(), std::vector<std::string>{"0"});
-  EXPECT_EQ(a->position(), engine::Vec2(64, 64));
+  EXPECT_EQ(a->position(), engine::Vec2(c, c));
   s.r->select_obj(b);
-  // Pressed again, it leads; b follows by the same cells.
-  s.press({64, 64});
-  s.move_to({64, 64});
+  // Pressed again, it leads, two cells and a bit to the right; b follows by the same cells.
+  s.press({c, c});
+  s.move_to({c, c});
   std::vector<double> xs;
-  for (double x = 70; x <= 220; x += 10) {
-    s.move_to({x, 70});
+  for (double x = c + 10; x <= 3 * c + 10; x += 10) {
+    s.move_to({x, c + 2});
     xs.push_back(a->position().x);
   }
-  s.release({220, 70}, 2);
-  for (double x : xs) EXPECT_EQ(std::fmod(x, 64), 0) << x;
-  EXPECT_EQ(a->position(), engine::Vec2(192, 64));
-  EXPECT_EQ(b->position(), engine::Vec2(328, 10));
-}
-
-TEST(MoveTool, SnapHalvesUpAndAlignByTheNonNegativeRemainder) {
-  ToolScene s;
-  s.r->cell_size = 64;
-  EXPECT_EQ(s.r->snap(32), 64);
-  EXPECT_EQ(s.r->snap(31.9), 0);
-  EXPECT_EQ(s.r->snap(-32), 0);
-  EXPECT_EQ(s.r->snap(-32.1), -64);
-  EXPECT_EQ(s.r->align({70, -10}), engine::Vec2(64, -64));
-  EXPECT_EQ(s.r->align({-64, 128}), engine::Vec2(-64, 128));
+  s.release({3 * c + 10, c + 2}, 2);
+  for (double x : xs) EXPECT_NEAR(std::remainder(x, c), 0, 1e-9) << x;
+  EXPECT_EQ(a->position(), engine::Vec2(3 * c, c));
+  EXPECT_EQ(b->position(), engine::Vec2(200 + 2 * c, 10));
 }
 
 TEST(MoveTool, ALabelMovesInsteadOfItsObject) {
