@@ -55,8 +55,8 @@ struct Fixture {
   }
 
   // kFrames frames; with `moving` two motions of the held pointer in each.
-  void frames(bool moving) {
-    for (int i = 0; i < kFrames; ++i) {
+  void frames(bool moving, int n = kFrames) {
+    for (int i = 0; i < n; ++i) {
       if (moving)
         for (int k = 0; k < 2; ++k) {
           // Back and forth, so the objects stay on the playfield run after run.
@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
   fixture();  // building the track is not part of any figure
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The drag does move the selection: half a pass of the pointer, grid off.
+  fixture().set_grid(false);
+  auto* probe = dynamic_cast<engine::Drawable*>(fixture().root->find_object("1"));
+  const engine::Vec2 before = probe ? probe->global_position() : engine::Vec2();
+  fixture().frames(true, 15);
+  const engine::Vec2 moved = (probe ? probe->global_position() : engine::Vec2()) - before;
+  std::printf("object 1 moved by (%.0f, %.0f) in 15 drag frames\n", moved.x, moved.y);
   for (bool grid : {false, true}) {
     fixture().set_grid(grid);
     double drag = benchutil::seconds_per_run([] { fixture().frames(true); }, 3, 3) / kFrames;

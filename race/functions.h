@@ -836,6 +836,9 @@ class Functions : public ControllerSurface {
   void _on_TweenMusic_tween_completed(engine::Object* obj, const std::string& key);
   bool music_connected = false;
 
+  // ---- rewarded ads, the probe, the daily reward and free coins (menus/rewards*) ------------
+  static void bind_rewards(engine::ClassInfo& c);
+
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);

@@ -214,6 +214,20 @@ void TournamentBracket::fill_next_slot(int index, PlacedObject* marble) {
     }
 }
 
+void TournamentBracket::show_randomize(bool on) {
+  auto* shuffle = node_as<engine::Control>(m::kBracketRandomize);
+  auto* go = node_as<engine::Control>(m::kBracketContinue);
+  if (!shuffle || !go || !go->parent()) return;
+  shuffle->set_visible(on);
+  // Alone, the continue button stands in the middle; beside the shuffle, right of it.
+  auto* row = dynamic_cast<engine::Control*>(go->parent());
+  const double width = row ? row->size().x : 1080;
+  const double gap = on ? (width - shuffle->size().x - go->size().x) / 3 : 0;
+  go->set_position(
+      {on ? width - gap - go->size().x : (width - go->size().x) / 2, go->position().y});
+  if (on) shuffle->set_position({gap, shuffle->position().y});
+}
+
 // ---- the first stage -----------------------------------------------------------------------
 
 void TournamentBracket::fill_first_stage(bool shuffle) {
@@ -221,10 +235,9 @@ void TournamentBracket::fill_first_stage(bool shuffle) {
   MapEditor* r = f ? f->game_root() : nullptr;
   if (!r) return;
   // 1.
-  engine::Node* randomize = get_node(m::kBracketRandomize);
-  set_shown(randomize, false);
+  show_randomize(false);
   if (visible()) {
-    set_shown(randomize, true);
+    show_randomize(true);
     set_shown(f->hud_object(m::kMarblesMenu), false);
     set_shown(f->hud_object(m::kMarblesContinue), false);
   }

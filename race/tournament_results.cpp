@@ -263,8 +263,7 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
   // 4. The pairings are fixed from the first result on: shuffling now would throw the
   // played matches away.
   if (panel) {
-    if (auto* shuffle = panel->node_as<engine::Drawable>(m::kBracketRandomize))
-      shuffle->set_visible(false);
+    panel->show_randomize(false);
     panel->bracket_updated = true;
     panel->set_visible(true);
   }

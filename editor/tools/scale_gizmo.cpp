@@ -196,7 +196,10 @@ void ScaleGizmo::attach(engine::Node* target) {
 
 void ScaleGizmo::hide() {
   set_visible(false);
-  // A hidden gizmo cannot be released over: the drag ends here, without a step.
+  // A hidden gizmo cannot be released over: the drag ends here, without a step, and gives
+  // the camera back.
+  if (is_dragging_x || is_dragging_y)
+    if (TrackEditor* r = editor_of(this)) r->action_exit = false;
   is_dragging_x = is_dragging_y = false;
   scale_dir = 0;
   x_->set_position(kXRest);
@@ -225,7 +228,7 @@ void ScaleGizmo::on_input(const engine::InputEvent& e) {
   }
   double dx = 0, dy = 0;
   if (e.kind == engine::InputKind::PointerMotion) {
-    const engine::Vec2 local = to_local(r->view_to_world(e.position));
+    const engine::Vec2 local = to_local(r->pointer_world());
     if (is_dragging_x) {
       x_->set_position({local.x, x_->position().y});
       dx = e.relative.x * kStep;

@@ -15,6 +15,7 @@
 #include "editor/track_editor.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "runtime/editor_contract.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/axle.h"
@@ -47,7 +48,9 @@ bool corners_visible(engine::Node* n) {
 
 engine::Vec2 TrackEditor::pointer_world() const {
   const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
-  return view_to_world(in ? in->pointer_position() : engine::Vec2());
+  const engine::Vec2 p = in ? in->pointer_position() : engine::Vec2();
+  if (engine::Renderer* r = engine::Renderer::of(tree())) return r->view().view_to_world(tree(), p);
+  return engine::View().view_to_world(tree(), p);
 }
 
 bool tool_pointer_held(const TrackEditor& r) {

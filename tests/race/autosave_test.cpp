@@ -219,6 +219,7 @@ TEST_F(RaceAutosave, AnIndividualTournamentFindsItsMatchInTheRosterAndDropsLostI
   f->tour_matches = Value(
       Array{Value(Array{}), Value(Array{}), Value(Array{}),
             Value(Array{Value(Array{entry(0), entry(1)}), Value(Array{entry(2), entry(3)})})});
+  f->selected_marble = entry(3);
   f->autosave_race_progress();
   // A marble of the first match is gone since (a deleted custom marble).
   auto r = slot(m::kSlotRoster);
@@ -229,6 +230,15 @@ TEST_F(RaceAutosave, AnIndividualTournamentFindsItsMatchInTheRosterAndDropsLostI
   EXPECT_EQ(f->tour_matches[3][0].size(), 1u);
   EXPECT_EQ(game::entry_marble_id(f->tour_matches[3][1][0]), ids[2]);
   EXPECT_EQ(f->tour_current_match, 2);
+
+  // The continued match races its two marbles, the player's among them.
+  f->sel_tracks_ids = Value::array({"default_track_0"});
+  f->continue_last_race = true;
+  f->start_btn_clicked();
+  tree.step(2);
+  ASSERT_EQ(slot(m::kSlotRacing)->size(), 2u);
+  ASSERT_TRUE(f->selected_marble.is_array());
+  EXPECT_EQ(game::entry_marble_id(f->selected_marble), ids[3]);
 }
 
 // ---- files the reader refuses -----------------------------------------------------------------

@@ -72,7 +72,7 @@ TEST(EditorPalette, ATwoObjectEntryLandsCentredOnTheFingerInFrontOfTheRest) {
   TrackEditor* r = s.root;
   s.place("Shapes", 0, {100, 100});
   // Teleport 0: a pad and its target 400 below.
-  s.place("Teleports", 0, {500, 800});
+  s.place("Teleports", s.entry("Teleports", "0"), {500, 800});
   ASSERT_EQ(s.placed(), 3u);
   Vec2 sum;
   for (size_t i = 1; i < 3; ++i) {
@@ -179,6 +179,13 @@ TEST(EditorPalette, ArrowsStepThroughEnabledCategoriesThreeAtATime) {
     }
     std::vector<std::string> want(st.shown.begin(), st.shown.end());
     EXPECT_EQ(shown, want) << st.pressed;
+    // The shown ones stand left to right in that order.
+    double last_x = -1;
+    for (const std::string& n : shown) {
+      const double x = button(n)->position().x;
+      EXPECT_GT(x, last_x) << n;
+      last_x = x;
+    }
     EXPECT_EQ(pressed, std::vector<std::string>{st.pressed});
     for (engine::Node* l : r->ui("Objects/ItemLists")->children())
       EXPECT_EQ(static_cast<engine::Drawable*>(l)->visible(), l->name() == st.pressed);
@@ -214,7 +221,7 @@ TEST(EditorPalette, EveryEntryPlacesItsObjects) {
   }
   // Spinners: a bar on its motor axle, twice, then a bar riding three points.
   size_t before = s.placed();
-  s.place("Spinners", 0, {300, 300});
+  s.place("Spinners", s.entry("Spinners", "0"), {300, 300});
   ASSERT_EQ(s.placed(), before + 2);
   auto* bar = dynamic_cast<game::PlacedObject*>(r->objects->child(before));
   auto* axle = dynamic_cast<game::Axle*>(r->objects->child(before + 1));
@@ -223,7 +230,7 @@ TEST(EditorPalette, EveryEntryPlacesItsObjects) {
   ASSERT_EQ(bar->axle_nodes.size(), 1u);
   EXPECT_EQ(bar->axle_nodes[0].as_object(), axle);
   before = s.placed();
-  s.place("Spinners", 2, {300, 300});
+  s.place("Spinners", s.entry("Spinners", "2"), {300, 300});
   ASSERT_EQ(s.placed(), before + 4);
   auto* path = dynamic_cast<game::PathObject*>(r->objects->child(before));
   ASSERT_NE(path, nullptr);
@@ -231,7 +238,7 @@ TEST(EditorPalette, EveryEntryPlacesItsObjects) {
   EXPECT_EQ(path->curve()->point_count(), 3);
   // Teleports: the second entry's pad sends to both of its targets.
   before = s.placed();
-  s.place("Teleports", 1, {300, 300});
+  s.place("Teleports", s.entry("Teleports", "1"), {300, 300});
   ASSERT_EQ(s.placed(), before + 3);
   EXPECT_FALSE(s.log.has("cannot"));
   EXPECT_FALSE(s.log.has("skipped"));
