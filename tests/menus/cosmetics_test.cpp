@@ -163,6 +163,12 @@ TEST_F(Cosmetics, ABoughtColourMovesToTheOwnedSlotOnce) {
   for (Node* n : nodes(m::kSlotBgColorsLocked)) EXPECT_NE(n, item);
 }
 
+TEST_F(Cosmetics, TheHomeMenuShowsNoSelectionMarkerAfterTheRestore) {
+  settle(30);
+  EXPECT_FALSE(marker(m::kSelItem)->visible());
+  EXPECT_FALSE(marker(m::kSelItem2)->visible());
+}
+
 // ---- outlines -------------------------------------------------------------------------------
 
 TEST_F(Cosmetics, AnOutlineDressesEveryButtonOfTheFourListsAndTheDefaultUndressesThem) {
