@@ -308,6 +308,21 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       case Cond::Kind::Exists:
         out = Value(engine::path_exists(user_path(c.arg)));
         return true;
+      case Cond::Kind::Same: {
+        Cond prop = c, file = c;
+        prop.kind = Cond::Kind::Property;
+        prop.arg = c.property;
+        file.kind = Cond::Kind::File;
+        Value mine, kept;
+        if (!read(prop, mine, why) || !read(file, kept, why)) return false;
+        if (!(mine == kept)) {
+          why = c.property + " = " + value_text(mine) + " where " + c.arg + " holds " +
+                value_text(kept);
+          return false;
+        }
+        out = Value(true);
+        return true;
+      }
       case Cond::Kind::File: {
         engine::ConfigFile f;
         std::string path = user_path(c.arg);

@@ -156,12 +156,23 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
   } else if (prefixed("counter:", rest)) {
     c.kind = Cond::Kind::Counter;
     c.arg = rest;
-  } else if (prefixed("file:", rest)) {
-    c.kind = Cond::Kind::File;
+  } else if (prefixed("file:", rest) || prefixed("same:", rest)) {
+    c.kind = k[0] == 'f' ? Cond::Kind::File : Cond::Kind::Same;
+    if (c.kind == Cond::Kind::Same) {
+      const size_t p = rest.find(':');
+      c.property = rest.substr(0, p);
+      rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
+      if (c.property.empty() || w.size() > 1) {
+        why = "'" + k + "' needs same:PROPERTY:NAME:SECTION/KEY and no operator";
+        return false;
+      }
+    }
     size_t colon = rest.find(':');
     size_t slash = colon == std::string::npos ? std::string::npos : rest.rfind('/');
     if (colon == std::string::npos || slash == std::string::npos || slash < colon) {
-      why = "'" + k + "' needs file:NAME:SECTION/KEY";
+      why =
+          "'" + k + "' needs " +
+          (c.kind == Cond::Kind::File ? "file:NAME:SECTION/KEY" : "same:PROPERTY:NAME:SECTION/KEY");
       return false;
     }
     c.arg = rest.substr(0, colon);

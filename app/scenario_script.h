@@ -58,11 +58,15 @@ struct Cond {
     Children,   // children:PATH, how many children the node at PATH has
     Pos,        // pos:PATH, the node's global position
     OpenedUrl,  // opened-url: the last web address the game opened ("" for none)
+    // same:PROP:NAME:SECTION/KEY: a controller property equals a key of a user-folder file
+    // (what one run wrote, the next one reads back); takes no operator.
+    Same,
   };
   Kind kind = Kind::Property;
   std::string key;                // as written
   std::string arg;                // property, id, file name, ...
-  std::string section, file_key;  // for File
+  std::string section, file_key;  // for File and Same
+  std::string property;           // for Same
   Target target;                  // for Visible and Text
   int64_t slot = 0;
   engine::Vec2 point;  // for Pixel

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A set key and a typed text are not file names.
     const bool names_file = c.kind != Command::Kind::Set && c.kind != Command::Kind::Type;
     if ((names_file && escapes(c.name)) || escapes(c.fixture)) std::abort();
-    if ((c.cond.kind == Cond::Kind::File || c.cond.kind == Cond::Kind::Exists) &&
+    if ((c.cond.kind == Cond::Kind::File || c.cond.kind == Cond::Kind::Exists ||
+         c.cond.kind == Cond::Kind::Same) &&
         escapes(c.cond.arg))
       std::abort();
   }

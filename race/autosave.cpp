@@ -141,9 +141,6 @@ void Functions::apply_race_autosave(const engine::ConfigFile& file) {
   auto int_of = [&](const char* key, int64_t& into) {
     if (has(key)) into = get(key).as_int();
   };
-  auto bool_of = [&](const char* key, bool& into) {
-    if (has(key)) into = get(key).as_bool();
-  };
   auto list_of = [&](const char* key, Value& into) {
     if (has(key)) into = get(key);
   };
@@ -153,13 +150,15 @@ void Functions::apply_race_autosave(const engine::ConfigFile& file) {
   // Every key passed the checks: all of them land together.
   int_of("race_mode", race_mode);
   if (has("selected_marble_id")) selected_marble_id = get("selected_marble_id");
-  bool_of("tournament", tournament);
+  // Written only when true: a file without them is a single race of single marbles, whatever
+  // the last choices of this session were.
+  tournament = has("tournament") && get("tournament").as_bool();
+  is_teams = has("is_teams") && get("is_teams").as_bool();
   int_of("tour_bracket", tour_bracket);
   int_of("tour_current_stage", tour_current_stage);
   int_of("tour_current_match", tour_current_match);
   list_of("tour_podium_ids", tour_podium_ids);
   int_of("tour_player_reached_stage", tour_player_reached_stage);
-  bool_of("is_teams", is_teams);
   int_of("current_leg", current_leg);
   int_of("final_round", final_round);
   list_of("rem_marbles_ids", rem_marbles_ids);

@@ -27,6 +27,8 @@ namespace {
 // ---- shapes -------------------------------------------------------------------------------
 
 bool is_id(const Value& v) { return v.is_string() || v.is_int(); }
+// A record keeps a marble's saved id as the marble holds it, unset included.
+bool record_id(const Value& v) { return is_id(v) || v.is_nil(); }
 
 bool all_of(const Value& v, const std::function<bool(const Value&)>& ok) {
   if (!v.is_array()) return false;
@@ -50,19 +52,17 @@ bool stage_lists(const Value& v) {
 // [colour, name, time in ms or "", marble id or team index]
 bool race_record(const Value& r) {
   return r.is_array() && r.size() == 4 && r[0].is_color() && r[1].is_string() &&
-         ((r[2].is_int() && r[2].as_int() >= 0) || r[2].is_string()) && is_id(r[3]);
+         ((r[2].is_int() && r[2].as_int() >= 0) || r[2].is_string()) && record_id(r[3]);
 }
 // [colour, name, marble id] or, in a team race, [colour, name, marble id, team index, node]
 bool points_record(const Value& r) {
   return r.is_array() && (r.size() == 3 || r.size() == 5) && r[0].is_color() && r[1].is_string() &&
-         is_id(r[2]) &&
-         (r.size() == 3 || (r[3].is_int() && r[3].as_int() >= 0 && r[4].is_string()));
+         record_id(r[2]) && (r.size() == 3 || (r[3].is_int() && r[4].is_string()));
 }
 // [colour, name, total, last round, marble id] (a team race adds the team index)
 bool score_row(const Value& r) {
   return r.is_array() && (r.size() == 5 || r.size() == 6) && r[0].is_color() && r[1].is_string() &&
-         r[2].is_int() && r[3].is_int() && is_id(r[4]) &&
-         (r.size() == 5 || (r[5].is_int() && r[5].as_int() >= 0));
+         r[2].is_int() && r[3].is_int() && record_id(r[4]) && (r.size() == 5 || r[5].is_int());
 }
 // [colour or nothing yet, team name, total, last round, team index]
 bool team_score_row(const Value& r) {
@@ -247,7 +247,8 @@ std::string check_race_autosave(const Functions& f, const engine::ConfigFile& in
           racing += !id.empty() &&
                     (mode != 3 || std::find(gone.begin(), gone.end(), Value(id)) == gone.end());
         }
-      if (teams && leg == 0) racing = std::max<int64_t>(racing, 2);  // the teams fill it later
+      // A team race's roster is filled from its teams after the continue.
+      if (teams) racing = std::max<int64_t>(racing, 2);
     } else {
       const Value rem_marbles_saved = get("rem_marbles_ids");
       for (const Value& id : rem_marbles_saved.items())

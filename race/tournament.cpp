@@ -30,9 +30,7 @@ ENGINE_REGISTER_CLASS(TournamentBracket);
 namespace {
 
 constexpr const char* kEmptyPicture = m::kBracketEmptyPicture;
-constexpr double kBracketTop = 160;      // the bracket's place inside the panel
-constexpr double kBracketHeight = 1440;  // room for the 32 slots of the first column
-const engine::Color kBackdrop{0.1, 0.14, 0.22, 0.94};
+const engine::Color kBackdrop{0.1, 0.14, 0.22, 1};
 const engine::Color kLine{1, 1, 1, 1};
 
 // Spacing between and inside a column's boxes, by bracket size; slots are squares.
@@ -63,6 +61,19 @@ int first_stage(int64_t bracket) {
 
 void set_shown(engine::Node* n, bool on) {
   if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(on);
+}
+
+// A match's entries: a flat list, or one list of entries per team.
+engine::Array flat_entries(const engine::Value& match) {
+  engine::Array out;
+  for (const engine::Value& side : match.items()) {
+    if (side.is_array() && side.size() > 0 && side[0].is_array()) {
+      for (const engine::Value& e : side.items()) out.push_back(e);
+    } else {
+      out.push_back(side);
+    }
+  }
+  return out;
 }
 
 PlacedObject* marble_of(const engine::Value& entry) {
@@ -127,8 +138,8 @@ void TournamentBracket::size_bracket() {
   line_offset = sz.line_offset + f->pixel_dif / 2;
   auto* bracket = node_as<engine::Control>(m::kBracketPath);
   if (!bracket) return;
-  const double width = size().x > 0 ? size().x : 1080;
-  bracket->set_rect({{0, kBracketTop}, {width, kBracketHeight}});
+  const double width = bracket->size().x > 0 ? bracket->size().x : 1080;
+  const double room = bracket->size().y > 0 ? bracket->size().y : 1440;
   std::vector<int> shown;
   for (int c = 0; c <= kWinnerColumn; ++c) {
     const bool on = c == kWinnerColumn || column_shown(c);
@@ -150,7 +161,7 @@ void TournamentBracket::size_bracket() {
       height += static_cast<double>(slots) * s + static_cast<double>(slots > 1 ? slots - 1 : 0) * d;
       if (b + 1 < boxes.size()) height += d;
     }
-    col->set_rect({{x, (kBracketHeight - height) / 2}, {s, height}});
+    col->set_rect({{x, (room - height) / 2}, {s, height}});
     double y = 0;
     for (engine::Node* bn : boxes) {
       auto* box = dynamic_cast<engine::Control*>(bn);
@@ -203,6 +214,20 @@ void TournamentBracket::fill_next_slot(int index, PlacedObject* marble) {
     }
 }
 
+void TournamentBracket::show_randomize(bool on) {
+  auto* shuffle = node_as<engine::Control>(m::kBracketRandomize);
+  auto* go = node_as<engine::Control>(m::kBracketContinue);
+  if (!shuffle || !go || !go->parent()) return;
+  shuffle->set_visible(on);
+  // Alone, the continue button stands in the middle; beside the shuffle, right of it.
+  auto* row = dynamic_cast<engine::Control*>(go->parent());
+  const double width = row ? row->size().x : 1080;
+  const double gap = on ? (width - shuffle->size().x - go->size().x) / 3 : 0;
+  go->set_position(
+      {on ? width - gap - go->size().x : (width - go->size().x) / 2, go->position().y});
+  if (on) shuffle->set_position({gap, shuffle->position().y});
+}
+
 // ---- the first stage -----------------------------------------------------------------------
 
 void TournamentBracket::fill_first_stage(bool shuffle) {
@@ -210,10 +235,9 @@ void TournamentBracket::fill_first_stage(bool shuffle) {
   MapEditor* r = f ? f->game_root() : nullptr;
   if (!r) return;
   // 1.
-  engine::Node* randomize = get_node(m::kBracketRandomize);
-  set_shown(randomize, false);
+  show_randomize(false);
   if (visible()) {
-    set_shown(randomize, true);
+    show_randomize(true);
     set_shown(f->hud_object(m::kMarblesMenu), false);
     set_shown(f->hud_object(m::kMarblesContinue), false);
   }
@@ -260,6 +284,17 @@ void TournamentBracket::restore_textures() {
   if (!f) return;
   clear_bracket();
   size_bracket();
+  // A continued tournament has no roster of before it: its first stage is that roster, which
+  // the end of the tournament puts back.
+  if (marbles_backup.size() == 0) {
+    const int first = first_stage(f->tour_bracket);
+    if (static_cast<size_t>(first) <= f->tour_matches.size()) {
+      engine::Array roster;
+      for (const engine::Value& match : f->tour_matches[static_cast<size_t>(first - 1)].items())
+        for (const engine::Value& e : flat_entries(match)) roster.push_back(e);
+      marbles_backup = engine::Value(std::move(roster));
+    }
+  }
   for (int c = 0; c < kWinnerColumn; ++c) {
     if (!column_shown(c) || static_cast<size_t>(c) >= f->tour_matches.size()) continue;
     const engine::Value& stage = f->tour_matches[static_cast<size_t>(c)];
@@ -314,6 +349,9 @@ void TournamentBracket::connect_buttons() {
 void TournamentBracket::_on_visibility_changed() {
   Functions* f = functions();
   if (!f) return;
+  // Over everything else of the interface layer (the roster's selection marker included).
+  if (visible() && parent() && parent()->children().back() != this)
+    parent()->move_child(this, parent()->child_count() - 1);
   // The buttons draw with the interface faces, which the root loads after the panels.
   if (MapEditor* r = f->game_root(); r && visible() && !own_font() && r->fonts.size() > 0)
     set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 56)));

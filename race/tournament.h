@@ -52,6 +52,8 @@ class TournamentBracket : public engine::Control {
   // The first empty slot of a column takes this marble's picture.
   void fill_next_slot(int index, PlacedObject* marble);
   void set_picture(engine::ImageBox* slot, PlacedObject* marble) const;
+  // The shuffle button shown or hidden, the continue button placed beside it or alone.
+  void show_randomize(bool on);
 
   void _on_B_Randomize_button_up();
   void _on_B_Continue_button_up();

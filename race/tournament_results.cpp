@@ -41,6 +41,20 @@ std::string text_of(const engine::Value& id) {
   return id.is_string() ? id.as_string() : id.to_string();
 }
 
+// A side's id against a race's id: team indexes as whole numbers (a record may hold one as
+// a real), marble ids as texts.
+bool same_side(const engine::Value& a, const engine::Value& b, bool teams) {
+  if (teams) return a.is_number() && b.is_number() && a.as_int() == b.as_int();
+  return !a.is_nil() && !b.is_nil() && text_of(a) == text_of(b);
+}
+
+// The first of `sides` that is `id`, or sides.end().
+std::vector<engine::Value>::const_iterator find_side(const std::vector<engine::Value>& sides,
+                                                     const engine::Value& id, bool teams) {
+  return std::find_if(sides.begin(), sides.end(),
+                      [&](const engine::Value& s) { return same_side(s, id, teams); });
+}
+
 }  // namespace
 
 void Functions::bind_tournament(engine::ClassInfo& c) {
@@ -156,7 +170,7 @@ engine::Value Functions::match_winner_id() {
   }
   const engine::Value first =
       podium_marbles_ids.size() > 0 ? podium_marbles_ids[0] : engine::Value();
-  if (std::find(sides.begin(), sides.end(), first) != sides.end()) return first;
+  if (auto at = find_side(sides, first, is_teams); at != sides.end()) return *at;
   if (sides.empty()) {
     engine::log_line("tournament: the match of stage " + std::to_string(tour_current_stage) +
                      " has no sides; the race's winner " + text_of(first) + " moves on");
@@ -202,13 +216,13 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
       side_ids.push_back(sid);
       sides.push_back(is_teams ? engine::Value(engine::Array{e}) : e);
     }
-    auto won = std::find(side_ids.begin(), side_ids.end(), winner);
+    auto won = find_side(side_ids, winner, is_teams);
     if (won == side_ids.end() && !sides.empty()) {
       engine::log_line("tournament: " + text_of(winner) + " is no side of the match; " +
                        text_of(side_ids[0]) + " moves on");
-      won = side_ids.begin();
+      won = side_ids.cbegin();
     }
-    const size_t w = static_cast<size_t>(won - side_ids.begin());
+    const size_t w = static_cast<size_t>(won - side_ids.cbegin());
     while (tour_matches.size() <= static_cast<size_t>(stage))
       tour_matches.array_ref().push_back(engine::Value(engine::Array{}));
     engine::Array& next = tour_matches.array_ref()[static_cast<size_t>(stage)].array_ref();
@@ -222,9 +236,11 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
       if (mine) tour_player_reached_stage = stage;
     }
     if (panel && w < sides.size()) {
-      PlacedObject* picture = is_teams
-                                  ? team_leader(teams[static_cast<size_t>(side_ids[w].as_int(0))])
-                                  : marble_of(sides[w]);
+      const int64_t t = is_teams ? side_ids[w].as_int(-1) : -1;
+      PlacedObject* picture = !is_teams ? marble_of(sides[w])
+                              : t >= 0 && static_cast<size_t>(t) < teams.size()
+                                  ? team_leader(teams[static_cast<size_t>(t)])
+                                  : nullptr;
       panel->fill_next_slot(static_cast<int>(stage), picture);
     }
     // 3. The semi-final losers meet for third place; the final fills the podium.
@@ -244,8 +260,10 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
         tour_player_reached_stage = 5;
     }
   }
-  // 4.
+  // 4. The pairings are fixed from the first result on: shuffling now would throw the
+  // played matches away.
   if (panel) {
+    panel->show_randomize(false);
     panel->bracket_updated = true;
     panel->set_visible(true);
   }

@@ -414,7 +414,13 @@ void set_obj_settings(SceneRoot& root, Node& obj, const ConfigFile& cfg, const M
     }
   if (Node* trail = body->find_child("Trail"))
     apply_section(*trail, KeySet::Trail, cfg, kTrail, where);
-  if (Node* tag = price_tag_of(*body)) apply_section(*tag, KeySet::PriceTag, cfg, kItem, where);
+  if (Node* tag = price_tag_of(*body)) {
+    apply_section(*tag, KeySet::PriceTag, cfg, kItem, where);
+    // A price the shop cannot charge (another type, below 0) leaves the item unpriced: the
+    // shop then leaves it out rather than sell it for the default.
+    if (cfg.has_section_key(kItem, "price") && tag->get("price") != cfg.get_value(kItem, "price"))
+      tag->set("price", Value(int64_t{-1}));
+  }
   for (Node* t : tween_children(*body)) {
     known.insert(t->name());
     apply_section(*t, KeySet::Tween, cfg, t->name().c_str(), where);

@@ -4,6 +4,7 @@
 // scene but stay in the saved files, the others are freed once the autosave has run.
 #include <algorithm>
 
+#include "editor/tools/scale_gizmo.h"
 #include "editor/track_editor.h"
 #include "editor/track_slots.h"
 #include "engine/physics/pin_joint.h"
@@ -143,13 +144,18 @@ void TrackEditor::_on_TB_Delete_button_up() {
   std::vector<engine::Node*> sel = selection();
   if (sel.empty() || !palette_shown(*this) || !objects) return;
   std::vector<engine::Node*> gone;
+  // Path points and tangent handles go only with their path's rider.
   for (engine::Node* s : sel)
-    if (!is_point(s) && dynamic_cast<PlacedBase*>(s)) gone.push_back(s);
+    if (!is_point(s) && dynamic_cast<PlacedBase*>(s) && top_object(s)->parent() == objects)
+      gone.push_back(s);
 
   // First pass: joints, axles and teleports that point at a deleted object.
-  hide_handlers();
+  auto* gizmo = dynamic_cast<ScaleGizmo*>(scale_handlers);
   for (engine::Node* s : gone) {
     auto* obj = static_cast<PlacedBase*>(s);
+    if (gizmo && gizmo->attached() &&
+        (gizmo->attached() == s || gizmo->attached() == top_object(s)))
+      hide_handlers();
     if (obj->is_pinned && !obj->save_on_del)
       for (engine::PinJoint* j : obj->pin_joints()) {
         engine::Node* partner = j->node_b().empty() ? nullptr : j->get_node(j->node_b());

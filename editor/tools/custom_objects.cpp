@@ -150,6 +150,8 @@ void TrackEditor::_on_TB_SaveCustom_button_up() {
   unselect_all();
   engine::Renderer* r = engine::Renderer::of(tree());
   if (r) r->set_clear_color(kCaptureBack);
+  // What was shown comes back as it was (the track list may be open over the palette).
+  const bool buttons_were = panel_visible(ec::kButtons), palette_was = panel_visible(ec::kPalette);
   show(ui(ec::kButtons), false);
   show(ui(ec::kPalette), false);
   const bool grid_was = grid;
@@ -160,14 +162,14 @@ void TrackEditor::_on_TB_SaveCustom_button_up() {
 
   std::vector<engine::ObjectId> saved;
   for (engine::Node* n : list) saved.push_back(n->id());
-  auto finish = [this, number, folder, hidden, saved, grid_was] {
+  auto finish = [this, number, folder, hidden, saved, grid_was, buttons_were, palette_was] {
     engine::Image shot;
     if (engine::Renderer* rr = engine::Renderer::of(tree())) {
       shot = rr->capture_image(kViewW, kViewH);
       if (engine::Color sky; color_from_hex(kClearColour, sky)) rr->set_clear_color(sky);
     }
-    show(ui(ec::kButtons), true);
-    show(ui(ec::kPalette), true);
+    show(ui(ec::kButtons), buttons_were);
+    show(ui(ec::kPalette), palette_was);
     grid = grid_was;
     show(grid_node, grid_was);
     if (engine::Camera* cc = camera()) {

@@ -5,8 +5,6 @@
 
 #include "editor/track_editor.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
-#include "engine/render/view.h"
 #include "engine/ui/button.h"
 #include "runtime/editor_contract.h"
 
@@ -73,7 +71,11 @@ void EditorGrid::on_physics_process(double) { refresh(); }
 void EditorGrid::refresh() {
   lines_.clear();
   auto* r = dynamic_cast<TrackEditor*>(parent());
-  if (!r || !r->grid || r->playing() || r->taking_ss()) return;
+  // The node shows exactly while the grid draws: whoever hid it (a thumbnail taken in play)
+  // cannot leave the grid off once it is wanted again.
+  const bool shown = r && r->grid && !r->playing() && !r->taking_ss();
+  set_visible(shown);
+  if (!shown) return;
   engine::Camera* cam = r->camera();
   if (!cam) return;
   GridView v;
@@ -107,12 +109,5 @@ void TrackEditor::_on_TB_Grid_button_up() {
 double TrackEditor::snap_to_grid(double v) const { return grid_snap(v, cell_size); }
 engine::Vec2 TrackEditor::snap_to_grid(engine::Vec2 v) const { return grid_snap(v, cell_size); }
 engine::Vec2 TrackEditor::align_to_grid(engine::Vec2 p) const { return grid_align(p, cell_size); }
-
-engine::Vec2 TrackEditor::view_to_world(engine::Vec2 view_pos) const {
-  if (engine::Renderer* r = engine::Renderer::of(tree()); r && &r->tree() == tree())
-    return r->view().view_to_world(tree(), view_pos);
-  engine::Camera* c = engine::Camera::current_in(tree());
-  return c ? c->world_to_view(viewport_size()).xform_inv(view_pos) : view_pos;
-}
 
 }  // namespace game

@@ -237,6 +237,7 @@ void TrackEditor::pick_entry(const std::string& list, const std::string& categor
     if (!meta.is_string()) return;
     entry = meta.as_string();
   }
+  idx_il = index;
   spawn_from_itemlist(entry, category);
 }
 
@@ -277,8 +278,14 @@ bool TrackEditor::spawn_from_itemlist(const std::string& entry, const std::strin
     select_obj(s);
     if (top->parent() == objects) tops.push_back(top);
   }
+  if (tops.empty()) {
+    // Every file of the entry failed to load (each logged why): nothing is held.
+    edit_mode = prev_mode;
+    show(ui(ec::kPalette), true);
+    return false;
+  }
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
-  if (carrier && !tops.empty()) {
+  if (carrier) {
     engine::Vec2 sum;
     for (engine::Node* t : tops)
       if (auto* d = dynamic_cast<engine::Drawable*>(t)) sum = sum + d->global_position();

@@ -225,7 +225,7 @@ void ScaleGizmo::on_input(const engine::InputEvent& e) {
   }
   double dx = 0, dy = 0;
   if (e.kind == engine::InputKind::PointerMotion) {
-    const engine::Vec2 local = to_local(r->view_to_world(e.position));
+    const engine::Vec2 local = to_local(r->pointer_world());
     if (is_dragging_x) {
       x_->set_position({local.x, x_->position().y});
       dx = e.relative.x * kStep;

@@ -1,6 +1,7 @@
 #include "engine/render/polyline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/polygon.h"
 #include "engine/render/stroke.h"
@@ -32,6 +33,22 @@ void Polyline::bind(ClassInfo& c) {
         static_cast<LineTextureMode>(std::clamp<int64_t>(v.as_int(), 0, 2));
   };
   c.add_property(tm);
+  // The width curve as (offset, factor) points; saved scenes carry it like the points. Values
+  // from files are kept to the curve's range, so a bad one cannot blow a line up.
+  PropertyInfo wc;
+  wc.name = "width_curve";
+  wc.type = Type::Array;
+  wc.get = [](const Object& o) {
+    return vec2_array(static_cast<const Polyline&>(o).width_curve.points());
+  };
+  wc.set = [](Object& o, const Value& v) {
+    WidthCurve& curve = static_cast<Polyline&>(o).width_curve;
+    curve.clear();
+    for (Vec2 p : vec2_list(v))
+      if (std::isfinite(p.x) && std::isfinite(p.y))
+        curve.add_point(std::clamp(p.x, 0.0, 1.0), std::clamp(p.y, 0.0, 100.0));
+  };
+  c.add_property(wc);
   texture_prop(c, "texture", &Polyline::texture);
   c.method<Polyline>("add_point", [](Polyline& l, const Args& a) {
     if (!a.empty() && a[0].is_vec2()) l.add_point(a[0].as_vec2());

@@ -103,15 +103,29 @@ TEST(ScenarioParser, ReadsHeadersCommandsTargetsAndConditions) {
   EXPECT_EQ(s.commands[11].kind, Command::Kind::Reload);
 }
 
-// `kill` ends the game as a crash would; it takes nothing after it.
-TEST(ScenarioParser, ReadsKill) {
+// `kill` ends the game as a crash would; `same:` holds a property against what a file kept.
+TEST(ScenarioParser, ReadsKillAndSame) {
   Script s;
   ParseError err;
-  ASSERT_TRUE(parse_script("wait 2\nkill\n", s, err)) << err.line << ": " << err.reason;
+  ASSERT_TRUE(
+      parse_script("expect same:race_results:race-autosave.cfg:Settings/race_results\n"
+                   "kill\n",
+                   s, err))
+      << err.line << ": " << err.reason;
   ASSERT_EQ(s.commands.size(), 2u);
+  const Cond& same = s.commands[0].cond;
+  EXPECT_EQ(same.kind, Cond::Kind::Same);
+  EXPECT_EQ(same.property, "race_results");
+  EXPECT_EQ(same.arg, "race-autosave.cfg");
+  EXPECT_EQ(same.section, "Settings");
+  EXPECT_EQ(same.file_key, "race_results");
   EXPECT_EQ(s.commands[1].kind, Command::Kind::Kill);
-  EXPECT_FALSE(parse_script("kill now\n", s, err));
-  EXPECT_EQ(err.line, 1);
+  for (const char* bad : {"kill now\n", "expect same:race_results:a.cfg:S/k == 1\n",
+                          "expect same::a.cfg:S/k\n", "expect same:x:../a.cfg:S/k\n"}) {
+    Script b;
+    EXPECT_FALSE(parse_script(bad, b, err)) << bad;
+    EXPECT_EQ(err.line, 1) << bad;
+  }
 }
 
 // The editors' targets, conditions and typing.

@@ -13,6 +13,7 @@
 #include "engine/ui/option_list.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/price_tag.h"
+#include "runtime/object_files.h"
 #include "tests/menus/menu_scene.h"
 
 namespace {
@@ -52,6 +53,12 @@ struct Shop : menutest::MenuScene {
     auto* d = dynamic_cast<const engine::Drawable*>(n);
     return d && d->visible();
   }
+  // The built-in theme of that name, for sale.
+  Node* built_theme(const std::string& name) {
+    for (const Value& v : f->locked_bg_themes.items())
+      if (node(v) && node(v)->name() == name) return node(v);
+    return nullptr;
+  }
   // A theme for sale, as the shop builds them.
   Node* theme(const std::string& name, int64_t price = m::kThemePrice) {
     auto* t = new game::PlacedObject();
@@ -90,7 +97,8 @@ struct Shop : menutest::MenuScene {
 TEST_F(Shop, TooFewCoinsBuyNothingAndTouchNoFile) {
   open_shop(1, 1);
   f->coins = 499;
-  Node* t = theme("theme_2");
+  Node* t = built_theme("theme_2");
+  ASSERT_NE(t, nullptr);
   const std::string before = file_text();
   buy(t);
   EXPECT_EQ(price_text(), "$500");
@@ -104,7 +112,8 @@ TEST_F(Shop, TooFewCoinsBuyNothingAndTouchNoFile) {
 TEST_F(Shop, TheLastCoinsBuyAndTheFileHoldsBalanceAndItemAtOnce) {
   open_shop(1, 1);
   f->coins = 500;
-  Node* t = theme("theme_2");
+  Node* t = built_theme("theme_2");
+  ASSERT_NE(t, nullptr);
   buy(t);
   // Saved before anything else happened: no writer can find the balance without the item.
   EXPECT_EQ(f->coins, 0);
@@ -117,6 +126,11 @@ TEST_F(Shop, TheLastCoinsBuyAndTheFileHoldsBalanceAndItemAtOnce) {
   EXPECT_FALSE(shown(f->hud_object(m::kPriceButton)));
   EXPECT_EQ(key("coins"), Value(int64_t{0}));
   EXPECT_TRUE(listed(key("unlocked_bg_themes"), "theme_2"));
+  // Owned and applied.
+  EXPECT_TRUE(game::lists::contains(f->unlocked_bg_themes.items(), t));
+  EXPECT_FALSE(game::lists::contains(f->locked_bg_themes.items(), t));
+  EXPECT_EQ(node(f->sel_bg_theme), t);
+  EXPECT_EQ(key("sel_bg_theme"), Value("theme_2"));
   auto* l = shop()->node_as<engine::Label>("Coins/L_Coins");
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->text(), "0");
@@ -157,6 +171,22 @@ TEST_F(Shop, RefusedTapsChangeNothing) {
   }
 }
 
+TEST_F(Shop, APriceTheShopCannotChargeLeavesTheItemOut) {
+  const std::pair<const char*, bool> cases[] = {
+      {"250", true}, {"0", true}, {"-5", false}, {"\"250\"", false}, {"1.5", false}};
+  for (const auto& [price, sold] : cases) {
+    SCOPED_TRACE(price);
+    Node* b = at(m::kSlotCountriesForSale, 0);
+    engine::ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse(std::string("[ISettings]\nprice = ") + price + "\n"));
+    game::set_obj_settings(*root, *b, cfg, {});
+    log.lines.clear();
+    f->leave_out_unpriced(*slot(m::kSlotCountriesForSale));
+    EXPECT_EQ(game::lists::contains(*slot(m::kSlotCountriesForSale), b), sold);
+    EXPECT_EQ(log.lines.size(), sold ? 0u : 1u);
+  }
+}
+
 TEST_F(Shop, AFailedSaveBuysNothing) {
   open_shop(2, 1);
   Node* b = at(m::kSlotCountriesForSale, 0);
@@ -187,6 +217,11 @@ TEST_F(Shop, AMarbleBoughtIsSavedOwnedAndOnTheAddScreen) {
   EXPECT_TRUE(listed(key("unlocked_m_countries"), b->name()));
   EXPECT_TRUE(listed(key("hidden_m_countries"), b->name()));
   EXPECT_EQ(key("coins"), Value(1000 - price));
+  settle(40);
+  EXPECT_TRUE(game::lists::contains(*slot(m::kSlotCountriesBought), b));
+  EXPECT_TRUE(game::lists::contains(*slot(m::kSlotHiddenCountries), b));
+  EXPECT_FALSE(game::lists::contains(*slot(m::kSlotCountriesForSale), b));
+  EXPECT_FALSE(shown(b));
 }
 
 // ---- the reorders -----------------------------------------------------------------------------
@@ -212,6 +247,8 @@ TEST_F(Shop, TheGapClosesInOrderAndTheNextMarbleIsChosen) {
   EXPECT_FALSE(f->purchase);
   EXPECT_EQ(node(f->shop_sel_item), next);
   EXPECT_EQ(price_text(), "$" + std::to_string(tag(next)->price));
+  EXPECT_TRUE(shown(f->hud_object(m::kPriceButton)));
+  EXPECT_TRUE(shown(f->hud2_node(m::kSelItem)));
 }
 
 TEST_F(Shop, The36thOwnedCountryWaitsHiddenOnPageTwo) {
@@ -245,9 +282,9 @@ TEST_F(Shop, ABackTapDuringTheReorderLeavesTheRosterAlone) {
   Node* b = at(m::kSlotCountriesForSale, 0);
   Node* other = at(m::kSlotCountriesForSale, 3);
   buy(b);
-  settle(26);          // the purchase is saved and the reorder waits its 0.1 s
-  f->purchase = true;  // as the real reorder keeps it; the look's part is another test's
-  f->reorder_locked_marbles(b, "Countries");
+  settle(26);  // the purchase is done and the reorder waits its 0.1 s
+  ASSERT_TRUE(f->purchase);
+  ASSERT_FALSE(game::lists::contains(*slot(m::kSlotCountriesForSale), b));
   back();
   f->shop_item_selected(other);
   EXPECT_EQ(f->current_menu, 7);

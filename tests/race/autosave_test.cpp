@@ -134,7 +134,10 @@ TEST_F(RaceAutosave, AnEliminationSavedInRoundThreeContinuesInRoundThree) {
   EXPECT_EQ(saved().get_value(kS, "current_leg"), Value(2));
 
   forget_race();
+  f->is_teams = f->tournament = true;  // choices of this session the saved race did not make
   f->load_race_autosave();
+  EXPECT_FALSE(f->is_teams);
+  EXPECT_FALSE(f->tournament);
   EXPECT_EQ(f->race_mode, 2);
   EXPECT_EQ(f->current_leg, 2);
   EXPECT_EQ(f->final_round, 3);
@@ -216,6 +219,7 @@ TEST_F(RaceAutosave, AnIndividualTournamentFindsItsMatchInTheRosterAndDropsLostI
   f->tour_matches = Value(
       Array{Value(Array{}), Value(Array{}), Value(Array{}),
             Value(Array{Value(Array{entry(0), entry(1)}), Value(Array{entry(2), entry(3)})})});
+  f->selected_marble = entry(3);
   f->autosave_race_progress();
   // A marble of the first match is gone since (a deleted custom marble).
   auto r = slot(m::kSlotRoster);
@@ -226,6 +230,15 @@ TEST_F(RaceAutosave, AnIndividualTournamentFindsItsMatchInTheRosterAndDropsLostI
   EXPECT_EQ(f->tour_matches[3][0].size(), 1u);
   EXPECT_EQ(game::entry_marble_id(f->tour_matches[3][1][0]), ids[2]);
   EXPECT_EQ(f->tour_current_match, 2);
+
+  // The continued match races its two marbles, the player's among them.
+  f->sel_tracks_ids = Value::array({"default_track_0"});
+  f->continue_last_race = true;
+  f->start_btn_clicked();
+  tree.step(2);
+  ASSERT_EQ(slot(m::kSlotRacing)->size(), 2u);
+  ASSERT_TRUE(f->selected_marble.is_array());
+  EXPECT_EQ(game::entry_marble_id(f->selected_marble), ids[3]);
 }
 
 // ---- files the reader refuses -----------------------------------------------------------------
@@ -289,6 +302,20 @@ TEST_F(RaceAutosave, AnOlderBackupIsNeverWrittenOverAndTheWizardOffersANewRace) 
   EXPECT_FALSE(shown(m::kStartRaceOptions, "ContinueOrNew"));
   EXPECT_EQ(bytes(user_file("race-autosave.cfg.bak")), "older");
   EXPECT_EQ(bytes(user_file("race-autosave.cfg.bak.1")), "[Settings]\nrace_mode = [2\n");
+}
+
+TEST_F(RaceAutosave, AFileSpoiledAfterTheWizardOpenedIsNoContinue) {
+  elimination_in_round(2);
+  f->autosave_race_progress();
+  f->start_race_btn_clicked();
+  ASSERT_TRUE(shown(m::kStartRaceOptions, "ContinueOrNew"));
+  write_user_file("race-autosave.cfg", "[Settings]\nrace_mode = 9\n");
+  const int64_t menu = f->current_menu;
+  f->_on_B_ContinueRace_pressed();
+  EXPECT_FALSE(f->continue_last_race);
+  EXPECT_EQ(f->current_menu, menu);
+  EXPECT_TRUE(shown(m::kStartRaceOptions, "Options"));
+  EXPECT_TRUE(engine::path_exists(user_file("race-autosave.cfg.bak")));
 }
 
 TEST_F(RaceAutosave, AKeyOfNoMemberIsIgnoredWithALogLine) {

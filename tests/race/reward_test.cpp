@@ -251,6 +251,27 @@ TEST_F(RaceEnd, MenuReloadsTheGameScene) {
   EXPECT_NE(dynamic_cast<game::MapEditor*>(tree.current_scene()), nullptr);
 }
 
+TEST_F(RaceEnd, PodiumBounceThrowsMarblesUpWithinRange) {
+  game::PlacedObject* mb = racer(ids[0], {300, 3000});
+  root->rng.set_seed(11);
+  for (int i = 0; i < 50; ++i) {
+    mb->set_linear_velocity({});
+    f->_on_podium_marble_entered(mb);
+    const engine::Vec2 v = mb->linear_velocity();
+    EXPECT_GE(v.x, -100);
+    EXPECT_LE(v.x, 100);
+    EXPECT_GE(v.y, -1000);
+    EXPECT_LE(v.y, -500);
+    EXPECT_GE(mb->angular_velocity(), -5);
+    EXPECT_LE(mb->angular_velocity(), 5);
+  }
+  // A body without a trail (a podium step, a wall) is left alone.
+  mb->trail_node()->free_now();
+  mb->set_linear_velocity({});
+  f->_on_podium_marble_entered(mb);
+  EXPECT_EQ(mb->linear_velocity(), engine::Vec2());
+}
+
 TEST_F(RaceEnd, TwoMarbleRaceFillsTwoPlaces) {
   f->podium_marbles_ids = engine::Array{ids[0], ids[1]};
   f->show_reward_panel();

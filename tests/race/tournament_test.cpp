@@ -174,7 +174,15 @@ TEST_F(Tournament, WinnersOfMatchesOneAndTwoMeetNext) {
   start(8);
   ASSERT_EQ(stage(3).size(), 4u);
   bracket->_on_B_Continue_button_up();
+  // A match raced fast with the free camera: the next one starts at normal speed, the camera
+  // mode kept.
+  f->cam_mode = 4;
+  f->time_scale = 1.0;
+  f->fast_forward();
   play(ids[1]);
+  EXPECT_EQ(f->time_scale, 1.0);
+  EXPECT_EQ(tree.time_scale(), 1.0);
+  EXPECT_EQ(f->cam_mode, 4);
   play(ids[2]);
   EXPECT_EQ(match_ids(stage(4)[0]), (std::vector<std::string>{ids[1], ids[2]}));
   play(ids[5]);
@@ -226,9 +234,12 @@ TEST_F(Tournament, TeamsPlayAFlatFirstStageAndPerTeamFinal) {
   ASSERT_EQ(f->tour_3rd_place.size(), 2u);
   EXPECT_EQ(match_ids(f->tour_3rd_place[1]), (std::vector<std::string>{ids[4], ids[5]}));
 
-  // The nested ids bring the leaders' pictures back.
+  // The nested ids bring the leaders' pictures back, as on continuing a saved tournament,
+  // which also takes its first stage as the roster to restore at the end.
   bracket->clear_bracket();
+  bracket->marbles_backup = engine::Array{};
   f->restore_bracket_textures();
+  EXPECT_EQ(bracket->marbles_backup.size(), 8u);
   auto finals = bracket->column_slots(4);
   EXPECT_EQ(finals[0]->texture, picture_of(0));
   EXPECT_EQ(finals[1]->texture, picture_of(6));

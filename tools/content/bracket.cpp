@@ -19,18 +19,20 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kScreen{1080, 1920};
+constexpr double kTop = 170;
+constexpr Vec2 kSize{1080, 1750};
 
-// A white marble-sized disc with a figure cut out: the slot picture is tinted by the code
-// (white while a slot is empty).
+// A grey disc with a white rim and figure: an empty slot (the code tints slots, white while
+// they are empty).
 engine::Image empty_slot_picture() {
   Painter p(128, 128);
   const Vec2 c = p.centre();
   const Sdf head = circle(c + Vec2{0, -18}, 20);
   const Sdf body = intersect(circle(c + Vec2{0, 52}, 40), circle(c, 60));
+  // Opaque, so the bracket's lines end at its edge.
+  p.fill(circle(c, 60), {0.3, 0.36, 0.46, 1});
   p.fill(ring(c, 58, 6), {1, 1, 1, 1});
-  p.fill(circle(c, 55), {1, 1, 1, 0.25});
-  p.fill(unite(head, body), {1, 1, 1, 1});
+  p.fill(intersect(unite(head, body), circle(c, 55)), {1, 1, 1, 1});
   return p.image();
 }
 
@@ -43,13 +45,14 @@ engine::Control* holder(engine::Node* parent, const std::string& name, engine::R
 engine::Node* bracket_panel() {
   auto* p = new engine::Control();
   p->set_name(m::kTournamentBracket);
-  p->set_rect({{0, 0}, kScreen});
-  engine::Control* ui = holder(p, "UIContainer", {{0, 0}, kScreen});
-  auto* title = add<engine::Label>(ui, "L_Title", {{0, 40}, {kScreen.x, 110}});
+  // Below the top bar, so the back button and the coins stay in view and in reach.
+  p->set_rect({{0, kTop}, kSize});
+  engine::Control* ui = holder(p, "UIContainer", {{0, 0}, kSize});
+  auto* title = add<engine::Label>(ui, "L_Title", {{0, 0}, {kSize.x, 110}});
   title->set_text("TOURNAMENT");
   title->set_align(engine::TextAlign::Center);
   title->set_font_color({1, 1, 1, 1});
-  engine::Control* bracket = holder(ui, "Bracket", {{0, 160}, {kScreen.x, 1440}});
+  engine::Control* bracket = holder(ui, "Bracket", {{0, 110}, {kSize.x, 1440}});
   const engine::Texture empty = engine::Texture::load(m::kBracketEmptyPicture);
   for (size_t c = 0; c < std::size(m::kBracketColumns); ++c) {
     engine::Control* col = holder(bracket, m::kBracketColumns[c], {{0, 0}, {100, 100}});
@@ -65,7 +68,7 @@ engine::Node* bracket_panel() {
       }
     }
   }
-  engine::Control* buttons = holder(ui, "Buttons", {{0, 1650}, {kScreen.x, 170}});
+  engine::Control* buttons = holder(ui, "Buttons", {{0, 1570}, {kSize.x, 170}});
   auto* shuffle = add<engine::Button>(buttons, "B_Randomize", {{90, 10}, {420, 150}});
   shuffle->set_text("RANDOMIZE");
   auto* go = add<engine::Button>(buttons, "B_Continue", {{570, 10}, {420, 150}});

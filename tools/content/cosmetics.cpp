@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/scene_codec.h"
 #include "engine/render/polyline.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -340,6 +341,7 @@ void add_shop_cosmetics(MapScene& s) {
       if (!t.empty()) patch->set_scale(engine::Vec2{20, 1170} / t.size());
       patch->set_modulate(hex("#70d1fe"));
       o->shape_node()->add_child(patch);
+      engine::SceneCodec::own_subtree(*o);  // saved with the post
     }
 
   // The title's picture, under the game's name.
@@ -350,6 +352,7 @@ void add_shop_cosmetics(MapScene& s) {
     pic->set_position({0, 60});
     pic->set_z_index(-1);
     title->add_child(pic);
+    engine::SceneCodec::own_subtree(*title);
   }
 }
 

@@ -32,13 +32,16 @@ struct Fixture : edtest::PaletteScene {
     return out;
   }
 
-  Fixture() {
-    tp2 = add("Teleports", 1, {300, 300});
-    tp1 = add("Teleports", 0, {800, 300});
-    spinner = add("Spinners", 0, {300, 1200});
-    path = add("Spinners", 2, {600, 1600});
-    sharing1 = add("Spinners", 2, {600, 2000});
-    sharing2 = add("Spinners", 2, {600, 2300});
+  explicit Fixture(bool now = true) {
+    if (now) build();
+  }
+  void build() {
+    tp2 = add("Teleports", entry("Teleports", "1"), {300, 300});
+    tp1 = add("Teleports", entry("Teleports", "0"), {800, 300});
+    spinner = add("Spinners", entry("Spinners", "0"), {300, 1200});
+    path = add("Spinners", entry("Spinners", "2"), {600, 1600});
+    sharing1 = add("Spinners", entry("Spinners", "2"), {600, 2000});
+    sharing2 = add("Spinners", entry("Spinners", "2"), {600, 2300});
     grouped = add("Shapes", 0, {100, 100}).front();
     kept = add("Shapes", 2, {900, 900}).front();
     // The two later paths share the first one's curve, as a loaded track links them.
@@ -56,7 +59,6 @@ struct Fixture : edtest::PaletteScene {
       p->path_parent_id = engine::Value(owner->name());
       p->set_curve(owner->curve());
       owner->path_children.array_ref().push_back(engine::Value(static_cast<engine::Object*>(p)));
-      engine::Value kept_paths;
       engine::Array rest;
       for (const engine::Value& v : root->path_nodes.items())
         if (v.as_object() != p) rest.push_back(v);
@@ -140,6 +142,16 @@ TEST(EditorCopyDelete, CopiesBringTheirPartnersAndLinkOnlyToEachOther) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(cp->curve()->point_position(i), p->curve()->point_position(i) + Vec2(128, 128));
 
+  // A lone point's copy is no point of its source's path: moving it reshapes nothing.
+  engine::Node* first = game::nodes_in(p->points).front();
+  f.copy({first});
+  ASSERT_EQ(f.root->selection().size(), 1u);
+  engine::Node* lone = f.root->selection()[0];
+  EXPECT_NE(lone, first);
+  std::vector<engine::Node*> pts = game::nodes_in(p->points);
+  EXPECT_EQ(std::find(pts.begin(), pts.end(), lone), pts.end());
+  EXPECT_EQ(f.pos(lone), f.pos(first) + Vec2(128, 128));
+
   // A grouped shape's copy stays in the group.
   f.copy({f.grouped});
   ASSERT_EQ(f.root->selection().size(), 1u);
@@ -204,9 +216,12 @@ TEST(EditorCopyDelete, DeleteRepairsWhatPointedAtTheDeletedObjects) {
 }
 
 TEST(EditorCopyDelete, ManyCopiesDeletedAgainLeaveTheObjectTableAsItWas) {
-  Fixture f;
+  Fixture f(false);
   game::EditorMapHooks hooks;
+  engine::Input::of(f.tree);  // the input state is made on the first press
   f.tree.step(1);
+  const size_t empty = engine::Object::live_count();
+  f.build();
   const size_t live = engine::Object::live_count();
   const size_t placed = f.placed();
   for (int i = 0; i < 100; ++i) {
@@ -217,6 +232,7 @@ TEST(EditorCopyDelete, ManyCopiesDeletedAgainLeaveTheObjectTableAsItWas) {
   EXPECT_EQ(f.placed(), placed);
   EXPECT_EQ(engine::Object::live_count(), live);
   game::empty_map(*f.root, hooks);
-  f.tree.step(1);
+  f.tree.step(61);
   EXPECT_EQ(f.placed(), 0u);
+  EXPECT_EQ(engine::Object::live_count(), empty);
 }

@@ -48,7 +48,7 @@ TEST(EditorCustomObjects, FolderNumbersFollowTheHighestCanonicalOne) {
 TEST(EditorCustomObjects, ARiderAloneSavesItsPathWithEveryPointAndIsSelectedWithThem) {
   edtest::PaletteScene s;
   TrackEditor* r = s.root;
-  s.place("Spinners", 2, {500, 500});
+  s.place("Spinners", s.entry("Spinners", "2"), {500, 500});
   s.tree.step(61);
   auto* path = dynamic_cast<game::PathObject*>(r->objects->child(0));
   ASSERT_NE(path, nullptr);

@@ -19,6 +19,13 @@ struct PaletteScene : TrackEditorScene {
   engine::ItemList* list(const std::string& name) const {
     return dynamic_cast<engine::ItemList*>(root->ui("Objects/ItemLists/" + name));
   }
+  // The entry of `list_name` that places folder `id` (listed folders come in any order).
+  int entry(const std::string& list_name, const std::string& id) const {
+    engine::ItemList* l = list(list_name);
+    for (int i = 0; l && i < l->item_count(); ++i)
+      if (l->item_metadata(i).as_string() == id) return i;
+    return -1;
+  }
   engine::Drawable* carrier() const { return dynamic_cast<engine::Drawable*>(root->selected); }
 
   // The finger at world point `w`: the camera is put over it, so the middle of the view is there.

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/ui/button.h"
+#include "runtime/obj/axle.h"
+#include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
 #include "tests/editor/tools/palette_fixture.h"
 
@@ -70,7 +72,7 @@ TEST(EditorPalette, ATwoObjectEntryLandsCentredOnTheFingerInFrontOfTheRest) {
   TrackEditor* r = s.root;
   s.place("Shapes", 0, {100, 100});
   // Teleport 0: a pad and its target 400 below.
-  s.place("Teleports", 0, {500, 800});
+  s.place("Teleports", s.entry("Teleports", "0"), {500, 800});
   ASSERT_EQ(s.placed(), 3u);
   Vec2 sum;
   for (size_t i = 1; i < 3; ++i) {
@@ -191,4 +193,46 @@ TEST(EditorPalette, ArrowsStepThroughEnabledCategoriesThreeAtATime) {
   EXPECT_EQ(r->edit_mode, "move_new_obj");
   ASSERT_EQ(s.carrier()->child_count(), 1u);
   EXPECT_NE(made_from(s.carrier()->child(0)).find("lasers/1/"), std::string::npos);
+}
+
+// Every entry of the built palette places whole, linked objects.
+TEST(EditorPalette, EveryEntryPlacesItsObjects) {
+  edtest::PaletteScene s;
+  TrackEditor* r = s.root;
+  struct Want {
+    const char* list;
+    size_t objects;  // per entry (the first entries of lists whose entries differ)
+  } lists[] = {{"Shapes", 1}, {"Gravity", 1}, {"Velocity", 1}, {"Size", 1}, {"Lasers", 1}};
+  for (const Want& w : lists) {
+    engine::ItemList* l = s.list(w.list);
+    ASSERT_GT(l->item_count(), 0) << w.list;
+    for (int i = 0; i < l->item_count(); ++i) {
+      const size_t before = s.placed();
+      s.place(w.list, i, {540, 1000});
+      EXPECT_EQ(s.placed(), before + w.objects) << w.list << " " << i;
+    }
+  }
+  // Spinners: a bar on its motor axle, twice, then a bar riding three points.
+  size_t before = s.placed();
+  s.place("Spinners", s.entry("Spinners", "0"), {300, 300});
+  ASSERT_EQ(s.placed(), before + 2);
+  auto* bar = dynamic_cast<game::PlacedObject*>(r->objects->child(before));
+  auto* axle = dynamic_cast<game::Axle*>(r->objects->child(before + 1));
+  ASSERT_TRUE(bar && axle);
+  EXPECT_TRUE(axle->motor);
+  ASSERT_EQ(bar->axle_nodes.size(), 1u);
+  EXPECT_EQ(bar->axle_nodes[0].as_object(), axle);
+  before = s.placed();
+  s.place("Spinners", s.entry("Spinners", "2"), {300, 300});
+  ASSERT_EQ(s.placed(), before + 4);
+  auto* path = dynamic_cast<game::PathObject*>(r->objects->child(before));
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(game::nodes_in(path->points).size(), 3u);
+  EXPECT_EQ(path->curve()->point_count(), 3);
+  // Teleports: the second entry's pad sends to both of its targets.
+  before = s.placed();
+  s.place("Teleports", s.entry("Teleports", "1"), {300, 300});
+  ASSERT_EQ(s.placed(), before + 3);
+  EXPECT_FALSE(s.log.has("cannot"));
+  EXPECT_FALSE(s.log.has("skipped"));
 }
