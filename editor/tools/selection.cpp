@@ -15,6 +15,9 @@
 #include "editor/track_editor.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/view.h"
 #include "runtime/editor_contract.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/axle.h"
@@ -47,7 +50,12 @@ bool corners_visible(engine::Node* n) {
 
 engine::Vec2 TrackEditor::pointer_world() const {
   const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
-  return view_to_world(in ? in->pointer_position() : engine::Vec2());
+  const engine::Vec2 view_pos = in ? in->pointer_position() : engine::Vec2();
+  // Through the window's view when this tree draws one, else through the current camera.
+  if (engine::Renderer* r = engine::Renderer::of(tree()); r && &r->tree() == tree())
+    return r->view().view_to_world(tree(), view_pos);
+  engine::Camera* c = engine::Camera::current_in(tree());
+  return c ? c->world_to_view(viewport_size()).xform_inv(view_pos) : view_pos;
 }
 
 bool tool_pointer_held(const TrackEditor& r) {
