@@ -263,6 +263,8 @@ class TrackEditor : public SceneRoot {
   double snap_to_grid(double v) const;
   engine::Vec2 snap_to_grid(engine::Vec2 v) const;
   engine::Vec2 align_to_grid(engine::Vec2 p) const;
+  // The pointer's world position for a position in the view (through the current camera).
+  engine::Vec2 view_to_world(engine::Vec2 view_pos) const;
 
   // ---- the scene root contract ----
   bool taking_ss() const override { return taking_ss_; }

@@ -3,6 +3,8 @@
 
 namespace game {
 
+void Functions::bind_rewards(engine::ClassInfo&) {}
+
 // Filled by the rewards' own work.
 void Functions::check_internet() {}
 

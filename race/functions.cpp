@@ -268,6 +268,8 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_cosmetics(c);
 
   bind_options(c);
+
+  bind_rewards(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

@@ -820,6 +820,9 @@ class Functions : public ControllerSurface {
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);
 
+  // ---- rewarded ads, the probe, the daily reward and free coins (menus/rewards*) ------------
+  static void bind_rewards(engine::ClassInfo& c);
+
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
   static void bind_modes(engine::ClassInfo& c);
