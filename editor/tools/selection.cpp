@@ -15,7 +15,9 @@
 #include "editor/track_editor.h"
 #include "engine/core/node_tree.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view.h"
 #include "runtime/editor_contract.h"
 #include "runtime/map_nodes.h"
 #include "runtime/obj/axle.h"
@@ -48,9 +50,12 @@ bool corners_visible(engine::Node* n) {
 
 engine::Vec2 TrackEditor::pointer_world() const {
   const engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
-  const engine::Vec2 p = in ? in->pointer_position() : engine::Vec2();
-  if (engine::Renderer* r = engine::Renderer::of(tree())) return r->view().view_to_world(tree(), p);
-  return engine::View().view_to_world(tree(), p);
+  const engine::Vec2 view_pos = in ? in->pointer_position() : engine::Vec2();
+  // Through the window's view when this tree draws one, else through the current camera.
+  if (engine::Renderer* r = engine::Renderer::of(tree()); r && &r->tree() == tree())
+    return r->view().view_to_world(tree(), view_pos);
+  engine::Camera* c = engine::Camera::current_in(tree());
+  return c ? c->world_to_view(viewport_size()).xform_inv(view_pos) : view_pos;
 }
 
 bool tool_pointer_held(const TrackEditor& r) {
@@ -74,6 +79,11 @@ void TrackEditor::report_tap(engine::Node* obj, const engine::InputEvent& e) {
     return;
   }
   if (edit_mode == "select") {
+    // A new press (none waits for its release) gathers candidates of its own.
+    if (!placed_obj_sel) {
+      placed_obj_sel_top.array_ref().clear();
+      obj_sel_top_node.array_ref().clear();
+    }
     engine::Node* as = obj;
     engine::Value layer = base->layer_idx;
     if (PlacedObject* point = handle_point(obj)) {
@@ -105,7 +115,12 @@ void TrackEditor::report_tap(engine::Node* obj, const engine::InputEvent& e) {
     return;
   }
   // The other tools act on one object, or on the whole selection when one of several
-  // selected objects is pressed.
+  // selected objects is pressed. The first report of a press starts its own candidates
+  // (the camera tools leave theirs).
+  if (!tap_resolve_queued_) {
+    placed_obj_sel_top.array_ref().clear();
+    obj_sel_top_node.array_ref().clear();
+  }
   const bool was_selected = is_selected(obj);
   bool contends = !was_selected;
   if (PlacedObject* point = handle_point(obj)) {
@@ -123,8 +138,9 @@ void TrackEditor::report_tap(engine::Node* obj, const engine::InputEvent& e) {
   }
   push_unique(placed_obj_sel_top, base->layer_idx);
   push_unique(obj_sel_top_node, engine::Value(obj));
-  if (!contends) return;
-  tap_contenders_.push_back(obj->id());
+  if (contends) tap_contenders_.push_back(obj->id());
+  // Every press is decided on its own, even one that no reporter contends for: its
+  // candidates must not outlive it and outrank the next press's.
   if (!tap_resolve_queued_ && tree()) {
     tap_resolve_queued_ = true;
     const engine::ObjectId self = id();
@@ -138,25 +154,30 @@ void TrackEditor::resolve_tap() {
   tap_resolve_queued_ = false;
   std::vector<engine::ObjectId> contenders;
   contenders.swap(tap_contenders_);
+  PlacedBase* winner = nullptr;
   // A gizmo handle under the press takes the drag.
-  if (auto* g = dynamic_cast<ScaleGizmo*>(scale_handlers);
-      g && (g->is_dragging_x || g->is_dragging_y))
-    return;
-  const auto& layers = placed_obj_sel_top.items();
-  if (layers.empty()) return;
-  double top = layers.front().as_real(0);
-  for (const engine::Value& l : layers) top = std::max(top, l.as_real(0));
-  for (engine::ObjectId cid : contenders) {
-    auto* o = engine::Object::get<PlacedBase>(cid);
-    if (!o || !o->is_inside_tree() || o->layer_idx.as_real(0) != top) continue;
-    unselect_all();
-    select_obj(o, true);
-    if (edit_mode == "move")
-      start_drag(o);
-    else if (edit_mode == "resize" && !is_path_point(o))
-      update_handlers(o);
-    return;
+  auto* g = dynamic_cast<ScaleGizmo*>(scale_handlers);
+  if (!(g && (g->is_dragging_x || g->is_dragging_y)) && !placed_obj_sel_top.items().empty()) {
+    const auto& layers = placed_obj_sel_top.items();
+    double top = layers.front().as_real(0);
+    for (const engine::Value& l : layers) top = std::max(top, l.as_real(0));
+    for (engine::ObjectId cid : contenders) {
+      auto* o = engine::Object::get<PlacedBase>(cid);
+      if (o && o->is_inside_tree() && o->layer_idx.as_real(0) == top) {
+        winner = o;
+        break;
+      }
+    }
   }
+  placed_obj_sel_top.array_ref().clear();
+  obj_sel_top_node.array_ref().clear();
+  if (!winner) return;
+  unselect_all();
+  select_obj(winner, true);
+  if (edit_mode == "move")
+    start_drag(winner);
+  else if (edit_mode == "resize" && !is_path_point(winner))
+    update_handlers(winner);
 }
 
 // ---- the select tool ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // toggles of groups, paths with their points and tangent handles, and its hold rule.
 #include <gtest/gtest.h>
 
+#include "editor/tools/scale_gizmo.h"
 #include "engine/core/node_tree.h"
 #include "engine/core/timer.h"
 #include "tests/editor/tools/tools_fixture.h"
@@ -133,6 +134,30 @@ TEST(ToolTaps, AHandleOverItsPointWinsAndMarksItselfOnThePoint) {
   (void)p;
 }
 
+TEST(ToolTaps, TheResizeToolHandsTheGizmoToTheWinnerAndAHandleKeepsItsPress) {
+  ToolScene s;
+  s.r->edit_mode = "resize";
+  PlacedObject* a = s.body("0", {300, 300}, 0, 40);
+  s.body("9", {556, 300}, 9, 20);  // under the X handle once the gizmo sits on a
+  s.path("5", {{700, 700}, {900, 700}}, 3);
+  s.tree.step(1);
+  s.tap({300, 300});
+  auto* g = dynamic_cast<game::ScaleGizmo*>(s.r->scale_handlers);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->attached(), a);
+  ASSERT_EQ(g->x_handler()->global_position(), engine::Vec2(556, 300));
+  // The handle's press is the gizmo's: the body under it does not take the selection.
+  s.tap({556, 300});
+  EXPECT_EQ(s.selected(), Names{"0"});
+  EXPECT_EQ(g->attached(), a);
+  // A path point wins over its rider, is selected and takes no gizmo.
+  EXPECT_FALSE(g->is_dragging_x);
+  EXPECT_TRUE(s.r->placed_obj_sel_top.items().empty()) << "that press's candidates are gone";
+  s.tap({700, 700});
+  EXPECT_EQ(s.selected(), Names{"5p0"});
+  EXPECT_EQ(g->attached(), a);
+}
+
 // ---- the select tool ---------------------------------------------------------------------
 
 TEST(SelectTool, AGroupOfThreeTogglesAsOne) {
@@ -220,14 +245,25 @@ TEST(SelectTool, TheCameraToolsLetAxlesReportButLeaveNoTapWaiting) {
   ToolScene s;
   game::Axle* a = s.axle("0", {100, 100}, 2);
   s.body("1", {100, 100}, 1);
+  s.body("2", {400, 400}, 1);
   s.tree.step(1);
   s.tap({100, 100});
   EXPECT_EQ(s.r->obj_sel_top_node.items(), (std::vector<V>{V(a)}));
   EXPECT_FALSE(s.r->placed_obj_sel);
-  // In test play a press is a click, never a report.
-  s.r->placed_obj_sel_top = engine::Array{};
-  s.r->obj_sel_top_node = engine::Array{};
+  // The move tool decides its next press on that press's reports alone: the axle's layer
+  // left from the camera tool does not outrank a lower body elsewhere.
   s.r->edit_mode = "move";
+  s.tap({400, 400});
+  EXPECT_EQ(s.selected(), Names{"2"});
+  s.r->unselect_all();
+  // So does the select tool's.
+  s.r->edit_mode = "cam";
+  s.tap({100, 100});
+  s.r->edit_mode = "select";
+  s.tap({400, 400});
+  EXPECT_EQ(s.selected(), Names{"2"});
+  s.r->unselect_all();
+  // In test play a press is a click, never a report.
   s.r->set_playing(true);
   s.tap({100, 100});
   EXPECT_TRUE(s.r->obj_sel_top_node.items().empty());

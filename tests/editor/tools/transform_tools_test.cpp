@@ -51,16 +51,16 @@ TEST(RotateTool, TwoObjectsTurnAboutTheirRoundedMidpointAndKeepTheirOrder) {
   s.r->select_obj(a);
   s.r->edit_mode = "rotate";
   s.tree.step(1);
-  // Pressed on b, east of the midpoint (51, 0); swung round to the west of it: half a turn.
+  // Pressed on b, east of the midpoint (51, 0); swung round to the south of it: a quarter turn.
   s.press({101, 0});
   expect_near(a->global_position(), {0, 0}, "no jump at the press");
-  s.move_to({51, 40});
-  s.move_to({1, 0});
+  s.move_to({90, 30});
+  s.move_to({51, 50});
   EXPECT_EQ(a->parent(), s.r->selected) << "gathered under the carrier while turning";
-  s.release({1, 0}, 2);
-  expect_near(a->global_position(), {102, 0}, "a");
-  expect_near(b->global_position(), {1, 0}, "b");
-  EXPECT_NEAR(std::fabs(degrees(a)), 180, 1e-6);
+  s.release({51, 50}, 2);
+  expect_near(a->global_position(), {51, -51}, "a");
+  expect_near(b->global_position(), {51, 50}, "b");
+  EXPECT_NEAR(degrees(a), 90, 1e-6);
   EXPECT_EQ(a->scale(), engine::Vec2(1, 1)) << "a turn changes no scale, not even by a hair";
   EXPECT_EQ(b->scale(), engine::Vec2(1, 1));
   EXPECT_EQ(a->parent(), s.r->objects);
