@@ -157,6 +157,18 @@ void Functions::set_up_rewards() {
     on_button(get->get_node("Confirmation/TB_WatchAd"), me, [this] { get_coins_watch_ad(); });
     on_button(get->get_node("Confirmation/TB_Close"), me, [get] { set_shown(get, false); });
   }
+  // What a present panel lacks is said once.
+  std::string missing;
+  auto need = [&](const char* p, const char* path) {
+    engine::Node* n = r->hud2->find_child(p);
+    if (n && !n->get_node(path)) missing += std::string(" ") + p + "/" + path + ";";
+  };
+  for (const char* n : rw::kDailyNodes) need(rw::kDailyReward, n);
+  for (const char* n : rw::kGetCoinsNodes) need(rw::kGetCoins, n);
+  if (!missing.empty()) {
+    missing.pop_back();
+    engine::log_line("rewards: the panels lack" + missing);
+  }
   if (engine::Node* b = instance_panel(r->hud2, rw::kGetCoinsButton)) {
     r->tb_get_coins = b;
     on_button(b, me, [this] { _on_TB_GetCoins_button_up(); });

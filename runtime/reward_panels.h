@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/panel.h"
+#include "runtime/menu_contract.h"
 
 namespace game {
 
@@ -18,20 +19,7 @@ int64_t ad_reward_amount(int64_t amount, engine::Random& rng);
 // `balance` plus `add`, never above kMaxCoins (nor below 0).
 int64_t add_coins(int64_t balance, int64_t add);
 
-namespace rewards {
-inline constexpr const char* kDailyReward = "DailyReward";
-inline constexpr const char* kGetCoins = "GetCoins";
-inline constexpr const char* kGetCoinsButton = "TB_GetCoins";
-inline constexpr const char* kProbe = "InternetProbe";
-inline constexpr const char* kProbeTimer = "Timer_CheckInternet";
-// Nodes of the panels the controller uses.
-inline constexpr const char* kDailyNodes[] = {"Reward", "Reward/Coins/L_Reward", "Reward/L_Watch",
-                                              "Buttons/TB_WatchAd", "Buttons/TB_Close"};
-inline constexpr const char* kGetCoinsNodes[] = {"Watch/L_Watch", "Confirmation/TB_WatchAd",
-                                                 "Confirmation/TB_Close"};
-inline constexpr int64_t kDailyCoins = 50;  // the daily reward, and again its bonus
-inline constexpr int64_t kDaySeconds = 86400;
-}  // namespace rewards
+namespace rewards = menu::rewards;
 
 // `GetCoins`: the free-coins panel. `shop_reward` is set when it opens and stays set.
 class GetCoinsPanel : public engine::Panel {

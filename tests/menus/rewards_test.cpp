@@ -210,3 +210,23 @@ TEST_F(Rewards, FreeCoinsPayTheirRangeAndNothingWithoutTheirPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rewards, TheBuiltPanelsCarryTheirNodesAndTheShopButtonOpensFreeCoins) {
+  for (const char* n : rw::kDailyNodes) EXPECT_NE(daily()->get_node(n), nullptr) << n;
+  for (const char* n : rw::kGetCoinsNodes) EXPECT_NE(get_coins()->get_node(n), nullptr) << n;
+  ASSERT_NE(root->tb_get_coins, nullptr);
+  EXPECT_EQ(root->tb_get_coins->parent(), root->hud2);
+  EXPECT_NE(root->hud2->find_child(rw::kProbe), nullptr);
+  // The button shows only with an ad loaded and the coins area on screen.
+  f->check_rewarded_ad();
+  EXPECT_FALSE(dynamic_cast<engine::Drawable*>(root->tb_get_coins)->visible());
+  // Its press opens the panel with the free-coins hint.
+  f->_on_TB_GetCoins_button_up();
+  EXPECT_TRUE(get_coins()->visible());
+  EXPECT_EQ(get_coins()->node_as<engine::Label>("Watch/L_Watch")->text(),
+            "Watch an ad video to get a reward!");
+}
+
+}  // namespace
