@@ -61,7 +61,8 @@ struct Cond {
     // same:PROP:NAME:SECTION/KEY: a controller property equals a key of a user-folder file
     // (what one run wrote, the next one reads back); takes no operator.
     Same,
-    Log,  // log:"TEXT": how many log lines so far contain TEXT
+    Log,    // log:"TEXT": how many log lines so far contain TEXT
+    Muted,  // muted:BUS, whether the audio bus is muted
   };
   Kind kind = Kind::Property;
   std::string key;                // as written

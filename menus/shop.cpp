@@ -421,7 +421,6 @@ void Functions::shop_page_step(bool right, bool unselect) {
 void Functions::show_shop() {
   ShopButtons* shop = shop_panel();
   set_shown(hud_object(m::kShop), true);
-  set_shown(hud_object(m::kCoinsArea), true);
   update_coins_label();
   if (!shop) return;
   shop->set_visible(true);

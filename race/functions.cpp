@@ -390,6 +390,7 @@ void Functions::instance_panels() {
     r->hud2->add_child(n);
   }
   make_bracket_panel();
+  instance_options_panels();
   load_round_texts();
   connect_mode_settings();
   connect_wizard();

@@ -284,14 +284,8 @@ void Functions::_on_user_earned_rewarded(const std::string& /*currency*/, int64_
   get_ad_reward(false);
 }
 
-void Functions::refresh_coins_label() {
-  engine::Node* area = hud_object(m::kCoinsArea);
-  if (auto* l = area ? area->find_child_of<ObjLabel>("Label") : nullptr) {
-    l->label_text = std::to_string(coins);
-    l->label_value.clear();
-    l->set_text(l->label_text);
-  }
-}
+// The shop's and the coins area's labels show one balance alike.
+void Functions::refresh_coins_label() { update_coins_label(); }
 
 void Functions::_on_TB_Menu_button_up() {
   if (reward_btn_closes) {

@@ -5,6 +5,8 @@
 
 #include "editor/track_editor.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/view.h"
 #include "engine/ui/button.h"
 #include "runtime/editor_contract.h"
 
@@ -109,5 +111,12 @@ void TrackEditor::_on_TB_Grid_button_up() {
 double TrackEditor::snap_to_grid(double v) const { return grid_snap(v, cell_size); }
 engine::Vec2 TrackEditor::snap_to_grid(engine::Vec2 v) const { return grid_snap(v, cell_size); }
 engine::Vec2 TrackEditor::align_to_grid(engine::Vec2 p) const { return grid_align(p, cell_size); }
+
+engine::Vec2 TrackEditor::view_to_world(engine::Vec2 view_pos) const {
+  if (engine::Renderer* r = engine::Renderer::of(tree()); r && &r->tree() == tree())
+    return r->view().view_to_world(tree(), view_pos);
+  engine::Camera* c = engine::Camera::current_in(tree());
+  return c ? c->world_to_view(viewport_size()).xform_inv(view_pos) : view_pos;
+}
 
 }  // namespace game

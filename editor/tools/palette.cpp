@@ -30,6 +30,7 @@ constexpr const char* kShapeIds[] = {"0", "15", "1",  "20", "23", "24", "25", "3
                                      "6", "21", "26", "27", "28", "16", "13", "7", "29", "19"};
 
 constexpr int kEditLayers = 10;
+constexpr double kCategoryGap = 10;  // between two shown category buttons
 
 engine::ItemList* palette_list(const TrackEditor& r, const std::string& name) {
   return dynamic_cast<engine::ItemList*>(r.ui(std::string(ec::kItemLists) + "/" + name));
@@ -220,6 +221,13 @@ void TrackEditor::step_category(int dir) {
       for (int i = 0; i < n; ++i) at(i)->set_visible(i < w);
     }
   }
+  // The shown buttons sit side by side in the bar's order, whichever they are.
+  double x = 0;
+  for (engine::Node* kid : bar->children())
+    if (auto* b = dynamic_cast<engine::BaseButton*>(kid); b && b->visible()) {
+      b->set_position({x, b->position().y});
+      x += b->size().x + kCategoryGap;
+    }
   std::string name = at(target)->name();
   if (name.rfind("TB_", 0) == 0) name = name.substr(3);
   obj_buttons_changed(name);

@@ -196,7 +196,10 @@ void ScaleGizmo::attach(engine::Node* target) {
 
 void ScaleGizmo::hide() {
   set_visible(false);
-  // A hidden gizmo cannot be released over: the drag ends here, without a step.
+  // A hidden gizmo cannot be released over: the drag ends here, without a step, and gives
+  // the camera back.
+  if (is_dragging_x || is_dragging_y)
+    if (TrackEditor* r = editor_of(this)) r->action_exit = false;
   is_dragging_x = is_dragging_y = false;
   scale_dir = 0;
   x_->set_position(kXRest);

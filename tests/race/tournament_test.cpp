@@ -275,4 +275,39 @@ TEST_F(Tournament, EmptyPodiumMovesTheFirstSideOn) {
   EXPECT_EQ(match_ids(stage(5)[0]), (std::vector<std::string>{ids[0], ids[2]}));
 }
 
+TEST_F(Tournament, EachBracketSizeShowsItsColumnsAndLinesUpItsBoxes) {
+  struct Case {
+    int64_t bracket;
+    int first_column;  // the first column shown
+    double slot;
+  };
+  const Case cases[] = {{4, 3, 150}, {8, 2, 100}, {16, 1, 65}, {32, 0, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bracket);
+    bracket = f->bracket_panel();
+    f->tour_bracket = c.bracket;
+    bracket->size_bracket();
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(bracket->column_shown(col), col >= c.first_column);
+    std::vector<engine::ImageBox*> first = bracket->column_slots(c.first_column);
+    ASSERT_EQ(first.size(), static_cast<size_t>(c.bracket));
+    EXPECT_EQ(first[0]->size(), engine::Vec2(c.slot, c.slot));
+    // Every slot of a later column stands level with the middle of the two it joins, so the
+    // lines run alike on both sides (the sizes' spacings meet to within a few pixels).
+    auto mid = [](engine::ImageBox* s) { return s->global_position().y + s->size().y / 2; };
+    for (int col = c.first_column; col < 5; ++col) {
+      std::vector<engine::ImageBox*> from = bracket->column_slots(col);
+      std::vector<engine::ImageBox*> to = bracket->column_slots(col + 1);
+      for (size_t k = 0; k + 1 < from.size(); k += 2)
+        EXPECT_NEAR(mid(to[k / 2]), (mid(from[k]) + mid(from[k + 1])) / 2, 4.0)
+            << "column " << col << " slot " << k;
+      // The next column stands to the right, and the whole bracket on the screen.
+      EXPECT_GT(to[0]->global_position().x, from[0]->global_position().x);
+      for (engine::ImageBox* s : from) {
+        EXPECT_GE(s->global_position().y, 0);
+        EXPECT_LE(s->global_position().y + s->size().y, 1920);
+      }
+    }
+  }
+}
+
 }  // namespace

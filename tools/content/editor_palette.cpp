@@ -225,7 +225,8 @@ engine::Image icon_of(const std::function<void(Painter&)>& draw) {
   return p.image();
 }
 
-const Color kIconInk = hex("#24324a");
+// Light, to read on the lists' dark background.
+const Color kIconInk = hex("#e8eef7");
 
 Color fade(Color c, double a) { return {c.r, c.g, c.b, c.a * a}; }
 

@@ -461,9 +461,11 @@ TEST(ScaleGizmo, IdleWithoutADragAnObjectOrWithTheSettingsOpen) {
   g->on_input(motion({700, 700}, {100, 0}));
   EXPECT_EQ(face_of(box)->scale(), Vec2(1, 1)) << "no handle pressed";
   EXPECT_FALSE(r->action_exit);
-  // Hiding ends a drag: later motions do nothing.
-  g->is_dragging_x = true;
+  // Hiding ends a drag: the camera is free again and later motions do nothing.
+  drag_handle(g, true, {0, 0});
+  ASSERT_TRUE(r->action_exit);
   r->hide_handlers();
+  EXPECT_FALSE(r->action_exit);
   g->on_input(motion({700, 700}, {100, 0}));
   EXPECT_EQ(face_of(box)->scale(), Vec2(1, 1));
   // A freed object is left alone.

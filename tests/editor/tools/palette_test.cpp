@@ -179,6 +179,13 @@ TEST(EditorPalette, ArrowsStepThroughEnabledCategoriesThreeAtATime) {
     }
     std::vector<std::string> want(st.shown.begin(), st.shown.end());
     EXPECT_EQ(shown, want) << st.pressed;
+    // The shown ones stand left to right in that order.
+    double last_x = -1;
+    for (const std::string& n : shown) {
+      const double x = button(n)->position().x;
+      EXPECT_GT(x, last_x) << n;
+      last_x = x;
+    }
     EXPECT_EQ(pressed, std::vector<std::string>{st.pressed});
     for (engine::Node* l : r->ui("Objects/ItemLists")->children())
       EXPECT_EQ(static_cast<engine::Drawable*>(l)->visible(), l->name() == st.pressed);
