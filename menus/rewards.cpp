@@ -3,6 +3,7 @@
 // free-coins button and runs the once-a-load daily check; a watched ad pays the daily bonus
 // while the daily panel waits for it, else the free coins.
 #include <cmath>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -13,6 +14,7 @@
 #include "engine/io/scene_codec.h"
 #include "engine/os/http_get.h"
 #include "engine/os/system.h"
+#include "engine/text/font.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -157,6 +159,11 @@ void Functions::set_up_rewards() {
     on_button(get->get_node("Confirmation/TB_WatchAd"), me, [this] { get_coins_watch_ad(); });
     on_button(get->get_node("Confirmation/TB_Close"), me, [get] { set_shown(get, false); });
   }
+  // Their texts draw with the interface faces, as the other panels' do.
+  if (!r->fonts.empty())
+    for (const char* name : {rw::kDailyReward, rw::kGetCoins})
+      if (engine::Control* p = panel(name); p && !p->own_font())
+        p->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 56)));
   // What a present panel lacks is said once.
   std::string missing;
   auto need = [&](const char* p, const char* path) {

@@ -89,7 +89,8 @@ engine::Node* make_daily_reward_panel() {
   coin->texture = engine::Texture::load("textures/coin.png");
   coin->fit = engine::ImageFit::KeepAspectCentered;
   text(coins, "L_Reward", "+50", {{380, 0}, {400, 160}}, engine::TextAlign::Left);
-  text(reward, "L_Watch", "Watch an ad video to double your reward!", {{40, 220}, {865, 200}});
+  text(reward, "L_Watch", "Watch an ad video to double your reward!", {{40, 220}, {865, 200}})
+      ->set_autowrap(true);
   engine::Control* buttons = box(p, "Buttons", {{0, 680}, {kSize.x, 190}});
   button(buttons, "TB_WatchAd", "WATCH", {{60, 20}, {390, 150}});
   button(buttons, "TB_Close", "CLOSE", {{495, 20}, {390, 150}});
@@ -104,7 +105,8 @@ engine::Node* make_get_coins_panel() {
   card(p, kSize);
   text(p, "L_Title", "FREE COINS", {{40, 40}, {865, 120}});
   engine::Control* watch = box(p, "Watch", {{0, 180}, {kSize.x, 300}});
-  text(watch, "L_Watch", "Watch an ad video to get a reward!", {{40, 20}, {865, 260}});
+  text(watch, "L_Watch", "Watch an ad video to get a reward!", {{40, 20}, {865, 260}})
+      ->set_autowrap(true);
   engine::Control* conf = box(p, "Confirmation", {{0, 500}, {kSize.x, 170}});
   button(conf, "TB_WatchAd", "WATCH", {{60, 10}, {390, 150}});
   button(conf, "TB_Close", "CLOSE", {{495, 10}, {390, 150}});
