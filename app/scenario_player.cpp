@@ -13,7 +13,9 @@
 #include "app/scenario_script.h"
 #include "editor/track_editor.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/node_tree.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/io/config_file.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_bar.h"
 #include "menus/menu_lists.h"
+#include "runtime/ad_service.h"
 #include "runtime/app_frame.h"
 #include "runtime/editor_contract.h"
 #include "runtime/game_root.h"
@@ -64,14 +67,36 @@ PlayArgs& play_args() {
 // Every address answers 200 with an empty body, on the next frame, without a thread.
 class PlayTransport : public engine::HttpTransport {
  public:
+  // What every request answers (the `probe` command): an HTTP status, or a failed connection.
+  static inline int status = 200;
+  static inline bool error = false;
   engine::HttpResponse get(const engine::HttpRequest&) override {
     engine::HttpResponse r;
-    r.result = engine::kHttpSuccess;
-    r.status = 200;
+    r.result = error ? engine::kHttpCantConnect : engine::kHttpSuccess;
+    r.status = error ? 0 : status;
     return r;
   }
   bool threaded() const override { return false; }
 };
+
+// The wall clock of a played run, moved by the `clock` command; durations keep counting on.
+class ShiftedClock : public engine::Clock {
+ public:
+  ShiftedClock(uint64_t ticks_base, double shift) : base_(ticks_base), shift_(shift) {}
+  uint64_t ticks_msec() const override { return base_ + real_.ticks_msec(); }
+  double unix_time() const override { return real_.unix_time() + shift_; }
+
+ private:
+  engine::RealClock real_;
+  uint64_t base_;
+  double shift_;
+};
+
+// Every log line of the run, for the `log:` condition (then passed on as before).
+std::vector<std::string>& played_log() {
+  static std::vector<std::string> lines;
+  return lines;
+}
 
 std::string folder_of(const std::string& file) {
   size_t slash = file.rfind('/');
@@ -302,6 +327,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
 
   bool read(const Cond& c, Value& out, std::string& why) {
     SceneRoot* r = root();
+    if (c.kind == Cond::Kind::Log) return read_log(c, out);
     switch (c.kind) {
       case Cond::Kind::Frame:
         out = Value(frame_);
@@ -575,6 +601,52 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
     return c.op == Op::Truthy ? c.key : c.key + " " + op_text(c.op) + " " + c.value_text;
   }
 
+  static bool read_log(const Cond& c, Value& out) {
+    int64_t n = 0;
+    for (const std::string& line : played_log())
+      if (line.find(c.arg) != std::string::npos) ++n;
+    out = Value(n);
+    return true;
+  }
+
+  // The rewarded-ad and network commands.
+  bool step_ads(const Command& c) {
+    using K = Command::Kind;
+    engine::NodeTree* t = tree();
+    AdService* ads = t ? AdService::of(t) : nullptr;
+    switch (c.kind) {
+      case K::Ads:
+        if (!ads) {
+          fail(c, "ads: got no tree");
+          return true;
+        }
+        AdService::start_disabled = c.name == "off";
+        ads->disabled = AdService::start_disabled;
+        if (!ads->disabled) ads->load_results = c.value.deep_copy();
+        return true;
+      case K::AdClose:
+        if (!ads || !ads->showing()) {
+          fail(c, "ad-close: got no ad showing");
+          return true;
+        }
+        ads->close_ad();
+        return true;
+      case K::Probe:
+        PlayTransport::error = c.name == "error";
+        if (!PlayTransport::error) PlayTransport::status = static_cast<int>(c.frames);
+        return true;
+      case K::Clock:
+        if (t) {
+          const double shift = t->unix_time() - engine::RealClock().unix_time();
+          t->set_clock(std::make_unique<ShiftedClock>(t->ticks_msec(),
+                                                      shift + static_cast<double>(c.frames)));
+        }
+        return true;
+      default:
+        return true;
+    }
+  }
+
   // ---- commands ------------------------------------------------------------------------
 
   void push(const engine::InputEvent& e) {
@@ -712,6 +784,11 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
       case K::Reload:
         return reload(c);
+      case K::Ads:
+      case K::AdClose:
+      case K::Probe:
+      case K::Clock:
+        return step_ads(c);
       case K::Kill:
         // As a killed or crashed game ends: nothing after this line runs, nothing is saved
         // on the way out. What the next start finds is what the game had written by now.
@@ -1012,6 +1089,18 @@ int start_scenario(engine::NodeTree& tree, engine::LoopOptions& loop) {
   if (!args.seed && !script.seed) engine::log_line("play: seed " + std::to_string(seed));
   engine::Random::seed_randomize(seed);
   engine::HttpGet::set_default_transport(std::make_shared<PlayTransport>());
+  // A played run has no ad network until the scenario scripts one (`ads`).
+  AdService::start_disabled = true;
+  {
+    auto previous = std::make_shared<engine::LogSink>();
+    *previous = engine::set_log_sink([previous](const std::string& line) {
+      played_log().push_back(line);
+      if (*previous)
+        (*previous)(line);
+      else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+  }
   engine::System::record_urls(true);
 
   std::string out = args.out_dir.empty() ? std::string(".") : args.out_dir;

@@ -96,7 +96,10 @@ bool parse_colour(const std::string& s, engine::Value& out) {
 
 // ---- conditions -----------------------------------------------------------------------------
 
+bool parse_log_cond(const std::string& text, Cond& c, std::string& why);
+
 bool parse_cond(const std::string& text, Cond& c, std::string& why) {
+  if (text.rfind("log:", 0) == 0) return parse_log_cond(text, c, why);
   std::vector<std::string> w = words(text);
   if (w.empty()) {
     why = "a condition needs a key";
@@ -273,6 +276,99 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
   return true;
 }
 
+// `log:"TEXT" [OP N]`: the text between the quotes may hold spaces.
+bool parse_log_cond(const std::string& text, Cond& c, std::string& why) {
+  const size_t open = 4, close = text.find('"', open + 1);
+  if (text.size() < 6 || text[open] != '"' || close == std::string::npos || close == open + 1) {
+    why = "'log:' needs a quoted text: log:\"TEXT\"";
+    return false;
+  }
+  c.kind = Cond::Kind::Log;
+  c.key = text.substr(0, close + 1);
+  c.arg = text.substr(open + 1, close - open - 1);
+  std::vector<std::string> w = words(text.substr(close + 1));
+  if (w.empty()) return true;
+  static const std::pair<const char*, Op> kOps[] = {{"==", Op::Eq}, {"!=", Op::Ne}, {"<", Op::Lt},
+                                                    {"<=", Op::Le}, {">", Op::Gt},  {">=", Op::Ge}};
+  bool found = false;
+  for (const auto& [t, o] : kOps)
+    if (w[0] == t) {
+      c.op = o;
+      found = true;
+    }
+  int64_t n = 0;
+  if (!found || w.size() != 2 || !parse_int(w[1], n)) {
+    why = "usage: log:\"TEXT\" [OP COUNT]";
+    return false;
+  }
+  c.value_text = w[1];
+  c.value = engine::Value(n);
+  return true;
+}
+
+// The rewarded-ad and network commands; false with `why` for a malformed one, and `matched`
+// false for any other verb.
+bool parse_ads_command(const std::string& verb, const std::vector<std::string>& args, Command& cmd,
+                       std::string& why, bool& matched) {
+  using K = Command::Kind;
+  matched = true;
+  if (verb == "ads") {
+    cmd.kind = K::Ads;
+    if (args.size() == 1 && args[0] == "off") {
+      cmd.name = "off";
+      return true;
+    }
+    engine::Array codes;
+    for (const std::string& a : args) {
+      int64_t code = 0;
+      if (!parse_int(a, code) || code < 0 || code > 1000) {
+        why = "usage: ads CODE... (0 fills, 3 no fill, other codes fail) or ads off";
+        return false;
+      }
+      codes.push_back(engine::Value(code));
+    }
+    if (codes.empty()) {
+      why = "usage: ads CODE... or ads off";
+      return false;
+    }
+    cmd.value = engine::Value(codes);
+    return true;
+  }
+  if (verb == "ad-close") {
+    cmd.kind = K::AdClose;
+    if (args.empty()) return true;
+    why = "usage: ad-close";
+    return false;
+  }
+  if (verb == "probe") {
+    cmd.kind = K::Probe;
+    int64_t status = 0;
+    if (args.size() == 1 && args[0] == "error") {
+      cmd.name = "error";
+      return true;
+    }
+    if (args.size() == 1 && parse_int(args[0], status) && status >= 100 && status <= 599) {
+      cmd.frames = status;
+      return true;
+    }
+    why = "usage: probe STATUS|error (STATUS 100 to 599)";
+    return false;
+  }
+  if (verb == "clock") {
+    cmd.kind = K::Clock;
+    int64_t seconds = 0;
+    if (args.size() == 1 && parse_int(args[0], seconds) && seconds > -(int64_t{1} << 40) &&
+        seconds < (int64_t{1} << 40)) {
+      cmd.frames = seconds;
+      return true;
+    }
+    why = "usage: clock SECONDS (whole seconds, may be negative)";
+    return false;
+  }
+  matched = false;
+  return false;
+}
+
 // ---- commands -------------------------------------------------------------------------------
 
 // One command line (without its `@N`).
@@ -432,6 +528,8 @@ bool parse_command(const std::string& line, Command& cmd, std::string& why) {
     cmd.kind = K::Kill;
     return need(0, "kill");
   }
+  bool matched = false;
+  if (bool ok = parse_ads_command(verb, args, cmd, why, matched); matched) return ok;
   if (verb == "seed") {
     why = "seed must be the first command";
     return false;

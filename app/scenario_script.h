@@ -61,6 +61,7 @@ struct Cond {
     // same:PROP:NAME:SECTION/KEY: a controller property equals a key of a user-folder file
     // (what one run wrote, the next one reads back); takes no operator.
     Same,
+    Log,    // log:"TEXT": how many log lines so far contain TEXT
     Muted,  // muted:BUS, whether the audio bus is muted
   };
   Kind kind = Kind::Property;
@@ -96,6 +97,11 @@ struct Command {
     Reload,  // the current scene starts again through the splash; the user folder stays
     Type,    // text typed into the focused field
     Kill,    // the process ends by SIGKILL at once: no destructors, no saves (a crash, a kill)
+    // Rewarded ads and the network (headless runs reach no network and no ad account).
+    Ads,      // `ads CODE...`: the next loads answer these codes; `ads off`: no ad network
+    AdClose,  // the shown ad's close button
+    Probe,    // `probe STATUS|error`: what the internet probe's requests answer from now on
+    Clock,    // `clock SECONDS`: the wall clock moves by SECONDS (a day on: 86400)
   };
   Kind kind = Kind::Wait;
   int line = 0;

@@ -840,6 +840,23 @@ class Functions : public ControllerSurface {
 
   // ---- rewarded ads, the probe, the daily reward and free coins (menus/rewards*) ------------
   static void bind_rewards(engine::ClassInfo& c);
+  // The probe's request node and timer, the scene's ad handler and the panels (once a load).
+  void set_up_rewards();
+  void _on_InternetProbe_request_completed(int result, int status);
+  void _on_Timer_CheckInternet_timeout();
+  void load_ads();            // asks for an ad when none is loaded, then the button check
+  void check_rewarded_ad();   // `TB_GetCoins` while an ad is loaded and the coins area shows
+  void check_daily_reward();  // once a load of the scene
+  void give_reward();         // the daily reward: +50, saved with its time
+  void _on_TB_GetCoins_button_up();
+  // `DailyReward`'s buttons and its bonus; `GetCoins`' watch button and its pay.
+  void daily_watch_ad();
+  void daily_close();
+  void daily_reward_earned(const std::string& currency, int64_t amount);
+  void get_coins_watch_ad();
+  void get_coins_earned(const std::string& currency, int64_t amount);
+  bool daily_bonus_due = false;  // the next reward with the daily panel open pays its bonus
+  bool rewards_set_up = false;
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

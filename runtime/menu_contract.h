@@ -422,6 +422,24 @@ inline constexpr const char* kBracketRandomize = "UIContainer/Buttons/B_Randomiz
 inline constexpr const char* kBracketContinue = "UIContainer/Buttons/B_Continue";
 inline constexpr const char* kBracketEmptyPicture = "textures/bracket-team.png";
 
+// ---- rewarded ads, the probe, the daily reward and free coins -------------------------------
+// Panels of `interface/panels/` the controller instances under `HUD2` (the free-coins button
+// too), the probe's request node on `HUD2` and its timer under the controller.
+namespace rewards {
+inline constexpr const char* kDailyReward = "DailyReward";
+inline constexpr const char* kGetCoins = "GetCoins";
+inline constexpr const char* kGetCoinsButton = "TB_GetCoins";
+inline constexpr const char* kProbe = "InternetProbe";
+inline constexpr const char* kProbeTimer = "Timer_CheckInternet";
+// Nodes of the panels the controller uses.
+inline constexpr const char* kDailyNodes[] = {"Reward", "Reward/Coins/L_Reward", "Reward/L_Watch",
+                                              "Buttons/TB_WatchAd", "Buttons/TB_Close"};
+inline constexpr const char* kGetCoinsNodes[] = {"Watch/L_Watch", "Confirmation/TB_WatchAd",
+                                                 "Confirmation/TB_Close"};
+inline constexpr int kDailyCoins = 50;  // the daily reward, and again its bonus
+inline constexpr int kDaySeconds = 86400;
+}  // namespace rewards
+
 // ---- the options and credits panels ---------------------------------------------------------
 // Saved scenes of the panel folder like the others; the controller instances them under `HUD2`.
 inline constexpr const char* kOptionsPanel = "Options";

@@ -34,6 +34,9 @@ struct Nav : racetest::GameScene {
       tb_get_coins->set_name("TB_GetCoins");
       root->hud2->add_child(tb_get_coins);
       root->tb_get_coins = tb_get_coins;
+    } else {
+      tb_get_coins = dynamic_cast<engine::Control*>(root->tb_get_coins);
+      tb_get_coins->set_visible(true);
     }
     tree.step(60);  // the home menu has slid in
   }

@@ -34,4 +34,7 @@ void dress_shop_defaults(PlacedObject* outline, PlacedObject* bg_color,
 void elimination_line_record(PlacedObject* line);
 void link_spots_counter(TrackCounter* spots, engine::Node* panel_rider);
 
+// The free-coins and daily-reward panels (reward_panels.cpp).
+bool write_reward_panels(Output& out);
+
 }  // namespace game::content
