@@ -12,6 +12,7 @@
 
 #include "app/scenario_script.h"
 #include "editor/track_editor.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -352,6 +353,13 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         out = Value(urls.empty() ? std::string() : urls.back());
         return true;
       }
+      case Cond::Kind::Muted:
+        if (engine::mixer().bus_index(c.arg) < 0) {
+          why = "no bus " + c.arg;
+          return false;
+        }
+        out = Value(engine::mixer().is_bus_mute(c.arg));
+        return true;
       default:
         break;
     }

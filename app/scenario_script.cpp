@@ -126,6 +126,13 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
     c.kind = Cond::Kind::Scene;
   } else if (k == "opened-url") {
     c.kind = Cond::Kind::OpenedUrl;
+  } else if (prefixed("muted:", rest)) {
+    c.kind = Cond::Kind::Muted;
+    c.arg = rest;
+    if (rest.empty()) {
+      why = "'" + k + "' needs a bus name";
+      return false;
+    }
   } else if (prefixed("root:", rest)) {
     c.kind = Cond::Kind::Root;
     c.arg = rest;

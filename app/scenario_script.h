@@ -61,6 +61,7 @@ struct Cond {
     // same:PROP:NAME:SECTION/KEY: a controller property equals a key of a user-folder file
     // (what one run wrote, the next one reads back); takes no operator.
     Same,
+    Muted,  // muted:BUS, whether the audio bus is muted
   };
   Kind kind = Kind::Property;
   std::string key;                // as written

@@ -236,6 +236,8 @@ class TrackEditor : public SceneRoot {
   // The drag of one object (its pointer handler while dragged).
   void drag_input(engine::Node* obj, const engine::InputEvent& e) override;
   void start_drag(engine::Node* obj);
+  void end_drag(engine::Node* obj);  // as its release does: the root's `action_exit` follows
+  bool drags_on_ = false;            // some object may still be dragging
   void calculate_rotation(engine::Node* node);
   void _on_TB_Flip_button_up();
   void reconnect_pinjoints(bool on_test = false) override;

@@ -405,6 +405,8 @@ void Functions::return_to_menu(bool show_title, bool tour_match) {
   btb_elim_marbles_ids = engine::Array{};
   del_marbles_ids_bu = engine::Array{};
   btb_was_elim = false;
+  // The menus get the next song.
+  play_next_song();
 }
 
 // ---- race-screen toggles --------------------------------------------------------------------

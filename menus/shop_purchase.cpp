@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/io/paths.h"
-#include "engine/os/game_services.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/option_list.h"
@@ -20,6 +19,7 @@
 #include "menus/shop.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/placed_object.h"
 #include "runtime/obj/price_tag.h"
@@ -172,9 +172,8 @@ void Functions::shop_buy_item() {
     set_shown(hud_object(m::kPriceButton), false);
     update_coins_label();
     unlock_achievement("a_shopping");
-    if (MapEditor* root = game_root())
-      if (auto* gs = root->find_child_of<engine::GameServices>("GameServices"))
-        gs->increment_achievement("a_shopping_m", 1);
+    if (GameServices* gs = game_services_of(game_root()))
+      gs->increment_achievement(gs->a_shopping_m, 1);
     const PriceTag* t = tag_of(it);
     const bool reorders = t && (t->category == "Marbles" || t->category == "Tracks");
     if (it) update_shop_settings(it, true);

@@ -28,6 +28,8 @@ class Drawable;
 namespace game {
 
 class MapEditor;
+class Options;
+class Credits;
 class PlacedObject;
 class ObjLabel;
 class TournamentBracket;
@@ -247,6 +249,8 @@ class Functions : public ControllerSurface {
   void set_counter(const char* id, int64_t value);
 
   // ---- start-up (functions.cpp) -----------------------------------------------------------
+  // The saved panels under `HUD2` by name, each once, hidden; a missing one logs a line.
+  void load_hud2_panels(std::initializer_list<const char*> names);
   void on_enter_tree() override;
   void on_ready() override;
   void start_up();  // after the root's start-up
@@ -704,14 +708,14 @@ class Functions : public ControllerSurface {
   void timed_round_loaded();
 
   // ---- filled by their own areas ----------------------------------------------------------
-  void load_race_autosave();                                    // race/autosave.cpp
-  void restore_bracket_textures();                              // race/tournament.cpp
-  void check_internet();                                        // menus/rewards.cpp
-  void play_next_song(double fade_in = 0);                      // menus/options.cpp
-  void end_btc_dontexplode_round();                             // race/timed_modes.cpp
-  void _on_Timer_BeatTheClock_timeout();                        // race/timed_modes.cpp
-  void end_btb_round();                                         // race/timed_modes.cpp
-  void show_added_tracks(bool show = true, bool delay = true);  // menus/tracks.cpp
+  void load_race_autosave();                                     // race/autosave.cpp
+  void restore_bracket_textures();                               // race/tournament.cpp
+  void check_internet();                                         // menus/rewards.cpp
+  void play_next_song(double fade_in = 1, double fade_out = 5);  // menus/music.cpp
+  void end_btc_dontexplode_round();                              // race/timed_modes.cpp
+  void _on_Timer_BeatTheClock_timeout();                         // race/timed_modes.cpp
+  void end_btb_round();                                          // race/timed_modes.cpp
+  void show_added_tracks(bool show = true, bool delay = true);   // menus/tracks.cpp
   void show_added_tracks_target() { show_added_tracks(); }
   void load_settings();           // menus/settings_file.cpp
   void save_marbles_settings();   // menus/settings_file.cpp
@@ -819,6 +823,20 @@ class Functions : public ControllerSurface {
 
   // ---- options, music, credits and game services (menus/options*, music*, credits*) --------
   static void bind_options(engine::ClassInfo& c);
+  // The options and credits panels under `HUD2` (at the controller's entry, before the
+  // restore runs their handlers); null when missing.
+  void instance_options_panels();
+  Options* options_panel() const;
+  Credits* credits_panel() const;
+  void show_options_menu();
+  void show_credits();
+  void show_achievements();
+  // Music (menus/music.cpp): the fade of one player between -80 dB and 0 dB (`curve` and
+  // `easing` are transition and ease codes); the one running on that player is replaced.
+  void music_fade_in_out(engine::Node* player, double duration, int curve, int easing,
+                         bool fade_out = false);
+  void _on_TweenMusic_tween_completed(engine::Object* obj, const std::string& key);
+  bool music_connected = false;
 
   // ---- rewarded ads, the probe, the daily reward and free coins (menus/rewards*) ------------
   static void bind_rewards(engine::ClassInfo& c);

@@ -116,4 +116,37 @@ bool log_menu_contract(const SceneRoot& root) {
   return false;
 }
 
+// ---- the options and credits panels ---------------------------------------------------------
+
+namespace {
+
+void check_nodes(const engine::Node* panel, const std::string& name, const std::string& base,
+                 const char* const* begin, const char* const* end,
+                 std::vector<std::string>& missing) {
+  for (const char* const* n = begin; n != end; ++n)
+    if (!panel->get_node(base + *n)) missing.push_back(name + "/" + base + *n);
+}
+
+}  // namespace
+
+std::vector<std::string> check_options_panel(const engine::Node* panel) {
+  const std::string name = menu::kOptionsPanel;
+  if (!panel) return {name};
+  std::vector<std::string> missing;
+  check_nodes(panel, name, "", std::begin(menu::kOptionsNodes), std::end(menu::kOptionsNodes),
+              missing);
+  check_nodes(panel, name, std::string(menu::kOptionsRows) + "/",
+              std::begin(menu::kOptionsRowNodes), std::end(menu::kOptionsRowNodes), missing);
+  return missing;
+}
+
+std::vector<std::string> check_credits_panel(const engine::Node* panel) {
+  const std::string name = menu::kCreditsPanel;
+  if (!panel) return {name};
+  std::vector<std::string> missing;
+  check_nodes(panel, name, "", std::begin(menu::kCreditsNodes), std::end(menu::kCreditsNodes),
+              missing);
+  return missing;
+}
+
 }  // namespace game

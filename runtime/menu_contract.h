@@ -422,10 +422,45 @@ inline constexpr const char* kBracketRandomize = "UIContainer/Buttons/B_Randomiz
 inline constexpr const char* kBracketContinue = "UIContainer/Buttons/B_Continue";
 inline constexpr const char* kBracketEmptyPicture = "textures/bracket-team.png";
 
+// ---- the options and credits panels ---------------------------------------------------------
+// Saved scenes of the panel folder like the others; the controller instances them under `HUD2`.
+inline constexpr const char* kOptionsPanel = "Options";
+inline constexpr const char* kCreditsPanel = "Credits";
+// The options' rows stand in `Settings` inside the scroll area.
+inline constexpr const char* kOptionsScroll = "ScrollContainer";
+inline constexpr const char* kOptionsRows = "ScrollContainer/Settings";
+inline constexpr double kOptionsScrollBarWidth = 50;  // at least this wide
+inline constexpr double kCreditsScrollBarWidth = 75;
+inline constexpr const char* kOptionsNodes[] = {
+    "L_Options",    "IL_Language", "Confirmation/TB_SaveOptions", "Confirmation/TB_ResetOptions",
+    kOptionsScroll, kOptionsRows};
+// Under the rows container: each row with its controls.
+inline constexpr const char* kOptionsRowNodes[] = {"TrailLength/HS_TrailLength",
+                                                   "TrailLength/L_TrailLength",
+                                                   "TrailLength/L_Hint",
+                                                   "TrailWidth/HS_TrailWidth",
+                                                   "TrailWidth/L_TrailWidth",
+                                                   "DisableMarblesCol/TB_DisableMarblesCol",
+                                                   "DisableMarblesCol/L_DisableMarblesCol",
+                                                   "SFXVol/HS_SFXVol",
+                                                   "SFXVol/L_SFXVol",
+                                                   "MusicVol/HS_MusicVol",
+                                                   "MusicVol/L_MusicVol",
+                                                   "Language/OB_Language",
+                                                   "Language/L_Language",
+                                                   "UpdateGDPR/TB_UpdateGDPR"};
+inline constexpr const char* kCreditsNodes[] = {"RTL_Credits", "CloseCredits/TB_CloseCredits"};
+// The sample sound of the effects volume.
+inline constexpr const char* kVolumeSample = "audio/sfx/pop.wav";
+
 }  // namespace game::menu
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class Node;
+}
 
 namespace game {
 
@@ -437,5 +472,10 @@ class SceneRoot;
 std::vector<std::string> check_menu_contract(const SceneRoot& root);
 // Logs one line naming everything missing; true when nothing is.
 bool log_menu_contract(const SceneRoot& root);
+
+// What an options or credits panel lacks of its nodes above ("Options/L_Options"); the
+// panel's own name alone when `panel` is null.
+std::vector<std::string> check_options_panel(const engine::Node* panel);
+std::vector<std::string> check_credits_panel(const engine::Node* panel);
 
 }  // namespace game

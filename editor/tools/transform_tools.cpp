@@ -54,8 +54,10 @@ void TrackEditor::start_drag(engine::Node* obj) {
     if (!po->is_dragging) po->is_clicked = false;
     po->is_dragging = true;
     po->set_input_processing(true);
+    drags_on_ = true;
   } else if (auto* ax = dynamic_cast<Axle*>(obj)) {
     ax->set_input_processing(true);
+    drags_on_ = true;
     const engine::ObjectId aid = ax->id();
     if (std::none_of(axle_drags_.begin(), axle_drags_.end(),
                      [aid](const AxleDrag& d) { return d.id == aid; }))
@@ -63,9 +65,36 @@ void TrackEditor::start_drag(engine::Node* obj) {
   }
 }
 
+void TrackEditor::end_drag(engine::Node* obj) {
+  auto* body = dynamic_cast<PlacedBase*>(obj);
+  if (!body) return;
+  body->set_input_processing(false);
+  if (auto* po = dynamic_cast<PlacedObject*>(obj)) {
+    po->prev_mouse_pos = {};
+    po->is_clicked = false;
+    po->is_dragging = false;
+  } else {
+    axle_drags_.erase(std::remove_if(axle_drags_.begin(), axle_drags_.end(),
+                                     [obj](const AxleDrag& d) { return d.id == obj->id(); }),
+                      axle_drags_.end());
+  }
+  action_exit = true;
+}
+
 void TrackEditor::mode_move() {
   mouse_pos = pointer_world();
-  if (tool_pointer_held(*this) && placed_obj_sel) {
+  const bool held = tool_pointer_held(*this);
+  // A release that an interface control took never reached the dragged objects: the drag
+  // ends here all the same, or they would follow the pointer's next drag anywhere.
+  if (!held && drags_on_) {
+    for (engine::Node* o : selection())
+      if (auto* po = dynamic_cast<PlacedObject*>(o);
+          po ? po->is_dragging : o->is_input_processing())
+        end_drag(o);
+    drags_on_ = false;
+  }
+  if (held && placed_obj_sel) {
+    drags_on_ = true;
     for (engine::Node* o : selection()) start_drag(o);
     placed_obj_sel = false;
   } else if (action_exit) {
@@ -96,17 +125,10 @@ void TrackEditor::drag_input(engine::Node* obj, const engine::InputEvent& e) {
   }
   engine::Vec2& prev = po ? po->prev_mouse_pos : ad->prev;
   bool& clicked = po ? po->is_clicked : ad->clicked;
-  if (e.kind == engine::InputKind::PointerButton && !e.pressed && e.button == 1) {
-    body->set_input_processing(false);
-    prev = {};
-    clicked = false;
-    if (po)
-      po->is_dragging = false;
-    else
-      axle_drags_.erase(std::remove_if(axle_drags_.begin(), axle_drags_.end(),
-                                       [obj](const AxleDrag& d) { return d.id == obj->id(); }),
-                        axle_drags_.end());
-    action_exit = true;
+  // The release, or any event after one that something else took.
+  if ((e.kind == engine::InputKind::PointerButton && !e.pressed && e.button == 1) ||
+      !tool_pointer_held(*this)) {
+    end_drag(obj);
     return;
   }
   if (e.kind != engine::InputKind::PointerMotion) return;
@@ -202,12 +224,11 @@ void TrackEditor::mode_rotate() {
         }
         if (gathered.empty()) return;
         const engine::Vec2 mid = rounded_mean(gathered);
+        // The objects keep their world places while the carrier moves under them (the
+        // carrier only moves here, so plain offsets keep their scale exact).
         if (mid.x != 0 || mid.y != 0) {
-          // The objects keep their world places while the carrier moves under them.
-          std::vector<engine::Transform2D> at;
-          for (engine::Drawable* g : gathered) at.push_back(g->global_transform());
           carrier->set_position(mid);
-          for (size_t i = 0; i < gathered.size(); ++i) gathered[i]->set_global_transform(at[i]);
+          for (engine::Drawable* g : gathered) g->set_position(g->position() - mid);
         }
         is_midpt = true;
       }
@@ -240,11 +261,25 @@ void TrackEditor::mode_rotate() {
 void TrackEditor::return_from_carrier() {
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   if (!carrier || !objects) return;
-  const std::vector<engine::Node*> kids = carrier->children();
-  for (engine::Node* k : kids) k->reparent(objects);
+  // Each object's place and turn in the world, composed by hand: going through a turned
+  // parent's matrix would leave its scale a hair off 1 after every rotation.
+  struct Placed {
+    engine::Drawable* d;
+    engine::Vec2 at;
+    double rotation;
+  };
+  std::vector<Placed> placed;
+  for (engine::Node* k : carrier->children())
+    if (auto* d = dynamic_cast<engine::Drawable*>(k))
+      placed.push_back({d, carrier->to_global(d->position()), carrier->rotation() + d->rotation()});
   carrier->set_position({0, 0});
   carrier->set_rotation(0);
   carrier->set_scale({1, 1});
+  for (const Placed& p : placed) {
+    p.d->reparent(objects);
+    p.d->set_position(p.at);
+    p.d->set_rotation(p.rotation);
+  }
   // Back into drawing order: every child of `Objects` by `layer_idx`, a path by its rider's.
   std::vector<engine::Node*> order = objects->children();
   std::stable_sort(order.begin(), order.end(),

@@ -53,6 +53,8 @@ void ScrollBox::bind(ClassInfo& c) {
 ScrollBox::ScrollBox() {
   auto* bar = new ScrollBar(true);
   bar->set_name("VScrollBar");
+  // Made by the box itself: saved scenes and copies make their own.
+  bar->set_meta("_internal", true);
   add_child(bar);
   set_processing(true);
   set_pause_mode(PauseMode::Process);

@@ -593,7 +593,8 @@ TEST_F(Rounds, ContinueEndsTheRaceWithoutStartingALoad) {
   f->load_legs();
   EXPECT_TRUE(f->showing_reward);
   EXPECT_FALSE(f->race_loading);
-  EXPECT_EQ(f->song_idx, song);
+  // Only the return to the menus behind the reward took a song.
+  EXPECT_EQ(f->song_idx, (song + 1) % 3);
   EXPECT_FALSE(f->mixing);
   EXPECT_TRUE(cd->is_stopped());
   EXPECT_FALSE(std::ifstream(user_file("race-autosave.cfg")).good());

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "engine/io/scene_codec.h"
 #include "engine/os/system.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_bar.h"
@@ -92,6 +93,23 @@ TEST(Containers, BoxSkipsHiddenChildrenAndScrollBoxDrags) {
   EXPECT_EQ(rec.events, (std::vector<std::string>{"scroll_started", "scroll_ended"}));
   sb->set_scroll(5000);
   EXPECT_DOUBLE_EQ(sb->scroll(), 800);  // content minus the page
+}
+
+// A saved scroll box makes its own bar again; the saved content stays its content.
+TEST(Containers, AScrollBoxReadsBackWithOneBar) {
+  ScrollBox box;
+  box.set_name("Scroll");
+  auto* content = new Control();
+  content->set_name("Rows");
+  box.add_child(content);
+  SceneCodec::own_subtree(box);
+  Node* back = SceneCodec::unpack_text(SceneCodec::pack_text(box));
+  auto* sb = dynamic_cast<ScrollBox*>(back);
+  ASSERT_NE(sb, nullptr);
+  EXPECT_EQ(sb->child_count(), 2u);
+  ASSERT_NE(sb->content(), nullptr);
+  EXPECT_EQ(sb->content()->name(), "Rows");
+  back->free_now();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   game::content::write_panels(out);
   game::content::write_item_pages(out);
   game::content::write_shop_panel(out);
+  game::content::write_options_panels(out);
   game::content::write_marbles_page(out);
   game::content::write_bracket(out);
   game::content::write_tracks(out);

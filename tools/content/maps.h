@@ -16,7 +16,8 @@ bool write_menu_map(Output& out);
 bool write_tracks(Output& out);
 bool write_templates(Output& out);
 bool write_panels(Output& out);
-bool write_item_pages(Output& out);  // after the panels: the same folder
+bool write_item_pages(Output& out);      // after the panels: the same folder
+bool write_options_panels(Output& out);  // the options and credits panels, the same folder
 // The marbles page's nodes and the roster's button templates (after the templates).
 bool write_marbles_page(Output& out);
 // The track editor's interface, icons and selection corners (after the textures).

@@ -61,6 +61,8 @@ TEST(RotateTool, TwoObjectsTurnAboutTheirRoundedMidpointAndKeepTheirOrder) {
   expect_near(a->global_position(), {102, 0}, "a");
   expect_near(b->global_position(), {1, 0}, "b");
   EXPECT_NEAR(std::fabs(degrees(a)), 180, 1e-6);
+  EXPECT_EQ(a->scale(), engine::Vec2(1, 1)) << "a turn changes no scale, not even by a hair";
+  EXPECT_EQ(b->scale(), engine::Vec2(1, 1));
   EXPECT_EQ(a->parent(), s.r->objects);
   EXPECT_LT(a->index(), b->index()) << "drawing order kept";
   auto* carrier = dynamic_cast<engine::Drawable*>(s.r->selected);
@@ -274,4 +276,24 @@ TEST(PinJoints, AfterEveryToolEachJointJoinsTheCurrentNodes) {
   EXPECT_EQ(rider->parent(), s.r->objects);
   s.r->_on_TB_Flip_button_up();
   check("flip");
+}
+
+TEST(MoveTool, ADragWhoseReleaseAControlTookStillEnds) {
+  ToolScene s;
+  s.r->edit_mode = "move";
+  PlacedObject* a = s.body("0", {300, 300}, 0, 40);
+  s.tree.step(1);
+  s.press({300, 300});
+  s.move_to({300, 300});
+  s.move_to({350, 300});
+  ASSERT_EQ(a->position(), engine::Vec2(350, 300));
+  // The release reaches the input state only: a control under the pointer took it.
+  s.input->input(engine::pointer_button_event(s.screen({350, 300}), false));
+  s.tree.step(2);
+  EXPECT_FALSE(a->is_dragging);
+  EXPECT_FALSE(s.r->action_exit) << "the drag's end was saved";
+  EXPECT_TRUE(s.user_exists("tracks/custom/-1/map.cfg"));
+  // The next drag, on empty ground, leaves the object where it is.
+  s.drag({800, 1500}, {900, 1500});
+  EXPECT_EQ(a->position(), engine::Vec2(350, 300));
 }
