@@ -966,12 +966,21 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
           }
         }
     f.set_value(s, "results_rows", Value(rows));
+    dump_tournament(fn, f);
     if (auto* ed = dynamic_cast<TrackEditor*>(r)) dump_editor(*ed, f);
     if (!f.save(path)) {
       why = "no file written at " + path;
       return false;
     }
     return true;
+  }
+
+  // Where a tournament stands: the match being raced, the podium so far and the stage the
+  // player's side reached, which the reward after the podium is counted from.
+  void dump_tournament(ControllerSurface* fn, engine::ConfigFile& f) {
+    for (const char* k : {"tour_player_reached_stage", "tour_podium_ids", "tour_current_stage",
+                          "tour_current_match"})
+      f.set_value("State", k, storable(fn && fn->has_property(k) ? fn->get(k) : Value()));
   }
 
   // The track editor's state, in section `Editor`: tool, play, undo place, slot, coins, the

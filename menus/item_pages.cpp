@@ -494,6 +494,10 @@ void Functions::set_up_item_pages() {
       set_shown(n, false);
       r->hud2->add_child(n);
     }
+  // The chosen marble's name stands loose under `HUD2`, with no control above it to lend a font.
+  if (auto* name = r->hud2 ? r->hud2->find_child_of<engine::Control>(m::kSelMarbleName) : nullptr;
+      name && !name->own_font() && r->fonts.size() > 0)
+    name->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 48)));
   if (r->fonts.size() > 0)
     for (const Holder& h : holders)
       if (auto* c = dynamic_cast<engine::Control*>(page_node(h.screen)); c && !c->own_font())

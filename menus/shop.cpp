@@ -66,6 +66,15 @@ engine::Vec2 place_of(const engine::Node* n) {
   return d ? d->global_position() : engine::Vec2{};
 }
 
+// The shop's items stand on its white card whatever the background, so the selection
+// markers over them take the ink a light surface needs (the background's colour rule would
+// leave them white on white).
+void ink_shop_markers(Functions& f) {
+  for (const char* marker : {m::kSelItem, m::kSelItem2})
+    if (auto* d = dynamic_cast<engine::Drawable*>(f.hud2_node(marker)))
+      d->set_modulate({0, 0, 0, 1});
+}
+
 }  // namespace
 
 // ---- the panel ------------------------------------------------------------------------------
@@ -372,6 +381,7 @@ void Functions::show_shop_subcategory(int64_t category, int64_t subcategory) {
   engine::Node* marker = hud2_node(m::kSelItem);
   engine::Node* marker2 = hud2_node(m::kSelItem2);
   set_shown(marker2, false);
+  ink_shop_markers(*this);
   auto mark = [&](engine::Node* at) { set_sel_marker(at, at != nullptr); };
   const auto node = [](engine::ObjectId id) { return engine::Object::get<engine::Node>(id); };
   if (category == 0 && subcategory == 0) {
@@ -464,6 +474,7 @@ void Functions::shop_item_selected(engine::Node* item) {
     if (auto* frame = dynamic_cast<engine::Drawable*>(item->find_child("S_Outline")))
       frame->set_modulate({1, 1, 1, 1});
   } else {
+    ink_shop_markers(*this);
     set_sel_marker(item, true);
   }
   auto* tag = dynamic_cast<PriceTag*>(item->find_descendant("S_Locked"));

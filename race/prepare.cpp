@@ -236,21 +236,27 @@ void Functions::show_round_number() {
     } else {
       engine::Translations& tr = engine::Translations::global();
       static const char* const kStageTitles[] = {"KEY519", "KEY520", "KEY521", "KEY522"};
-      const char* key = tour_current_stage >= 1 && tour_current_stage <= 4
+      const bool third = is_3rd_place_match();
+      const char* key = third ? "KEY523"
+                        : tour_current_stage >= 1 && tour_current_stage <= 4
                             ? kStageTitles[tour_current_stage - 1]
                             : "KEY524";
-      std::string sides;
-      const engine::Value& stages = tour_matches;
-      if (tour_current_stage >= 1 && static_cast<size_t>(tour_current_stage) <= stages.size()) {
-        const engine::Value& stage = stages[static_cast<size_t>(tour_current_stage - 1)];
-        if (tour_current_match >= 1 && static_cast<size_t>(tour_current_match) <= stage.size()) {
-          const engine::Value& match = stage[static_cast<size_t>(tour_current_match - 1)];
-          std::vector<std::string> names;
-          for (size_t i = 0; i < match.size() && names.size() < 2; ++i)
-            if (PlacedObject* mb = marble_of(match[i])) names.push_back(mb->obj_name);
-          if (names.size() == 2) sides = names[0] + " VS " + names[1];
+      // The sides of the match being raced: the bracket's own match (for third place too),
+      // and in a team tournament the teams met in the roster, not two teammates' names.
+      std::vector<std::string> names;
+      if (is_teams) {
+        const engine::Value teams_met = get_tour_match_team_names();
+        for (const engine::Value& n : teams_met.items())
+          names.push_back(n.is_string() ? n.as_string() : n.to_string());
+      } else {
+        const engine::Value match = current_match();
+        for (const engine::Value& e : match.items()) {
+          if (names.size() == 2) break;
+          if (PlacedObject* mb = marble_of(e)) names.push_back(mb->obj_name);
         }
       }
+      std::string sides;
+      if (names.size() == 2) sides = names[0] + " VS " + names[1];
       text = tr.tr(key) + "\n" + sides;
       if (race_mode != 1) text += "\n" + round;
     }

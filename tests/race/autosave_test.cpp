@@ -11,7 +11,10 @@
 
 #include "engine/io/folders.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/boxes.h"
 #include "game_scene.h"
+#include "race/records.h"
 #include "race/tournament.h"
 
 namespace {
@@ -239,6 +242,47 @@ TEST_F(RaceAutosave, AnIndividualTournamentFindsItsMatchInTheRosterAndDropsLostI
   ASSERT_EQ(slot(m::kSlotRacing)->size(), 2u);
   ASSERT_TRUE(f->selected_marble.is_array());
   EXPECT_EQ(game::entry_marble_id(f->selected_marble), ids[3]);
+}
+
+TEST_F(RaceAutosave, AContinuedIndividualTournamentShowsItsBracketsPictures) {
+  roster(4);
+  f->tournament = true;
+  f->race_mode = 1;
+  f->current_leg = 1;
+  f->tour_bracket = 4;
+  f->tour_current_stage = 5;
+  f->tour_current_match = 1;
+  f->tour_matches =
+      Value(Array{Value(Array{}), Value(Array{}), Value(Array{}),
+                  Value(Array{Value(Array{entry(0), entry(1)}), Value(Array{entry(2), entry(3)})}),
+                  Value(Array{Value(Array{entry(0), entry(3)})})});
+  f->selected_marble = entry(0);
+  f->autosave_race_progress();
+  game::TournamentBracket* bracket = f->bracket_panel();
+  ASSERT_NE(bracket, nullptr);
+  bracket->clear_bracket();
+  forget_race();
+
+  // Through the wizard, as a player continues it.
+  f->start_race_btn_clicked();
+  ASSERT_TRUE(shown(m::kStartRaceOptions, "ContinueOrNew"));
+  f->_on_B_ContinueRace_pressed();
+  tree.step(1);
+  ASSERT_TRUE(f->tournament);
+  ASSERT_FALSE(f->is_teams);
+  auto picture = [&](size_t i) {
+    return dynamic_cast<engine::Sprite*>(game::records::marble_of(entry(i))->sprite())->texture();
+  };
+  auto semis = bracket->column_slots(3);
+  ASSERT_EQ(semis.size(), 4u);
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(semis[i]->texture, picture(i)) << "semi-final slot " << i;
+  auto finals = bracket->column_slots(4);
+  ASSERT_EQ(finals.size(), 2u);
+  EXPECT_EQ(finals[0]->texture, picture(0));
+  EXPECT_EQ(finals[1]->texture, picture(3));
+  // Its first stage is the roster the end of the tournament puts back.
+  EXPECT_EQ(bracket->marbles_backup.size(), 4u);
 }
 
 // ---- files the reader refuses -----------------------------------------------------------------

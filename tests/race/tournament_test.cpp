@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite.h"
+#include "engine/text/translation.h"
 #include "engine/ui/boxes.h"
 #include "game_scene.h"
 #include "race/records.h"
+#include "runtime/obj/obj_label.h"
 
 namespace {
 
@@ -74,6 +76,15 @@ struct Tournament : GameScene {
     wait(2.2);
   }
   void play(const std::string& winner) { play(engine::Value(winner)); }
+  std::string round_title() {
+    f->current_leg = 2;  // the first round's title waits 2 s; a later one shows at once
+    f->show_round_number();
+    return root->hud->find_child(m::kResults)->find_child_of<game::ObjLabel>("Label")->label_text;
+  }
+  static std::string tr(const char* key) { return engine::Translations::global().tr(key); }
+  const std::string& name(size_t roster_index) const {
+    return game::records::marble_of((*slot(m::kSlotMarbles))[roster_index])->obj_name;
+  }
   const engine::Texture& picture_of(size_t roster_index) const {
     auto* mb = game::records::marble_of((*slot(m::kSlotMarbles))[roster_index]);
     return dynamic_cast<engine::Sprite*>(mb->sprite())->texture();
@@ -251,6 +262,25 @@ TEST_F(Tournament, TeamsPlayAFlatFirstStageAndPerTeamFinal) {
   f->show_reward_panel();
   EXPECT_EQ(f->tour_podium_ids, engine::Value::array({int64_t{0}, int64_t{3}, int64_t{1}}));
   EXPECT_EQ(f->tour_player_reached_stage, 5);
+}
+
+TEST_F(Tournament, RoundTitleNamesTheTeamsOfTheMatch) {
+  // The match's roster holds two marbles of each team: the title names the teams.
+  start(4, true);
+  *slot(m::kSlotRoster) = f->current_match_copy().items();
+  EXPECT_EQ(round_title(), tr("KEY522") + "\nTeam 0 VS Team 1");
+}
+
+TEST_F(Tournament, RoundTitleNamesTheMatchBeingRacedThirdPlaceToo) {
+  start(4);
+  bracket->_on_B_Continue_button_up();
+  EXPECT_EQ(round_title(), tr("KEY522") + "\n" + name(0) + " VS " + name(1));
+  play(ids[0]);
+  play(ids[3]);
+  ASSERT_TRUE(f->is_3rd_place_match());
+  EXPECT_EQ(round_title(), tr("KEY523") + "\n" + name(1) + " VS " + name(2));
+  play(ids[2]);
+  EXPECT_EQ(round_title(), tr("KEY524") + "\n" + name(0) + " VS " + name(3));
 }
 
 TEST_F(Tournament, EmptyPodiumMovesTheFirstSideOn) {
