@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/slider.h"
+#include "menus/language.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -384,6 +385,7 @@ void restore_options_panel(Functions& f) {
 
 // Step 20: a language other than English is applied; a locale the file did not name is kept.
 void restore_language(Functions& f, bool language_stored) {
+  report_missing_bindings(f);
   const std::string active = engine::Translations::global().locale();
   if (active.empty() || active == "en") return;
   engine::ConfigFile langs;

@@ -41,7 +41,8 @@ class ShopButtons;
 std::string time_left_text(double seconds);
 // A number as a label shows it: whole values without a decimal part ("10", "1.5").
 std::string plain_number(double v);
-// A translated word in lower case with every word's first letter capitalised.
+// A translated word in lower case with every word's first letter capitalised (Latin, Greek and
+// Cyrillic letters; menus/language.cpp).
 std::string title_case(const std::string& text);
 // The fewest marbles of an elimination race: per team in a team race (never dividing by
 // fewer than two teams, at least 2), else for the whole roster.
@@ -838,6 +839,9 @@ class Functions : public ControllerSurface {
 
   // ---- rewarded ads, the probe, the daily reward and free coins (menus/rewards*) ------------
   static void bind_rewards(engine::ClassInfo& c);
+
+  // ---- languages (menus/language*) ----------------------------------------------------------
+  static void bind_language(engine::ClassInfo& c);
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);
