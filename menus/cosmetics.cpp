@@ -353,6 +353,7 @@ PlacedObject* make_shop_item(const Functions& f, const ItemKind& kind, int64_t n
     tag = new PriceTag();
   }
   tag->set_name("S_Locked");
+  tag->set_position({45, 45});  // in the item's corner, clear of its picture
   tag->price = price;
   tag->category = kind.category;
   tag->subcategory = kind.subcategory;

@@ -119,8 +119,13 @@ void ParallaxScrolling::reset_tint() {
 
 void ParallaxScrolling::on_enter_tree() {
   engine::Drawable::on_enter_tree();
-  // A fresh start of the drift each time the scene is entered.
-  rng_.randomize();
+  // A fresh start of the drift each time the scene is entered. Under a scene root the seed
+  // comes from the root's own fresh one without drawing from it, so every other random draw
+  // of the scene (races replayed from a seed included) stays as it was.
+  if (auto* r = dynamic_cast<SceneRoot*>(parent()))
+    rng_.set_seed(r->rng.seed() ^ 0x9e3779b97f4a7c15ULL);
+  else
+    rng_.randomize();
   for (int i = 0; i < 2; ++i)
     if (ParallaxLayer* l = layer(i))
       l->motion_offset = {static_cast<double>(rng_.randi_range(0, 2048)),

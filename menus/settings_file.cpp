@@ -504,7 +504,7 @@ void Functions::load_settings() {
   // 17. After a moment the selection marker goes; the rest follows it.
   auto rest = [this, outdated, language_stored] {
     SettingsStore::OwnWrites own_after;
-    hide(panel("S_SelItem"));
+    hide(hud2_node(m::kSelItem));              // a sprite, not a panel
     restore_mode_panel(*this);                 // 18
     restore_options_panel(*this);              // 19
     restore_language(*this, language_stored);  // 20

@@ -43,7 +43,8 @@ void Polygon::draw(Canvas& c) {
     c.draw_polygon(points, {color});
     return;
   }
-  std::vector<Vec2> tex_uv(points.size());
+  std::vector<Vec2>& tex_uv = uv_scratch_;  // kept: a scrolling polygon draws every frame
+  tex_uv.resize(points.size());
   // Tiles repeat, so only the offset within one tile matters; wrapping it keeps the texture
   // coordinates small however far a scrolling offset has run.
   Vec2 off = texture_offset;
@@ -89,6 +90,36 @@ void clip_box(std::vector<Polygon::Corner>& poly, std::vector<Polygon::Corner>& 
 
 }  // namespace
 
+bool Polygon::draw_tile_copies(Canvas& c, Vec2 off, const Rect2& view) {
+  // An upright rectangle read straight from its points, drawn without turning: every tile is
+  // a whole-texture copy, clipped to the rectangle, which back-ends blit fast.
+  const Transform2D& xf = c.transform();
+  if (!uv.empty() || points.size() != 4 || xf.x.y != 0 || xf.y.x != 0 || xf.x.x <= 0 || xf.y.y <= 0)
+    return false;
+  Rect2 box(points[0], {0, 0});
+  for (Vec2 p : points) box = box.expand_to(p);
+  for (Vec2 p : points)
+    if ((p.x != box.position.x && p.x != box.end().x) ||
+        (p.y != box.position.y && p.y != box.end().y))
+      return false;
+  const Vec2 lo{std::max(box.position.x, view.position.x),
+                std::max(box.position.y, view.position.y)};
+  const Vec2 hi{std::min(box.end().x, view.end().x), std::min(box.end().y, view.end().y)};
+  if (hi.x <= lo.x || hi.y <= lo.y) return true;
+  const double tw = texture.width(), th = texture.height();
+  // Cells in texture space over what shows; local = texture position - offset.
+  const double i0 = std::floor((lo.x + off.x) / tw), i1 = std::ceil((hi.x + off.x) / tw);
+  const double j0 = std::floor((lo.y + off.y) / th), j1 = std::ceil((hi.y + off.y) / th);
+  if ((i1 - i0) * (j1 - j0) > 16384) return false;
+  c.set_clip(Rect2(lo, hi - lo));
+  for (double j = j0; j < j1; ++j)
+    for (double i = i0; i < i1; ++i)
+      c.draw_texture_region(texture, Rect2(Vec2(i * tw, j * th) - off, {tw, th}),
+                            Rect2(0, 0, tw, th), color);
+  c.clear_clip();
+  return true;
+}
+
 void Polygon::draw_tiles(Canvas& c, const std::vector<Vec2>& tex_uv) {
   const double tw = texture.width(), th = texture.height();
   if (tw <= 0 || th <= 0) return;
@@ -102,6 +133,7 @@ void Polygon::draw_tiles(Canvas& c, const std::vector<Vec2>& tex_uv) {
     const Transform2D inv = c.transform().affine_inverse();
     Rect2 box(inv.xform({0, 0}), {0, 0});
     for (Vec2 q : {Vec2(ow, 0), Vec2(ow, oh), Vec2(0, oh)}) box = box.expand_to(inv.xform(q));
+    if (draw_tile_copies(c, tex_uv[0] - points[0], box)) return;
     clip_box(cut_a_, cut_b_, box.position, box.end(), false);
   }
   if (cut_a_.size() < 3) return;

@@ -31,9 +31,10 @@ class Polygon : public Drawable {
 
  private:
   void draw_tiles(Canvas& c, const std::vector<Vec2>& tex_uv);
+  bool draw_tile_copies(Canvas& c, Vec2 off, const Rect2& view);
   // Scratch of the tile cuts, kept between frames.
   std::vector<Corner> cut_a_, cut_b_, cell_;
-  std::vector<Vec2> piece_p_, piece_uv_;
+  std::vector<Vec2> piece_p_, piece_uv_, uv_scratch_;
 };
 
 // Points of a Value array of vectors (other entries are skipped).

@@ -163,6 +163,12 @@ TEST_F(Cosmetics, ABoughtColourMovesToTheOwnedSlotOnce) {
   for (Node* n : nodes(m::kSlotBgColorsLocked)) EXPECT_NE(n, item);
 }
 
+TEST_F(Cosmetics, TheHomeMenuShowsNoSelectionMarkerAfterTheRestore) {
+  settle(30);
+  EXPECT_FALSE(marker(m::kSelItem)->visible());
+  EXPECT_FALSE(marker(m::kSelItem2)->visible());
+}
+
 // ---- outlines -------------------------------------------------------------------------------
 
 TEST_F(Cosmetics, AnOutlineDressesEveryButtonOfTheFourListsAndTheDefaultUndressesThem) {
@@ -475,10 +481,6 @@ struct Restore : Cosmetics {
 };
 
 TEST_F(Restore, StoredTrailThemeAndOutlineComeBack) {
-  engine::Node* panel = root->hud->find_child(m::kShop);
-  panel = panel ? panel->find_child(m::kShopPage) : nullptr;
-  if (!panel || !panel->has_method("add_trail_items"))
-    GTEST_SKIP() << "the shop panel does not build the trail and theme items yet";
   Node* two = named(f->unlocked_trails, "trail_2");
   ASSERT_NE(two, nullptr);
   EXPECT_EQ(f->sel_trail, two->id());

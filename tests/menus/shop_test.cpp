@@ -61,6 +61,15 @@ struct Shop : menutest::MenuScene {
   }
   // A theme for sale, as the shop builds them.
   Node* theme(const std::string& name, int64_t price = m::kThemePrice) {
+    // The start-up built the catalogue's own item of that name: this one takes its place.
+    if (Node* built = root->hud->find_child(name)) {
+      for (engine::Value* list : {&f->locked_bg_themes, &f->unlocked_bg_themes}) {
+        engine::Array& a = list->array_ref();
+        for (auto it = a.begin(); it != a.end();)
+          it = it->as_object() == built ? a.erase(it) : it + 1;
+      }
+      built->free_now();
+    }
     auto* t = new game::PlacedObject();
     t->set_name(name);
     auto* pt = new PriceTag();

@@ -50,14 +50,21 @@ TEST_F(TiledPolygon, EveryPieceReadsItsOwnTileAtAnyOffset) {
       {{8.0 * 125000 + 4, 3}, false, true, false},  // far along: the same as 4
       {{-12, 0}, false, true, false},
   };
-  for (const Case& c : cases) {
-    poly->texture_offset = c.offset;
-    ASSERT_TRUE(renderer.capture(shot));
-    EXPECT_EQ(red_at(2), c.red_at_2) << c.offset.x;
-    EXPECT_EQ(red_at(6), c.red_at_6) << c.offset.x;
-    EXPECT_EQ(red_at(42), c.red_at_42) << c.offset.x;
-    EXPECT_EQ(red_at(2, 60), c.red_at_2) << c.offset.x;
-  }
+  // An upright rectangle (drawn as whole-tile copies) and a five-cornered shape (cut into
+  // pieces along the tile edges) read the same tiles.
+  const std::vector<Vec2> rect = poly->points;
+  const std::vector<Vec2> pentagon = {
+      {-5000, -5000}, {5000, -5000}, {6000, 40000}, {0, 90000}, {-6000, 40000}};
+  for (const auto* shape : {&rect, &pentagon})
+    for (const Case& c : cases) {
+      poly->points = *shape;
+      poly->texture_offset = c.offset;
+      ASSERT_TRUE(renderer.capture(shot));
+      EXPECT_EQ(red_at(2), c.red_at_2) << c.offset.x;
+      EXPECT_EQ(red_at(6), c.red_at_6) << c.offset.x;
+      EXPECT_EQ(red_at(42), c.red_at_42) << c.offset.x;
+      EXPECT_EQ(red_at(2, 60), c.red_at_2) << c.offset.x;
+    }
 }
 
 }  // namespace

@@ -325,7 +325,10 @@ void add_shop_cosmetics(MapScene& s) {
   int id = kFirstColourId;
   for (const Colour& c : kColours) {
     PlacedObject* b = body(std::to_string(id++), {}, Shape::rect(150, 150), {kCard, c.hex});
-    price_tag(b, c.price, "Background", "Color", true);
+    PriceTag* tag = price_tag(b, c.price, "Background", "Color", true);
+    // The lock stays readable on the dark colours.
+    const Color bc = hex(c.hex);
+    if ((bc.r + bc.g + bc.b) / 3 < 0.35) tag->set_modulate(kWhite);
     click_runs(b, "shop_item_selected");
     s.add(shop_item(b, grid(place++)));
     slot(m::kSlotBgColorsLocked).push_back(item(b));
