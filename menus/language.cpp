@@ -16,8 +16,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"
 #include "engine/ui/label.h"
+#include "engine/ui/option_list.h"
 #include "engine/ui/slider.h"
 #include "menus/options.h"
+#include "menus/shop.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -180,6 +182,28 @@ int64_t size_in(const std::string& loc, std::initializer_list<const char*> local
   for (const char* l : locales)
     if (loc == l) return size;
   return otherwise;
+}
+
+// Names of list entries by their keys; a key no locale has keeps the name at its place.
+Value names_of(std::initializer_list<int> keys, const Value& current) {
+  engine::Array out;
+  size_t i = 0;
+  for (int n : keys) {
+    std::string name = i < current.size() ? current[i].to_string() : std::string();
+    take_word(name, n);
+    out.push_back(Value(name));
+    ++i;
+  }
+  return Value(std::move(out));
+}
+
+// The add screens' subcategory list shows the new names, two blanks in front.
+void rename_entries(engine::Node* page, const Value& names) {
+  auto* ob =
+      page ? dynamic_cast<engine::OptionList*>(page->find_child(m::kSubcategories)) : nullptr;
+  if (!ob) return;
+  for (int i = 0; i < ob->item_count() && i < static_cast<int>(names.size()); ++i)
+    ob->set_item_text(i, "  " + names[static_cast<size_t>(i)].to_string());
 }
 
 }  // namespace
@@ -374,6 +398,25 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   take_word(f.menu_tr, 50);
   take_word(f.close_tr, 70);
   set_node_text(f.control(m::kRewardPanel, "Confirmation/TB_Menu"), f.menu_tr);
+
+  // The marbles page's label in the new words (on the page it is at).
+  f.page_set_label(PagedScreen::Marbles);
+
+  // The shop's names, its lists built again on the first category.
+  if (ShopButtons* shop = f.shop_panel()) {
+    shop->categories = names_of({40, 42, 22, 46}, shop->categories);
+    const Value& sub = shop->subcategories;
+    shop->subcategories =
+        Value(engine::Array{names_of({41, 507}, sub[0]), names_of({43, 508}, sub[1]),
+                            names_of({38, 39, 357}, sub[2]), names_of({355}, sub[3])});
+    take_word(shop->watch_tr, 80);
+    shop->fill_lists();
+  }
+  // The add screens' subcategories.
+  f.add_marbles_subcats = names_of({38, 39, 357, 356}, f.add_marbles_subcats);
+  f.add_tracks_subcats = names_of({355, 356}, f.add_tracks_subcats);
+  rename_entries(f.page_node(PagedScreen::AddMarbles), f.add_marbles_subcats);
+  rename_entries(f.page_node(PagedScreen::AddTracks), f.add_tracks_subcats);
 
   // The note label and the loading label.
   if (std::string note; take_word(note, 76), !note.empty())

@@ -387,6 +387,8 @@ void restore_options_panel(Functions& f) {
 void restore_language(Functions& f, bool language_stored) {
   report_missing_bindings(f);
   const std::string active = engine::Translations::global().locale();
+  // The locale the game starts in is stored when the file named none, English too.
+  if (!language_stored && !active.empty()) SettingsStore::write_keys({{"language", Value(active)}});
   if (active.empty() || active == "en") return;
   engine::ConfigFile langs;
   const std::string path = engine::Paths::data({"translations", "languages.cfg"});
@@ -400,7 +402,6 @@ void restore_language(Functions& f, bool language_stored) {
           break;
         }
   }
-  if (!language_stored) SettingsStore::write_keys({{"language", Value(active)}});
 }
 
 // Step 21: the version stamp. An outdated file loses its section, but keys other writers saved

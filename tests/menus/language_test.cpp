@@ -9,6 +9,7 @@
 
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
+#include "engine/io/config_file.h"
 #include "engine/io/paths.h"
 #include "engine/os/system.h"
 #include "engine/text/translation.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/item_list.h"
 #include "engine/ui/label.h"
 #include "menus/options.h"
+#include "menus/shop.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -93,6 +95,10 @@ struct LanguageSwitch : ::testing::Test {
     engine::Random::seed_randomize(1);
     engine::Paths::set_roots(TEST_DATA, user.path);
     engine::Translations::global().set_locale("en");
+    start();
+  }
+  void start() {
+    tree.reset();
     tree = std::make_unique<engine::NodeTree>();
     root = new game::MapEditor();
     tree->set_current_scene(root);
@@ -128,6 +134,9 @@ struct LanguageSwitch : ::testing::Test {
     t.add("de", "KEY53", "NÄCHSTE RUNDE");
     t.add("de", "KEY54", "Sprache");
     t.add("de", "KEY55", "Musiklautstärke");
+    t.add("de", "KEY38", "FARBEN");
+    t.add("de", "KEY40", "ZUBEHÖR");
+    t.add("de", "KEY44", "Seite");
     t.add("af", "KEY1", "SPEEL");
     game::LanguageTables tables;
     tables.names = {"English", "Deutsch", "Afrikaans"};
@@ -148,6 +157,12 @@ TEST_F(LanguageSwitch, TheShippedListFillsTheRowAndPickingClosesIt) {
   EXPECT_EQ(list()->item_text(0), "English");
   EXPECT_EQ(list()->item_metadata(0), engine::Value("en"));
   EXPECT_TRUE(list()->is_selected(0));
+  // A file that names no language: the starting locale is stored.
+  std::ofstream(user / "settings.cfg") << "[Settings]\nversion = 57\n";
+  start();
+  engine::ConfigFile stored;
+  ASSERT_TRUE(stored.load(user / "settings.cfg"));
+  EXPECT_EQ(stored.get_value("Settings", "language").to_string(), "en");
   o->_on_OB_Language_button_up();
   EXPECT_TRUE(list()->visible());
   EXPECT_FALSE(button()->visible());
@@ -156,8 +171,14 @@ TEST_F(LanguageSwitch, TheShippedListFillsTheRowAndPickingClosesIt) {
   EXPECT_TRUE(button()->visible());
   EXPECT_EQ(button()->text(), "English");
   EXPECT_EQ(engine::Translations::global().locale(), "en");
-  // The shipped bindings all meet a node of the scene.
-  EXPECT_TRUE(game::missing_bindings(*f, game::language_tables()).empty());
+  // The shipped bindings all meet a node of the scene and hold the contract's keyed labels.
+  const game::LanguageTables& shipped = game::language_tables();
+  EXPECT_TRUE(game::missing_bindings(*f, shipped).empty());
+  for (const m::KeyedLabel& k : m::kKeyedLabels) {
+    auto at = shipped.bindings.find(std::stoi(std::string(k.key).substr(3)));
+    ASSERT_NE(at, shipped.bindings.end()) << k.key;
+    EXPECT_EQ(at->second, std::string("hud/") + k.id) << k.key;
+  }
 }
 
 TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBack) {
@@ -178,6 +199,12 @@ TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBa
   EXPECT_EQ(f->points_tr, "Punkte");
   EXPECT_EQ(f->next_round_tr, "NÄCHSTE RUNDE");  // not a two-line text: one line
   EXPECT_EQ(label(m::kNextRound)->text(), "NÄCHSTE RUNDE");
+  EXPECT_EQ(f->page_tr, "Seite");
+  EXPECT_EQ(f->add_marbles_subcats[0], engine::Value("FARBEN"));
+  game::ShopButtons* shop = f->shop_panel();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->categories[0], engine::Value("ZUBEHÖR"));
+  EXPECT_EQ(shop->categories[1], engine::Value(engine::tr("KEY42")));  // English fallback
 
   o->_on_IL_Language_item_selected(0);
   EXPECT_EQ(engine::Translations::global().locale(), "en");
@@ -188,6 +215,8 @@ TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBa
   EXPECT_EQ(row_text("TrailLength/L_Hint"), "* " + engine::tr("KEY60"));
   EXPECT_NE(hint, "<none>");
   EXPECT_EQ(f->points_tr, "Points");
+  EXPECT_EQ(f->page_tr, "Page");
+  EXPECT_EQ(f->add_marbles_subcats[0], engine::Value("COLORS"));
 }
 
 TEST_F(LanguageSwitch, ALocaleWithoutARowChangesOnlyTheLocaleAndTheButton) {
@@ -203,9 +232,18 @@ TEST_F(LanguageSwitch, ALocaleWithoutARowChangesOnlyTheLocaleAndTheButton) {
   EXPECT_EQ(label(m::kPlayButton)->label_fsize, size);
   EXPECT_EQ(f->points_tr, points);
   EXPECT_EQ(row_text("MusicVol/L_MusicVol"), music);
+  // A bound node the scene lacks is named and skipped.
+  game::LanguageTables t = fixture();
+  t.bindings[2] = "hud/99999";
+  t.bindings[3] = "Options/NoSuchNode";
+  EXPECT_EQ(game::missing_bindings(*f, t),
+            (std::vector<std::string>{"KEY2 hud/99999", "KEY3 Options/NoSuchNode"}));
+  game::language_tables() = t;
+  o->_on_IL_Language_item_selected(1);
+  EXPECT_EQ(label(m::kPlayButton)->text(), "SPIELEN");
   // An entry the list does not have changes nothing.
   o->_on_IL_Language_item_selected(7);
-  EXPECT_EQ(engine::Translations::global().locale(), "af");
+  EXPECT_EQ(engine::Translations::global().locale(), "de");
 }
 
 }  // namespace
