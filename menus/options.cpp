@@ -235,20 +235,7 @@ void Functions::bind_options(engine::ClassInfo& c) {
 void Functions::instance_options_panels() {
   MapEditor* r = game_root();
   if (!r || !r->hud2) return;
-  for (const char* name : {m::kOptionsPanel, m::kCreditsPanel}) {
-    if (r->hud2->find_child(name)) continue;
-    const std::string path =
-        engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
-    engine::Node* n =
-        path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
-    if (!n) {
-      engine::log_line(std::string("controller: the panel ") + name + " is missing (" + path + ")");
-      continue;
-    }
-    n->set_name(name);
-    if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
-    r->hud2->add_child(n);
-  }
+  load_hud2_panels({m::kOptionsPanel, m::kCreditsPanel});
   std::vector<std::string> missing = check_options_panel(options_panel());
   for (const std::string& s : check_credits_panel(credits_panel())) missing.push_back(s);
   if (!missing.empty()) {

@@ -259,6 +259,24 @@ void Functions::bind(engine::ClassInfo& c) {
 
 // ---- nodes -----------------------------------------------------------------------------
 
+void Functions::load_hud2_panels(std::initializer_list<const char*> names) {
+  MapEditor* r = game_root();
+  if (!r || !r->hud2) return;
+  for (const char* name : names) {
+    if (r->hud2->find_child(name)) continue;
+    std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
+    engine::Node* n =
+        path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
+    if (!n) {
+      engine::log_line(std::string("controller: the panel ") + name + " is missing (" + path + ")");
+      continue;
+    }
+    n->set_name(name);
+    if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
+    r->hud2->add_child(n);
+  }
+}
+
 MapEditor* Functions::game_root() const { return dynamic_cast<MapEditor*>(parent()); }
 
 engine::Node* Functions::hud_object(const std::string& id) const {
@@ -360,20 +378,8 @@ void Functions::instance_panels() {
     if (folder.empty() || texts.load_folder(folder) <= 0)
       engine::log_line("controller: no translations in " + folder + "; texts show their keys");
   }
-  for (const char* name :
-       {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel, menu::kPodium}) {
-    if (r->hud2->find_child(name)) continue;
-    std::string path = engine::Paths::data({"interface", "panels", std::string(name) + ".scn"});
-    engine::Node* n =
-        path.empty() || !engine::path_exists(path) ? nullptr : engine::SceneCodec::load(path);
-    if (!n) {
-      engine::log_line(std::string("controller: the panel ") + name + " is missing (" + path + ")");
-      continue;
-    }
-    n->set_name(name);
-    if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(false);
-    r->hud2->add_child(n);
-  }
+  load_hud2_panels(
+      {menu::kStartRaceOptions, menu::kModeSettings, menu::kRewardPanel, menu::kPodium});
   make_bracket_panel();
   instance_options_panels();
   load_round_texts();

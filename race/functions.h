@@ -250,6 +250,8 @@ class Functions : public ControllerSurface {
   void set_counter(const char* id, int64_t value);
 
   // ---- start-up (functions.cpp) -----------------------------------------------------------
+  // The saved panels under `HUD2` by name, each once, hidden; a missing one logs a line.
+  void load_hud2_panels(std::initializer_list<const char*> names);
   void on_enter_tree() override;
   void on_ready() override;
   void start_up();  // after the root's start-up

@@ -15,6 +15,7 @@
 #include "engine/ui/boxes.h"
 #include "engine/ui/button.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
@@ -26,6 +27,19 @@ namespace game {
 namespace m = game::menu;
 
 ENGINE_REGISTER_CLASS(TournamentBracket);
+
+// A match's marble entries: a flat list, or one list of entries per team.
+engine::Array tour_flat_entries(const engine::Value& match) {
+  engine::Array out;
+  for (const engine::Value& side : match.items()) {
+    if (side.is_array() && side.size() > 0 && side[0].is_array()) {
+      for (const engine::Value& e : side.items()) out.push_back(e);
+    } else {
+      out.push_back(side);
+    }
+  }
+  return out;
+}
 
 namespace {
 
@@ -61,24 +75,6 @@ int first_stage(int64_t bracket) {
 
 void set_shown(engine::Node* n, bool on) {
   if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(on);
-}
-
-// A match's entries: a flat list, or one list of entries per team.
-engine::Array flat_entries(const engine::Value& match) {
-  engine::Array out;
-  for (const engine::Value& side : match.items()) {
-    if (side.is_array() && side.size() > 0 && side[0].is_array()) {
-      for (const engine::Value& e : side.items()) out.push_back(e);
-    } else {
-      out.push_back(side);
-    }
-  }
-  return out;
-}
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
 }
 
 }  // namespace
@@ -270,7 +266,7 @@ void TournamentBracket::fill_first_stage(bool shuffle) {
           set_picture(slots[side], f->team_leader(teams[side]));
           for (const engine::Value& e : f->team_entries(teams[side], roster)) match.push_back(e);
         } else if (side < roster.size()) {
-          set_picture(slots[side], marble_of(roster[side]));
+          set_picture(slots[side], records::marble_of(roster[side]));
           match.push_back(roster[side]);
         }
       }
@@ -291,7 +287,7 @@ void TournamentBracket::restore_textures() {
     if (static_cast<size_t>(first) <= f->tour_matches.size()) {
       engine::Array roster;
       for (const engine::Value& match : f->tour_matches[static_cast<size_t>(first - 1)].items())
-        for (const engine::Value& e : flat_entries(match)) roster.push_back(e);
+        for (const engine::Value& e : tour_flat_entries(match)) roster.push_back(e);
       marbles_backup = engine::Value(std::move(roster));
     }
   }
@@ -310,7 +306,8 @@ void TournamentBracket::restore_textures() {
         for (int64_t team : f->match_teams(stage[k]))
           pictures.push_back(f->team_leader(f->teams[static_cast<size_t>(team)]));
       } else {
-        for (const engine::Value& side : stage[k].items()) pictures.push_back(marble_of(side));
+        for (const engine::Value& side : stage[k].items())
+          pictures.push_back(records::marble_of(side));
       }
       for (size_t i = 0; i < pictures.size() && i < slots.size(); ++i)
         set_picture(slots[i], pictures[i]);
@@ -325,7 +322,7 @@ void TournamentBracket::restore_textures() {
         std::vector<int64_t> t = f->match_teams(won[0]);
         if (!t.empty()) set_picture(slots[0], f->team_leader(f->teams[static_cast<size_t>(t[0])]));
       } else {
-        set_picture(slots[0], marble_of(won[0]));
+        set_picture(slots[0], records::marble_of(won[0]));
       }
     }
   }

@@ -16,6 +16,9 @@ class ImageBox;
 namespace game {
 
 class Functions;
+
+// A match's marble entries: a flat list, or one list of entries per team.
+engine::Array tour_flat_entries(const engine::Value& match);
 class PlacedObject;
 
 class TournamentBracket : public engine::Control {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
+#include "race/records.h"
 #include "race/tournament.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -18,24 +19,6 @@ namespace game {
 namespace m = game::menu;
 
 namespace {
-
-PlacedObject* marble_of(const engine::Value& entry) {
-  const engine::Value& v = entry.is_array() && entry.size() > 0 ? entry[0] : entry;
-  return dynamic_cast<PlacedObject*>(v.as_object());
-}
-
-// A match's marble entries: a flat list, or one list of entries per team.
-engine::Array flat_entries(const engine::Value& match) {
-  engine::Array out;
-  for (const engine::Value& side : match.items()) {
-    if (side.is_array() && side.size() > 0 && side[0].is_array()) {
-      for (const engine::Value& e : side.items()) out.push_back(e);
-    } else {
-      out.push_back(side);
-    }
-  }
-  return out;
-}
 
 std::string text_of(const engine::Value& id) {
   return id.is_string() ? id.as_string() : id.to_string();
@@ -90,7 +73,7 @@ PlacedObject* Functions::marble_by_id(const std::string& marble_id) const {
   auto all = r ? r->category_slot(m::kSlotMarbles) : engine::Value::ArrayRef();
   if (!all || marble_id.empty()) return nullptr;
   for (const engine::Value& e : *all)
-    if (entry_marble_id(e) == marble_id) return marble_of(e);
+    if (entry_marble_id(e) == marble_id) return records::marble_of(e);
   return nullptr;
 }
 
@@ -127,7 +110,7 @@ engine::Array Functions::team_entries(const engine::Value& team,
 
 std::vector<int64_t> Functions::match_teams(const engine::Value& match) const {
   std::vector<int64_t> out;
-  for (const engine::Value& e : flat_entries(match)) {
+  for (const engine::Value& e : tour_flat_entries(match)) {
     const int64_t t = entry_team(e);
     if (t >= 0 && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
   }
@@ -165,7 +148,7 @@ engine::Value Functions::match_winner_id() {
   if (is_teams) {
     for (int64_t t : match_teams(match)) sides.push_back(engine::Value(t));
   } else {
-    for (const engine::Value& e : flat_entries(match))
+    for (const engine::Value& e : tour_flat_entries(match))
       sides.push_back(engine::Value(entry_marble_id(e)));
   }
   const engine::Value first =
@@ -202,7 +185,7 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
     tour_podium_ids.array_ref().push_back(winner);
   } else if (stage >= 1 && stage <= 5) {
     // 2. The sides of the match just raced: an entry each, or a team's entries each.
-    const engine::Array entries = flat_entries(current_match());
+    const engine::Array entries = tour_flat_entries(current_match());
     std::vector<engine::Value> side_ids;
     std::vector<engine::Value> sides;
     for (const engine::Value& e : entries) {
@@ -237,7 +220,7 @@ void Functions::update_bracket(const engine::Value& winner, int64_t stage, bool 
     }
     if (panel && w < sides.size()) {
       const int64_t t = is_teams ? side_ids[w].as_int(-1) : -1;
-      PlacedObject* picture = !is_teams ? marble_of(sides[w])
+      PlacedObject* picture = !is_teams ? records::marble_of(sides[w])
                               : t >= 0 && static_cast<size_t>(t) < teams.size()
                                   ? team_leader(teams[static_cast<size_t>(t)])
                                   : nullptr;

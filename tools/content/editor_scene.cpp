@@ -134,9 +134,12 @@ bool write_icons(Output& out) {
     p.fill(glyph(name), kGlyph);
     ok = out.png(std::string("interface/editor/") + name + ".png", p.image()) && ok;
   }
-  // The selection corners: an L in the top left, drawn again flipped in the bottom right.
-  Painter corner(64, 64);
-  corner.fill(unite(rounded_rect({0, 0}, {64, 12}, 4), rounded_rect({0, 0}, {12, 64}, 4)),
+  // The selection corners: an L near the top left, drawn again flipped in the bottom right. The
+  // sprites show a region of the object's size, so whatever lies past the picture repeats its
+  // edge pixels: the L keeps clear of the right and bottom edges, which stay transparent. Its
+  // margin leaves room for the region's zoom-dependent origin.
+  Painter corner(128, 128);
+  corner.fill(unite(rounded_rect({24, 24}, {88, 38}, 4), rounded_rect({24, 24}, {38, 88}, 4)),
               hex("#ffd400"));
   return out.png("interface/editor/corner.png", corner.image()) && ok;
 }
@@ -349,7 +352,8 @@ engine::Node* select_corners() {
     auto* c = new engine::Sprite();
     c->set_name(n);
     c->set_texture(t);
-    c->centered = false;
+    // Centred on the object, so the region of its size frames it.
+    c->centered = true;
     if (std::string(n) == "Corner2") c->flip_h = c->flip_v = true;
     sel->add_child(c);
   }
