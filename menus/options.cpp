@@ -72,6 +72,10 @@ void Options::bind(engine::ClassInfo& c) {
       (o.*fn)();
       return engine::Value();
     });
+  c.method<Options>("_on_IL_Language_item_selected", [](Options& o, const engine::Args& a) {
+    o._on_IL_Language_item_selected(a.empty() ? -1 : a[0].as_int(-1));
+    return engine::Value();
+  });
 }
 
 MapEditor* Options::scene_root() const {
@@ -99,6 +103,7 @@ void Options::set_row_label(const char* path, const std::string& text) {
 
 void Options::on_ready() {
   connect_controls();
+  fill_language_list();
   // The consent button's text is ours, not one of the switch's keys.
   if (auto* b = dynamic_cast<engine::Button*>(row_node("UpdateGDPR/TB_UpdateGDPR")))
     b->set_text(engine::tr("KEY840"));

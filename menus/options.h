@@ -40,6 +40,10 @@ class Options : public engine::Panel {
   void _on_HS_MusicVol_value_changed(double value);
   void _on_HS_SFXVol_value_changed(double value);
   void _on_OB_Language_button_up();
+  // The language list (menus/language.cpp): filled from the list file as the panel enters
+  // the scene, which also picks the starting locale; choosing an entry applies it.
+  void fill_language_list();
+  void _on_IL_Language_item_selected(int64_t index);
   void _on_TB_UpdateGDPR_button_up();
   void _on_TB_SaveOptions_button_up();
   void _on_TB_ResetOptions_button_up();
@@ -56,6 +60,7 @@ class Options : public engine::Panel {
   void set_row_label(const char* path, const std::string& text);
   void connect_controls();
   bool connected_ = false;
+  bool connected_language_ = false;
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 #include "engine/ui/slider.h"
+#include "menus/language.h"
 #include "race/functions.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
@@ -384,7 +385,10 @@ void restore_options_panel(Functions& f) {
 
 // Step 20: a language other than English is applied; a locale the file did not name is kept.
 void restore_language(Functions& f, bool language_stored) {
+  report_missing_bindings(f);
   const std::string active = engine::Translations::global().locale();
+  // The locale the game starts in is stored when the file named none, English too.
+  if (!language_stored && !active.empty()) SettingsStore::write_keys({{"language", Value(active)}});
   if (active.empty() || active == "en") return;
   engine::ConfigFile langs;
   const std::string path = engine::Paths::data({"translations", "languages.cfg"});
@@ -398,7 +402,6 @@ void restore_language(Functions& f, bool language_stored) {
           break;
         }
   }
-  if (!language_stored) SettingsStore::write_keys({{"language", Value(active)}});
 }
 
 // Step 21: the version stamp. An outdated file loses its section, but keys other writers saved

@@ -59,22 +59,6 @@ std::string plain_number(double v) {
   return buf;
 }
 
-std::string title_case(const std::string& text) {
-  std::string out = text;
-  bool start = true;
-  for (char& ch : out) {
-    unsigned char u = static_cast<unsigned char>(ch);
-    if (u < 128 && std::isalpha(u)) {
-      ch = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
-      start = false;
-    } else {
-      // Bytes of other scripts are left as they are and do not start a word.
-      start = u < 128 && (std::isspace(u) || ch == '-');
-    }
-  }
-  return out;
-}
-
 Functions::Functions() {
   // The menu's colour effects and the pointer filter go on while the game is paused.
   set_pause_mode(engine::PauseMode::Process);
@@ -270,6 +254,7 @@ void Functions::bind(engine::ClassInfo& c) {
   bind_options(c);
 
   bind_rewards(c);
+  bind_language(c);
 }
 
 // ---- nodes -----------------------------------------------------------------------------

@@ -41,7 +41,8 @@ class ShopButtons;
 std::string time_left_text(double seconds);
 // A number as a label shows it: whole values without a decimal part ("10", "1.5").
 std::string plain_number(double v);
-// A translated word in lower case with every word's first letter capitalised.
+// A translated word in lower case with every word's first letter capitalised (Latin, Greek and
+// Cyrillic letters; menus/language.cpp).
 std::string title_case(const std::string& text);
 // The fewest marbles of an elimination race: per team in a team race (never dividing by
 // fewer than two teams, at least 2), else for the whole roster.
@@ -857,6 +858,9 @@ class Functions : public ControllerSurface {
   void get_coins_earned(const std::string& currency, int64_t amount);
   bool daily_bonus_due = false;  // the next reward with the daily panel open pays its bonus
   bool rewards_set_up = false;
+
+  // ---- languages (menus/language*) ----------------------------------------------------------
+  static void bind_language(engine::ClassInfo& c);
 
   // Area registrations of run-function targets and handlers.
   static void bind_layout(engine::ClassInfo& c);

@@ -1,0 +1,497 @@
+// The language switch: the list, the starting locale, and the apply that writes the active
+// locale's texts, font sizes and member words into the panels that are there.
+#include "menus/language.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/io/config_file.h"
+#include "engine/io/folders.h"
+#include "engine/io/paths.h"
+#include "engine/os/system.h"
+#include "engine/text/font.h"
+#include "engine/text/translation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/item_list.h"
+#include "engine/ui/label.h"
+#include "engine/ui/option_list.h"
+#include "engine/ui/slider.h"
+#include "menus/options.h"
+#include "menus/shop.h"
+#include "race/functions.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+
+namespace game {
+
+namespace m = menu;
+using engine::Value;
+
+namespace {
+
+int key_number(const std::string& key) {
+  if (key.size() < 4 || key.compare(0, 3, "KEY") != 0) return -1;
+  int n = 0;
+  for (size_t i = 3; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9' || n > 100000) return -1;
+    n = n * 10 + (key[i] - '0');
+  }
+  return n;
+}
+
+std::string key_text(int n) { return engine::tr("KEY" + std::to_string(n)); }
+
+// A member word takes the key's text only when some locale has it: a key missing everywhere
+// reads as itself, which is no word to build texts with.
+void take_word(std::string& word, int n) {
+  const std::string key = "KEY" + std::to_string(n);
+  const std::string text = engine::tr(key);
+  if (text != key) word = text;
+}
+
+bool read_config(const std::string& path, engine::ConfigFile& out) {
+  if (path.empty() || !engine::path_exists(path)) return false;
+  if (out.load(path)) return true;
+  engine::log_line("languages: " + path + " cannot be read");
+  return false;
+}
+
+std::vector<std::string> texts_of(const Value& v) {
+  std::vector<std::string> out;
+  if (v.is_array())
+    for (size_t i = 0; i < v.size(); ++i)
+      out.push_back(v[i].type() == engine::Type::String ? v[i].as_string() : std::string());
+  return out;
+}
+
+// ---- case of Latin, Greek and Cyrillic letters -----------------------------------------------
+
+uint32_t to_upper(uint32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x17F) {
+    const bool odd_lower = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    if (c == 0x131) return 'I';
+    if (odd_lower) return (c & 1) ? c - 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
+    return c;
+  }
+  if (c == 0x3C2) return 0x3A3;
+  if (c >= 0x3B1 && c <= 0x3C9) return c - 32;
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 63;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF)) return (c & 1) ? c - 1 : c;
+  return c;
+}
+
+uint32_t to_lower(uint32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if (c == 0x178) return 0xFF;
+  if (c >= 0x100 && c <= 0x17F) {
+    const bool even_upper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    if (c == 0x130) return 'i';
+    if (even_upper) return (c & 1) ? c : c + 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 37;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 63;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF)) return (c & 1) ? c : c + 1;
+  return c;
+}
+
+bool is_letter(uint32_t c) { return to_upper(c) != c || to_lower(c) != c || c > 0x24F; }
+
+// ---- writing into nodes ------------------------------------------------------------------------
+
+// What a target of the binding table names: an object label or a node of a panel.
+struct Target {
+  ObjLabel* label = nullptr;
+  engine::Node* node = nullptr;
+  bool found() const { return label || node; }
+};
+
+Target resolve(Functions& f, const std::string& target) {
+  Target t;
+  if (target.rfind("hud/", 0) == 0) {
+    if (engine::Node* holder = stand_in(f.hud_object(target.substr(4))))
+      t.label = holder->find_child_of<ObjLabel>("Label");
+    return t;
+  }
+  const size_t slash = target.find('/');
+  engine::Control* p = f.panel(target.substr(0, slash).c_str());
+  if (!p) return t;
+  t.node = slash == std::string::npos ? p : p->get_node(target.substr(slash + 1));
+  return t;
+}
+
+// A control's own font at `size`: a copy of the font it draws with, else the root's faces.
+void set_size(Functions& f, engine::Node* n, int64_t size) {
+  auto* c = dynamic_cast<engine::Control*>(n);
+  if (!c) return;
+  engine::FontRef base = c->font();
+  if (base && base->size() == size) return;
+  engine::FontRef sized;
+  if (base) {
+    sized = std::make_shared<engine::Font>(*base);
+    sized->set_size(static_cast<int>(size));
+  } else if (MapEditor* r = f.game_root(); r && r->has_fonts()) {
+    sized =
+        std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, static_cast<int>(size)));
+  } else {
+    return;
+  }
+  c->set_font(sized);
+}
+
+void set_node_text(engine::Node* n, const std::string& text) {
+  if (auto* l = dynamic_cast<engine::Label*>(n)) l->set_text(text);
+  if (auto* b = dynamic_cast<engine::Button*>(n)) b->set_text(text);
+}
+
+void set_label(ObjLabel* l, const std::string& text, int64_t size) {
+  if (size > 0 && l->label_fsize != size) {
+    l->label_fsize = size;
+    l->update_font();
+  }
+  // A label showing a value keeps it behind the new words.
+  l->label_text = text;
+  if (l->label_value.empty())
+    l->set_text(text);
+  else
+    l->update_text();
+}
+
+int64_t size_in(const std::string& loc, std::initializer_list<const char*> locales, int64_t size,
+                int64_t otherwise) {
+  for (const char* l : locales)
+    if (loc == l) return size;
+  return otherwise;
+}
+
+// Names of list entries by their keys; a key no locale has keeps the name at its place.
+Value names_of(std::initializer_list<int> keys, const Value& current) {
+  engine::Array out;
+  size_t i = 0;
+  for (int n : keys) {
+    std::string name = i < current.size() ? current[i].to_string() : std::string();
+    take_word(name, n);
+    out.push_back(Value(name));
+    ++i;
+  }
+  return Value(std::move(out));
+}
+
+// The add screens' subcategory list shows the new names, two blanks in front.
+void rename_entries(engine::Node* page, const Value& names) {
+  auto* ob =
+      page ? dynamic_cast<engine::OptionList*>(page->find_child(m::kSubcategories)) : nullptr;
+  if (!ob) return;
+  for (int i = 0; i < ob->item_count() && i < static_cast<int>(names.size()); ++i)
+    ob->set_item_text(i, "  " + names[static_cast<size_t>(i)].to_string());
+}
+
+}  // namespace
+
+// ---- tables ----------------------------------------------------------------------------------
+
+LanguageTables& language_tables() {
+  static LanguageTables t;
+  return t;
+}
+
+void LanguageTables::load(const std::string& folder) {
+  *this = LanguageTables();
+  engine::ConfigFile langs, binds, sizes;
+  if (read_config(folder + "/languages.cfg", langs)) {
+    names = texts_of(langs.get_value("Languages", "names"));
+    locales = texts_of(langs.get_value("Languages", "locales"));
+    if (names.size() != locales.size()) {
+      engine::log_line("languages: names and locales differ in length; the shorter is kept");
+      const size_t n = std::min(names.size(), locales.size());
+      names.resize(n);
+      locales.resize(n);
+    }
+  }
+  if (read_config(folder + "/bindings.cfg", binds))
+    for (const std::string& key : binds.section_keys("Bindings")) {
+      const Value v = binds.get_value("Bindings", key);
+      if (key_number(key) > 0 && v.type() == engine::Type::String)
+        bindings[key_number(key)] = v.as_string();
+    }
+  if (read_config(folder + "/fonts.cfg", sizes))
+    for (const std::string& loc : sizes.sections()) {
+      auto& row = fonts[loc];
+      for (const std::string& key : sizes.section_keys(loc)) {
+        const Value v = sizes.get_value(loc, key);
+        if (key_number(key) > 0 && v.is_number()) row[key_number(key)] = v.as_int();
+      }
+    }
+}
+
+std::string start_locale(const std::string& device, const std::vector<std::string>& locales) {
+  auto listed = [&](const std::string& l) {
+    return std::find(locales.begin(), locales.end(), l) != locales.end();
+  };
+  if (!device.empty() && listed(device)) return device;
+  const std::string language = device.substr(0, device.find('_'));
+  if (!language.empty() && listed(language)) return language;
+  return {};
+}
+
+std::string title_case(const std::string& text) {
+  std::string out;
+  bool start = true;
+  // A word starts after a blank or a hyphen.
+  for (uint32_t c : engine::utf8_decode(text)) {
+    if (is_letter(c)) {
+      out += engine::utf8_encode(start ? to_upper(c) : to_lower(c));
+      start = false;
+    } else {
+      out += engine::utf8_encode(c);
+      start = c == ' ' || c == '\t' || c == '\n' || c == '-';
+    }
+  }
+  return out;
+}
+
+std::string next_round_two_lines(const std::string& text) {
+  static const char* const kBreakable[] = {
+      "SIGUIENTE RONDA",    "PRÓXIMA RODADA",  "VOLGENDE RONDTE", "SUSUNOD NA ROUND",
+      "PUTARAN SETERUSNYA", "СЛЕДУЮЩИЙ РАУНД", "NASTĘPNA RUNDA",  "VOLGENDE RONDE",
+      "URMĂTOAREA RUNDĂ",   "НАСТУПНИЙ РАУНД", "PROSSIMO ROUND",  "KÖVETKEZŐ FORDULÓ",
+      "SEURAAVA KIERROS",   "ДАРААГИЙН ТОЙРОГ"};
+  for (const char* b : kBreakable)
+    if (text == b) {
+      std::string s = text;
+      s[s.find(' ')] = '\n';
+      return s;
+    }
+  return text;
+}
+
+void report_missing_bindings(Functions& f) {
+  std::vector<std::string> missing = missing_bindings(f, language_tables());
+  if (missing.empty()) return;
+  std::string line = "languages: the interface lacks the bound";
+  for (const std::string& s : missing) line += " " + s + ";";
+  line.pop_back();
+  engine::log_line(line);
+}
+
+std::vector<std::string> missing_bindings(Functions& f, const LanguageTables& t) {
+  std::vector<std::string> missing;
+  for (const auto& [n, target] : t.bindings)
+    if (!resolve(f, target).found()) missing.push_back("KEY" + std::to_string(n) + " " + target);
+  return missing;
+}
+
+// ---- the apply ---------------------------------------------------------------------------------
+
+void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= t.locales.size()) {
+    engine::log_line("languages: no list entry " + std::to_string(index));
+    return;
+  }
+  const std::string& loc = t.locales[index];
+  Options* o = f.options_panel();
+  if (o) {
+    if (auto* list = dynamic_cast<engine::Drawable*>(o->get_node("IL_Language")))
+      list->set_visible(false);
+    if (auto* b = dynamic_cast<engine::Button*>(o->row_node("Language/OB_Language"))) {
+      b->set_visible(true);
+      b->set_text(t.names[index]);
+    }
+  }
+  engine::Translations::global().set_locale(loc);
+  auto row_at = t.fonts.find(loc);
+  if (row_at == t.fonts.end()) return;
+  const std::map<int, int64_t>& row = row_at->second;
+
+  for (const auto& [n, target] : t.bindings) {
+    const std::string text = key_text(n);
+    Target at = resolve(f, target);
+    if (!at.found()) continue;
+    auto size = row.find(n);
+    const int64_t fsize = size == row.end() ? 0 : size->second;
+    std::string shown = text;
+    if (n == 51) shown += ":";
+    if (n == 52) shown += ":";
+    if (n == 54) shown += ":  ";
+    if (n == 60) shown = "* " + text;
+    if (n == 53) {
+      f.next_round_tr = text;
+      if (text == "BABAK SELANJUTNYA") {
+        shown = "BABAK\nSELANJUTNYA";
+        f.next_round_tr = "RONDE\nBERIKUTNYA";
+      } else {
+        shown = f.next_round_tr = next_round_two_lines(text);
+      }
+      std::string fin = f.final_round_tr;
+      take_word(fin, 75);
+      static const char* const kFinals[] = {"ПОСЛЕДНИЙ РАУНД", "FINAŁOWA RUNDA",
+                                            "ФИНАЛНА РУНДА",   "ФІНАЛЬНИЙ РАУНД",
+                                            "ULTIMO ROUND",    "VIIMEINEN KIERROS"};
+      f.final_round_tr = fin;
+      for (const char* b : kFinals)
+        if (fin == b) f.final_round_tr[f.final_round_tr.find(' ')] = '\n';
+    }
+    if (at.label) {
+      set_label(at.label, shown, fsize);
+    } else {
+      if (fsize > 0) set_size(f, at.node, fsize);
+      set_node_text(at.node, shown);
+    }
+    // What a key also writes beside its own node.
+    if (n == 2 && o)
+      if (engine::Node* title = o->get_node("L_Options")) set_node_text(title, text);
+    if (n == 4)
+      if (engine::Node* h = stand_in(f.hud_object(m::kShopShortcut)))
+        if (auto* l = h->find_child_of<ObjLabel>("Label"))
+          set_label(l, text,
+                    size_in(loc,
+                            {"es", "ru", "nl", "tr", "ro", "uk", "it", "sk", "fi", "ka", "lv", "fa",
+                             "is", "be"},
+                            75,
+                            size_in(loc,
+                                    {"fil", "vi", "fr", "de", "cs", "el", "bg", "az_AZ", "mn_MN",
+                                     "hy_AM"},
+                                    73, size_in(loc, {"mk", "lt", "bs_BA", "sl"}, 53, 100))));
+    if (n == 16) {
+      set_node_text(f.control(m::kModeSettings, "Confirmation/TB_FinModeSett"), text);
+      if (engine::Node* h = stand_in(f.hud_object(m::kMarblesContinue)))
+        if (auto* l = h->find_child_of<ObjLabel>("Label"))
+          set_label(l, text,
+                    size_in(loc, {"az_AZ"}, 90,
+                            size_in(loc, {"id", "ru", "de", "cs", "uz"}, 80,
+                                    size_in(loc, {"mk", "uk", "mn_MN", "kk_KZ", "be"}, 75, 100))));
+    }
+  }
+
+  // Words the controller and the panels keep for texts they build later.
+  take_word(f.page_tr, 44);
+  take_word(f.of_tr, 45);
+  take_word(f.continue_tr, 16);
+  take_word(f.race_results_tr, 78);
+  take_word(f.scoreboard_tr, 79);
+  take_word(f.time_tr, 21);
+  if (std::string e; take_word(e, 51), !e.empty()) f.eliminated_tr = e + ":";
+  if (std::string p; take_word(p, 9), !p.empty()) f.points_tr = title_case(p);
+  take_word(f.round_tr, 506);
+  take_word(f.you_finished_tr, 64);
+  take_word(f.ad_completed_tr, 77);
+  take_word(f.menu_tr, 50);
+  take_word(f.close_tr, 70);
+  set_node_text(f.control(m::kRewardPanel, "Confirmation/TB_Menu"), f.menu_tr);
+
+  // The marbles page's label in the new words (on the page it is at).
+  f.page_set_label(PagedScreen::Marbles);
+
+  // The shop's names, its lists built again on the first category.
+  if (ShopButtons* shop = f.shop_panel()) {
+    shop->categories = names_of({40, 42, 22, 46}, shop->categories);
+    const Value& sub = shop->subcategories;
+    shop->subcategories =
+        Value(engine::Array{names_of({41, 507}, sub[0]), names_of({43, 508}, sub[1]),
+                            names_of({38, 39, 357}, sub[2]), names_of({355}, sub[3])});
+    take_word(shop->watch_tr, 80);
+    shop->fill_lists();
+  }
+  // The add screens' subcategories.
+  f.add_marbles_subcats = names_of({38, 39, 357, 356}, f.add_marbles_subcats);
+  f.add_tracks_subcats = names_of({355, 356}, f.add_tracks_subcats);
+  rename_entries(f.page_node(PagedScreen::AddMarbles), f.add_marbles_subcats);
+  rename_entries(f.page_node(PagedScreen::AddTracks), f.add_tracks_subcats);
+
+  // The note label and the loading label.
+  if (std::string note; take_word(note, 76), !note.empty())
+    if (engine::Node* h = stand_in(f.hud_object(m::kNoteHolder)))
+      if (auto* l = h->find_child_of<ObjLabel>("Label")) set_label(l, note, loc == "it" ? 70 : 100);
+
+  // The options' words, then its sliders rebuild their labels.
+  if (o) {
+    take_word(o->music_vol_tr, 55);
+    take_word(o->sfx_vol_tr, 56);
+    take_word(o->trail_length_tr, 57);
+    take_word(o->trail_width_tr, 58);
+    o->_on_HS_MusicVol_value_changed(static_cast<double>(f.music_volume) / 100);
+    o->_on_HS_SFXVol_value_changed(static_cast<double>(f.sfx_volume) / 100);
+    o->_on_HS_TrailLength_value_changed(static_cast<double>(f.trail_length));
+    o->_on_HS_TrailWidth_value_changed(static_cast<double>(f.trail_width));
+  }
+
+  // The mode settings' words, then its sliders with the controller's values.
+  take_word(f.words.elim_per_round, 17);
+  take_word(f.words.num_tracks, 13);
+  take_word(f.words.rounds, 18);
+  take_word(f.words.pts_per_round, 19);
+  take_word(f.words.pts_multiplier, 358);
+  take_word(f.words.time, 21);
+  take_word(f.words.release_time, 125);
+  if (f.panel(m::kModeSettings)) {
+    f._on_HS_ElimPerRound_value_changed(static_cast<double>(f.elim_per_round));
+    f._on_HS_NumTracks_value_changed(static_cast<double>(f.num_rand_tracks));
+    f._on_HS_Rounds_value_changed(static_cast<double>(f.rounds));
+    f._on_HS_PointsPerRound_value_changed(static_cast<double>(f.pts_per_round));
+    f._on_HS_PointsMultiplier_value_changed(static_cast<double>(f.pts_multiplier));
+    f._on_HS_Time_value_changed(static_cast<double>(f.time_left));
+    f._on_HS_ReleaseTime_value_changed(static_cast<double>(f.rel_time_left));
+  }
+}
+
+// ---- the options panel's side --------------------------------------------------------------
+
+void Options::fill_language_list() {
+  LanguageTables& t = language_tables();
+  t.load(engine::Paths::data({"translations"}));
+  auto* list = dynamic_cast<engine::ItemList*>(get_node("IL_Language"));
+  if (list) {
+    list->clear();
+    for (size_t i = 0; i < t.names.size(); ++i) {
+      const int at = list->add_item(t.names[i]);
+      list->set_item_metadata(at, Value(t.locales[i]));
+      if (t.locales[i] == "en") list->select(at);
+    }
+    if (!connected_language_) {
+      connected_language_ = true;
+      list->connect("item_selected", id(), "_on_IL_Language_item_selected");
+    }
+  }
+  // The device's locale, unless one was chosen already in this run.
+  engine::Translations& texts = engine::Translations::global();
+  const std::string start = start_locale(engine::System::locale(), t.locales);
+  if (!start.empty() && texts.locale() == "en") texts.set_locale(start);
+}
+
+void Options::_on_IL_Language_item_selected(int64_t index) {
+  if (Functions* f = controller()) {
+    apply_language(*f, language_tables(), index);
+    return;
+  }
+  engine::log_line("languages: no controller to apply the language to");
+}
+
+// The controller's own way to the apply (the scenario player and tools call it by name).
+void Functions::bind_language(engine::ClassInfo& c) {
+  c.method<Functions>("apply_language", [](Functions& f, const engine::Args& a) {
+    apply_language(f, language_tables(), a.empty() ? -1 : a[0].as_int(-1));
+    return engine::Value();
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,249 @@
+// The language switch: the list the options panel fills, the starting locale, and the apply
+// of a fixture list (en, a translated locale with a font row, one without) on the game scene.
+#include "menus/language.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/core/node_tree.h"
+#include "engine/core/random.h"
+#include "engine/io/config_file.h"
+#include "engine/io/paths.h"
+#include "engine/os/system.h"
+#include "engine/text/translation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/item_list.h"
+#include "engine/ui/label.h"
+#include "menus/options.h"
+#include "menus/shop.h"
+#include "race/functions.h"
+#include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
+#include "runtime/obj/obj_label.h"
+#include "runtime/obj/path_object.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace m = game::menu;
+
+TEST(StartLocale, FullLocaleThenLanguageAloneElseTheDefaultStays) {
+  const std::vector<std::string> listed = {"en", "de", "pt", "zh_CN"};
+  struct Case {
+    const char* device;
+    std::vector<std::string> locales;
+    const char* expected;  // "" keeps the active locale (English at start)
+  } cases[] = {
+      {"pt_BR", listed, "pt"}, {"de", listed, "de"}, {"zh_CN", listed, "zh_CN"},
+      {"af_ZA", listed, ""},   {"en", listed, "en"}, {"zh_TW", listed, ""},
+      {"pt_BR", {}, ""},  // no list file
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(game::start_locale(c.device, c.locales), c.expected) << c.device;
+  // The device reading the game takes them from: an encoding and "C" go.
+  EXPECT_EQ(game::start_locale(engine::System::normalize_locale("de_DE.UTF-8"), listed), "de");
+  EXPECT_EQ(game::start_locale(engine::System::normalize_locale("C"), {"de", "pt"}), "");
+}
+
+TEST(TitleCase, LatinGreekAndCyrillicWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"POINTS", "Points"},
+      {"PUNKTE PRO RUNDE", "Punkte Pro Runde"},
+      {"ÉLÉMENTS", "Éléments"},
+      {"ŁAŃCUCH", "Łańcuch"},
+      {"ΠΌΝΤΟΙ", "Πόντοι"},
+      {"ОЧКИ", "Очки"},
+      {"points-total", "Points-Total"},
+      {"ポイント", "ポイント"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(game::title_case(in), out) << in;
+}
+
+TEST(NextRound, TwoLineFormsAndOneLineOtherwise) {
+  EXPECT_EQ(game::next_round_two_lines("SIGUIENTE RONDA"), "SIGUIENTE\nRONDA");
+  EXPECT_EQ(game::next_round_two_lines("SUSUNOD NA ROUND"), "SUSUNOD\nNA ROUND");
+  EXPECT_EQ(game::next_round_two_lines("NÄCHSTE RUNDE"), "NÄCHSTE RUNDE");
+}
+
+TEST(LanguageTables, ReadsTheThreeFilesAndKeepsTheShorterList) {
+  testsupport::TempFolder dir{"langs"};
+  std::ofstream(dir / "languages.cfg")
+      << "[Languages]\nnames = [\"English\", \"Deutsch\", \"Afrikaans\"]\n"
+         "locales = [\"en\", \"de\"]\n";
+  std::ofstream(dir / "bindings.cfg") << "[Bindings]\nKEY1 = \"hud/378\"\nnot_a_key = \"x\"\n";
+  std::ofstream(dir / "fonts.cfg") << "[en]\nKEY1 = 100\n[de]\nKEY1 = 75\n";
+  game::LanguageTables t;
+  t.load(dir.path);
+  EXPECT_EQ(t.names, (std::vector<std::string>{"English", "Deutsch"}));
+  EXPECT_EQ(t.locales, (std::vector<std::string>{"en", "de"}));
+  EXPECT_EQ(t.bindings, (std::map<int, std::string>{{1, "hud/378"}}));
+  EXPECT_EQ(t.fonts.at("de").at(1), 75);
+  t.load(dir / "none");  // nothing there: an empty list
+  EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty());
+}
+
+struct LanguageSwitch : ::testing::Test {
+  testsupport::TempFolder user{"language"};
+  std::unique_ptr<engine::NodeTree> tree;
+  game::MapEditor* root = nullptr;
+  game::Functions* f = nullptr;
+  game::Options* o = nullptr;
+
+  void SetUp() override {
+    engine::Random::seed_randomize(1);
+    engine::Paths::set_roots(TEST_DATA, user.path);
+    engine::Translations::global().set_locale("en");
+    start();
+  }
+  void start() {
+    tree.reset();
+    tree = std::make_unique<engine::NodeTree>();
+    root = new game::MapEditor();
+    tree->set_current_scene(root);
+    f = dynamic_cast<game::Functions*>(root->functions());
+    tree->step(12);
+    o = f ? f->options_panel() : nullptr;
+    ASSERT_NE(o, nullptr);
+  }
+  void TearDown() override {
+    tree.reset();
+    engine::Translations::global().set_locale("en");
+    game::language_tables().load(engine::Paths::data({"translations"}));
+  }
+  engine::ItemList* list() const {
+    return dynamic_cast<engine::ItemList*>(o->get_node("IL_Language"));
+  }
+  engine::Button* button() const {
+    return dynamic_cast<engine::Button*>(o->row_node("Language/OB_Language"));
+  }
+  game::ObjLabel* label(const char* id) const {
+    engine::Node* h = game::stand_in(f->hud_object(id));
+    return h ? h->find_child_of<game::ObjLabel>("Label") : nullptr;
+  }
+  std::string row_text(const char* path) const {
+    auto* l = dynamic_cast<engine::Label*>(o->row_node(path));
+    return l ? l->text() : "<none>";
+  }
+  // The fixture list: English, German with a few keys and a font row, Afrikaans without one.
+  game::LanguageTables fixture() const {
+    engine::Translations& t = engine::Translations::global();
+    t.add("de", "KEY1", "SPIELEN");
+    t.add("de", "KEY9", "PUNKTE");
+    t.add("de", "KEY53", "NÄCHSTE RUNDE");
+    t.add("de", "KEY54", "Sprache");
+    t.add("de", "KEY55", "Musiklautstärke");
+    t.add("de", "KEY38", "FARBEN");
+    t.add("de", "KEY40", "ZUBEHÖR");
+    t.add("de", "KEY44", "Seite");
+    t.add("af", "KEY1", "SPEEL");
+    game::LanguageTables tables;
+    tables.names = {"English", "Deutsch", "Afrikaans"};
+    tables.locales = {"en", "de", "af"};
+    tables.bindings = {{1, "hud/378"},
+                       {53, "hud/402"},
+                       {54, "Options/ScrollContainer/Settings/Language/L_Language"},
+                       {60, "Options/ScrollContainer/Settings/TrailLength/L_Hint"}};
+    tables.fonts["en"] = {{1, 100}, {54, 50}};
+    tables.fonts["de"] = {{1, 75}, {54, 44}};
+    return tables;
+  }
+};
+
+TEST_F(LanguageSwitch, TheShippedListFillsTheRowAndPickingClosesIt) {
+  ASSERT_NE(list(), nullptr);
+  ASSERT_GE(list()->item_count(), 1);
+  EXPECT_EQ(list()->item_text(0), "English");
+  EXPECT_EQ(list()->item_metadata(0), engine::Value("en"));
+  EXPECT_TRUE(list()->is_selected(0));
+  // A file that names no language: the starting locale is stored.
+  std::ofstream(user / "settings.cfg") << "[Settings]\nversion = 57\n";
+  start();
+  engine::ConfigFile stored;
+  ASSERT_TRUE(stored.load(user / "settings.cfg"));
+  EXPECT_EQ(stored.get_value("Settings", "language").to_string(), "en");
+  o->_on_OB_Language_button_up();
+  EXPECT_TRUE(list()->visible());
+  EXPECT_FALSE(button()->visible());
+  list()->emit("item_selected", {engine::Value(int64_t{0})});
+  EXPECT_FALSE(list()->visible());
+  EXPECT_TRUE(button()->visible());
+  EXPECT_EQ(button()->text(), "English");
+  EXPECT_EQ(engine::Translations::global().locale(), "en");
+  // The shipped bindings all meet a node of the scene and hold the contract's keyed labels.
+  const game::LanguageTables& shipped = game::language_tables();
+  EXPECT_TRUE(game::missing_bindings(*f, shipped).empty());
+  for (const m::KeyedLabel& k : m::kKeyedLabels) {
+    auto at = shipped.bindings.find(std::stoi(std::string(k.key).substr(3)));
+    ASSERT_NE(at, shipped.bindings.end()) << k.key;
+    EXPECT_EQ(at->second, std::string("hud/") + k.id) << k.key;
+  }
+}
+
+TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBack) {
+  game::language_tables() = fixture();
+  const std::string hint = row_text("TrailLength/L_Hint");
+  o->_on_IL_Language_item_selected(1);
+  EXPECT_EQ(engine::Translations::global().locale(), "de");
+  EXPECT_EQ(button()->text(), "Deutsch");
+  ASSERT_NE(label(m::kPlayButton), nullptr);
+  EXPECT_EQ(label(m::kPlayButton)->text(), "SPIELEN");
+  EXPECT_EQ(label(m::kPlayButton)->label_fsize, 75);
+  EXPECT_EQ(row_text("Language/L_Language"), "Sprache:  ");
+  auto* lang = dynamic_cast<engine::Control*>(o->row_node("Language/L_Language"));
+  ASSERT_TRUE(lang && lang->font());
+  EXPECT_EQ(lang->font()->size(), 44);
+  EXPECT_EQ(row_text("MusicVol/L_MusicVol"),
+            "Musiklautstärke: " + std::to_string(f->music_volume) + "%");
+  EXPECT_EQ(f->points_tr, "Punkte");
+  EXPECT_EQ(f->next_round_tr, "NÄCHSTE RUNDE");  // not a two-line text: one line
+  EXPECT_EQ(label(m::kNextRound)->text(), "NÄCHSTE RUNDE");
+  EXPECT_EQ(f->page_tr, "Seite");
+  EXPECT_EQ(f->add_marbles_subcats[0], engine::Value("FARBEN"));
+  game::ShopButtons* shop = f->shop_panel();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->categories[0], engine::Value("ZUBEHÖR"));
+  EXPECT_EQ(shop->categories[1], engine::Value(engine::tr("KEY42")));  // English fallback
+
+  o->_on_IL_Language_item_selected(0);
+  EXPECT_EQ(engine::Translations::global().locale(), "en");
+  EXPECT_EQ(label(m::kPlayButton)->text(), engine::tr("KEY1"));
+  EXPECT_EQ(label(m::kPlayButton)->label_fsize, 100);
+  EXPECT_EQ(row_text("Language/L_Language"), engine::tr("KEY54") + ":  ");
+  EXPECT_EQ(lang->font()->size(), 50);
+  EXPECT_EQ(row_text("TrailLength/L_Hint"), "* " + engine::tr("KEY60"));
+  EXPECT_NE(hint, "<none>");
+  EXPECT_EQ(f->points_tr, "Points");
+  EXPECT_EQ(f->page_tr, "Page");
+  EXPECT_EQ(f->add_marbles_subcats[0], engine::Value("COLORS"));
+}
+
+TEST_F(LanguageSwitch, ALocaleWithoutARowChangesOnlyTheLocaleAndTheButton) {
+  game::language_tables() = fixture();
+  const std::string play = label(m::kPlayButton)->text();
+  const int64_t size = label(m::kPlayButton)->label_fsize;
+  const std::string points = f->points_tr, music = row_text("MusicVol/L_MusicVol");
+  o->_on_IL_Language_item_selected(2);
+  EXPECT_EQ(engine::Translations::global().locale(), "af");
+  EXPECT_EQ(button()->text(), "Afrikaans");
+  EXPECT_FALSE(list()->visible());
+  EXPECT_EQ(label(m::kPlayButton)->text(), play);
+  EXPECT_EQ(label(m::kPlayButton)->label_fsize, size);
+  EXPECT_EQ(f->points_tr, points);
+  EXPECT_EQ(row_text("MusicVol/L_MusicVol"), music);
+  // A bound node the scene lacks is named and skipped.
+  game::LanguageTables t = fixture();
+  t.bindings[2] = "hud/99999";
+  t.bindings[3] = "Options/NoSuchNode";
+  EXPECT_EQ(game::missing_bindings(*f, t),
+            (std::vector<std::string>{"KEY2 hud/99999", "KEY3 Options/NoSuchNode"}));
+  game::language_tables() = t;
+  o->_on_IL_Language_item_selected(1);
+  EXPECT_EQ(label(m::kPlayButton)->text(), "SPIELEN");
+  // An entry the list does not have changes nothing.
+  o->_on_IL_Language_item_selected(7);
+  EXPECT_EQ(engine::Translations::global().locale(), "de");
+}
+
+}  // namespace
