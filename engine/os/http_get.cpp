@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -168,7 +169,15 @@ int HttpGet::request(const std::string& url, const std::vector<std::string>& hea
     return kHttpBadAddress;
   }
   if (!transport_) {
-    if (!default_transport()) default_transport() = make_curl_transport();
+    if (!default_transport()) {
+      // MARBLES_OFFLINE: every request fails as a refused connection (the tests never reach
+      // the network).
+      const char* off = std::getenv("MARBLES_OFFLINE");
+      if (off && *off)
+        default_transport() = std::make_shared<ScriptedTransport>();
+      else
+        default_transport() = make_curl_transport();
+    }
     transport_ = default_transport();
   }
   HttpRequest req;
