@@ -32,4 +32,8 @@ int64_t marble_repetitions(const engine::Node* button);
 // At most `n` characters (whole UTF-8 sequences) of `text`.
 std::string first_chars(const std::string& text, size_t n);
 
+// Shows or hides a drawable node, and sets its opacity; other nodes are left alone.
+void set_shown(engine::Node* n, bool show);
+void set_alpha(engine::Node* n, double a);
+
 }  // namespace game::lists

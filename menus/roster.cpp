@@ -108,6 +108,18 @@ std::string first_chars(const std::string& text, size_t n) {
   return text.substr(0, at);
 }
 
+void set_shown(engine::Node* n, bool show) {
+  if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(show);
+}
+
+void set_alpha(engine::Node* n, double a) {
+  auto* d = dynamic_cast<engine::Drawable*>(n);
+  if (!d) return;
+  engine::Color c = d->modulate();
+  c.a = a;
+  d->set_modulate(c);
+}
+
 }  // namespace lists
 
 namespace {

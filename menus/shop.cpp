@@ -26,22 +26,12 @@ namespace game {
 
 namespace m = game::menu;
 using engine::Value;
+using lists::set_alpha;
+using lists::set_shown;
 
 ENGINE_REGISTER_CLASS(ShopButtons);
 
 namespace {
-
-void set_shown(engine::Node* n, bool show) {
-  if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(show);
-}
-
-void set_alpha(engine::Node* n, double a) {
-  auto* d = dynamic_cast<engine::Drawable*>(n);
-  if (!d) return;
-  engine::Color c = d->modulate();
-  c.a = a;
-  d->set_modulate(c);
-}
 
 std::string strip_blanks(const std::string& text) {
   size_t b = text.find_first_not_of(' ');

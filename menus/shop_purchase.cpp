@@ -28,20 +28,10 @@ namespace game {
 
 namespace m = game::menu;
 using engine::Value;
+using lists::set_alpha;
+using lists::set_shown;
 
 namespace {
-
-void set_shown(engine::Node* n, bool show) {
-  if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(show);
-}
-
-void set_alpha(engine::Node* n, double a) {
-  auto* d = dynamic_cast<engine::Drawable*>(n);
-  if (!d) return;
-  engine::Color c = d->modulate();
-  c.a = a;
-  d->set_modulate(c);
-}
 
 PriceTag* tag_of(const engine::Node* item) {
   return item ? dynamic_cast<PriceTag*>(item->find_descendant(m::kPriceTag)) : nullptr;
