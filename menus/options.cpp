@@ -55,11 +55,13 @@ void Options::bind(engine::ClassInfo& c) {
       {"_on_HS_TrailWidth_value_changed", &Options::_on_HS_TrailWidth_value_changed},
       {"_on_HS_MusicVol_value_changed", &Options::_on_HS_MusicVol_value_changed},
       {"_on_HS_SFXVol_value_changed", &Options::_on_HS_SFXVol_value_changed}};
-  for (const auto& [name, fn] : sliders)
-    c.method<Options>(name, [fn](Options& o, const engine::Args& a) {
+  for (const auto& slider : sliders) {
+    const Handler fn = slider.second;  // a structured binding cannot be captured (clang 14)
+    c.method<Options>(slider.first, [fn](Options& o, const engine::Args& a) {
       (o.*fn)(a.empty() ? 0 : a[0].as_real());
       return engine::Value();
     });
+  }
   using Tap = void (Options::*)();
   const std::pair<const char*, Tap> taps[] = {
       {"_on_TB_DisableMarblesCol_button_up", &Options::_on_TB_DisableMarblesCol_button_up},
@@ -67,11 +69,13 @@ void Options::bind(engine::ClassInfo& c) {
       {"_on_TB_UpdateGDPR_button_up", &Options::_on_TB_UpdateGDPR_button_up},
       {"_on_TB_SaveOptions_button_up", &Options::_on_TB_SaveOptions_button_up},
       {"_on_TB_ResetOptions_button_up", &Options::_on_TB_ResetOptions_button_up}};
-  for (const auto& [name, fn] : taps)
-    c.method<Options>(name, [fn](Options& o, const engine::Args&) {
+  for (const auto& tap : taps) {
+    const Tap fn = tap.second;
+    c.method<Options>(tap.first, [fn](Options& o, const engine::Args&) {
       (o.*fn)();
       return engine::Value();
     });
+  }
   c.method<Options>("_on_IL_Language_item_selected", [](Options& o, const engine::Args& a) {
     o._on_IL_Language_item_selected(a.empty() ? -1 : a[0].as_int(-1));
     return engine::Value();
