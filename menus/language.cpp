@@ -140,12 +140,28 @@ Target resolve(Functions& f, const std::string& target) {
   return t;
 }
 
-// A control's own font at `size`: a copy of the font it draws with, else the root's faces.
-void set_size(Functions& f, engine::Node* n, int64_t size) {
+// The size table was made for another layout than ours: a node keeps the size it was built
+// with for English and takes the table's ratio to the English size, so a longer translation
+// shrinks by as much as the table shrinks it (taken as is, the table's sizes overflow our
+// buttons). The built size is remembered on the node the first time it is sized.
+int64_t fitted_size(engine::Object* o, int64_t current, int64_t size, int64_t en_size) {
+  if (!o || size <= 0) return 0;
+  const engine::Value mark = o->get_meta("built_font_size");
+  const int64_t built = mark.is_int() ? mark.as_int() : current;
+  if (!mark.is_int()) o->set_meta("built_font_size", engine::Value(built));
+  if (built <= 0 || en_size <= 0) return size;
+  return std::max<int64_t>(1, std::llround(static_cast<double>(built) * static_cast<double>(size) /
+                                           static_cast<double>(en_size)));
+}
+
+// A control's own font at `size` (against `en_size`, see above): a copy of the font it draws
+// with, else the root's faces.
+void set_size(Functions& f, engine::Node* n, int64_t size, int64_t en_size = 100) {
   auto* c = dynamic_cast<engine::Control*>(n);
   if (!c) return;
   engine::FontRef base = c->font();
-  if (base && base->size() == size) return;
+  size = fitted_size(c, base ? base->size() : 0, size, en_size);
+  if (size <= 0 || (base && base->size() == size)) return;
   engine::FontRef sized;
   if (base) {
     sized = std::make_shared<engine::Font>(*base);
@@ -164,7 +180,8 @@ void set_node_text(engine::Node* n, const std::string& text) {
   if (auto* b = dynamic_cast<engine::Button*>(n)) b->set_text(text);
 }
 
-void set_label(ObjLabel* l, const std::string& text, int64_t size) {
+void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_size = 100) {
+  size = fitted_size(l, l->label_fsize, size, en_size);
   if (size > 0 && l->label_fsize != size) {
     l->label_fsize = size;
     l->update_font();
@@ -322,6 +339,9 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   auto row_at = t.fonts.find(loc);
   if (row_at == t.fonts.end()) return;
   const std::map<int, int64_t>& row = row_at->second;
+  auto en_at = t.fonts.find("en");
+  static const std::map<int, int64_t> kNoRow;
+  const std::map<int, int64_t>& en_row = en_at == t.fonts.end() ? kNoRow : en_at->second;
 
   for (const auto& [n, target] : t.bindings) {
     const std::string text = key_text(n);
@@ -329,6 +349,8 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     if (!at.found()) continue;
     auto size = row.find(n);
     const int64_t fsize = size == row.end() ? 0 : size->second;
+    auto en_size = en_row.find(n);
+    const int64_t en_fsize = en_size == en_row.end() ? 100 : en_size->second;
     std::string shown = text;
     if (n == 51) shown += ":";
     if (n == 52) shown += ":";
@@ -352,9 +374,9 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
         if (fin == b) f.final_round_tr[f.final_round_tr.find(' ')] = '\n';
     }
     if (at.label) {
-      set_label(at.label, shown, fsize);
+      set_label(at.label, shown, fsize, en_fsize);
     } else {
-      if (fsize > 0) set_size(f, at.node, fsize);
+      if (fsize > 0) set_size(f, at.node, fsize, en_fsize);
       set_node_text(at.node, shown);
     }
     // What a key also writes beside its own node.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -184,16 +185,23 @@ TEST_F(LanguageSwitch, TheShippedListFillsTheRowAndPickingClosesIt) {
 TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBack) {
   game::language_tables() = fixture();
   const std::string hint = row_text("TrailLength/L_Hint");
+  // Sizes follow the table's ratio to the English row, from each node's built size.
+  ASSERT_NE(label(m::kPlayButton), nullptr);
+  const int64_t play_built = label(m::kPlayButton)->label_fsize;
+  auto* lang = dynamic_cast<engine::Control*>(o->row_node("Language/L_Language"));
+  ASSERT_TRUE(lang);
+  // A control drawing with the theme's font has no size of its own: it takes the table's.
+  const bool own_font = lang->font() != nullptr;
+  const int64_t lang_built = own_font ? lang->font()->size() : 50;
   o->_on_IL_Language_item_selected(1);
   EXPECT_EQ(engine::Translations::global().locale(), "de");
   EXPECT_EQ(button()->text(), "Deutsch");
   ASSERT_NE(label(m::kPlayButton), nullptr);
   EXPECT_EQ(label(m::kPlayButton)->text(), "SPIELEN");
-  EXPECT_EQ(label(m::kPlayButton)->label_fsize, 75);
+  EXPECT_EQ(label(m::kPlayButton)->label_fsize, std::llround(play_built * 0.75));
   EXPECT_EQ(row_text("Language/L_Language"), "Sprache:  ");
-  auto* lang = dynamic_cast<engine::Control*>(o->row_node("Language/L_Language"));
-  ASSERT_TRUE(lang && lang->font());
-  EXPECT_EQ(lang->font()->size(), 44);
+  ASSERT_TRUE(lang->font());
+  EXPECT_EQ(lang->font()->size(), std::llround(lang_built * 44.0 / 50.0));
   EXPECT_EQ(row_text("MusicVol/L_MusicVol"),
             "Musiklautstärke: " + std::to_string(f->music_volume) + "%");
   EXPECT_EQ(f->points_tr, "Punkte");
@@ -209,9 +217,9 @@ TEST_F(LanguageSwitch, ALocaleWithARowSetsTextsSizesAndWordsAndEnglishPutsThemBa
   o->_on_IL_Language_item_selected(0);
   EXPECT_EQ(engine::Translations::global().locale(), "en");
   EXPECT_EQ(label(m::kPlayButton)->text(), engine::tr("KEY1"));
-  EXPECT_EQ(label(m::kPlayButton)->label_fsize, 100);
+  EXPECT_EQ(label(m::kPlayButton)->label_fsize, play_built);
   EXPECT_EQ(row_text("Language/L_Language"), engine::tr("KEY54") + ":  ");
-  EXPECT_EQ(lang->font()->size(), 50);
+  EXPECT_EQ(lang->font()->size(), lang_built);
   EXPECT_EQ(row_text("TrailLength/L_Hint"), "* " + engine::tr("KEY60"));
   EXPECT_NE(hint, "<none>");
   EXPECT_EQ(f->points_tr, "Points");
