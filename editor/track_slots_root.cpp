@@ -22,6 +22,7 @@
 #include "engine/ui/text_field.h"
 #include "runtime/app_frame.h"
 #include "runtime/editor_contract.h"
+#include "runtime/editor_rewards.h"
 #include "runtime/game_services.h"
 #include "runtime/numbered_folders.h"
 #include "runtime/scene_skeleton.h"
@@ -192,7 +193,7 @@ void with_state(TrackEditor& r, Fn&& fn) {
 OnlineServices online_of(TrackEditor& r) {
   OnlineServices o;
   o.probe = dynamic_cast<engine::HttpGet*>(r.http_request);
-  o.ads = dynamic_cast<engine::RewardedAds*>(r.find_child("RewardedAds"));
+  o.ads = editor_ads(&r);  // the process's ad plug-in, through the scene's window
   return o;
 }
 
@@ -336,7 +337,6 @@ void TrackEditor::load_map(const std::string& folder, const std::string& mode) {
     if (!has_meta("slots_connected")) {
       set_meta("slots_connected", true);
       connect_buttons(*this);
-      if (!find_child("RewardedAds")) add_node<engine::LocalRewardedAds>(this, "RewardedAds");
     }
   }
   with_state(*this, [&](EditorMapState& s, EditorMapHooks& h) {

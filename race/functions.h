@@ -776,10 +776,6 @@ class Functions : public ControllerSurface {
   engine::Value get_tour_match_team_names() const;
   // The reward panel for the coins of a rewarded video (`reward` set by the caller).
   void get_ad_reward(bool double_reward = false);
-  // The rewarded-ad stand-in under the scene root, made when missing and connected once.
-  void connect_rewarded_ads();
-  // A rewarded video was watched to its end: its coins on the reward panel, which closes.
-  void _on_user_earned_rewarded(const std::string& currency, int64_t amount);
   // The reward button's mode: closing the panel after an ad, or the menu (scene reload).
   void set_reward_button_closes(bool closes);
 

@@ -9,7 +9,6 @@
 #include "engine/core/timer.h"
 #include "engine/io/folders.h"
 #include "engine/io/paths.h"
-#include "engine/os/rewarded_ads.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/rich_text.h"
 #include "race/functions.h"
 #include "runtime/app_frame.h"
+#include "runtime/editor_rewards.h"
 #include "runtime/game_root.h"
 #include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
@@ -30,7 +30,6 @@ namespace m = game::menu;
 
 namespace {
 
-constexpr double kCountUpSeconds = 1.0;
 constexpr int64_t kFirstPlaceBonus = 5;
 
 int64_t finish(int64_t reward, int64_t result) {
@@ -105,7 +104,6 @@ void Functions::connect_reward_panel() {
     set_text(control(m::kRewardPanel, "L_RewardTitle"), t);
   word("KEY77", ad_completed_tr);
   set_reward_button_closes(false);
-  connect_rewarded_ads();
 }
 
 bool Functions::results_table_shown() const {
@@ -208,26 +206,9 @@ void Functions::update_coins(double from) {
       tween = p->find_child_of<engine::Tween>("Tween");
   const int64_t paid = reward;
   reward_shown = from;
-  if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(from)));
-  if (tween) {
-    engine::ObjectId label_id = label ? label->id() : engine::ObjectId();
-    tween->interpolate_callback(
-        this, "reward_shown", from, from + static_cast<double>(paid), kCountUpSeconds,
-        [this, label_id](const engine::Value& v) {
-          reward_shown = v.as_real();
-          if (auto* l = engine::Object::get<engine::Label>(label_id))
-            l->set_text("+" + std::to_string(static_cast<int64_t>(reward_shown)));
-        },
-        engine::Trans::Sine, engine::Ease::Out);
-    tween->connect(
-        "tween_all_completed", [this](const engine::Args&) { refresh_coins_label(); },
-        engine::kConnectOneShot, id());
-    tween->start();
-  } else {
-    reward_shown = from + static_cast<double>(paid);
-    if (label) label->set_text("+" + std::to_string(static_cast<int64_t>(reward_shown)));
-    refresh_coins_label();
-  }
+  count_up_reward(
+      tween, this, "reward_shown", label, from, from + static_cast<double>(paid),
+      [this](double v) { reward_shown = v; }, [this] { refresh_coins_label(); });
   if (MapEditor* r = game_root())
     if (auto* p = dynamic_cast<engine::SoundPlayer*>(r->asp_sfx[0])) {
       p->set_stream(engine::Paths::data_file("audio/sfx/reward.wav"));
@@ -250,38 +231,6 @@ void Functions::get_ad_reward(bool /*double_reward: every caller pays the ad's a
   show(finished);
   update_coins(0);
   reward = 0;
-}
-
-void Functions::connect_rewarded_ads() {
-  MapEditor* r = game_root();
-  if (!r) return;
-  auto* ads = r->find_child_of<engine::RewardedAds>("RewardedAds");
-  if (!ads) {
-    // The desktop has no ad network: the local stand-in plays a short countdown instead.
-    auto* local = new engine::LocalRewardedAds();
-    local->set_name("RewardedAds");
-    r->add_child(local);
-    ads = local;
-  }
-  if (ads->has_meta("reward_connected")) return;
-  ads->set_meta("reward_connected", true);
-  ads->connect(
-      "user_earned_rewarded",
-      [this](const engine::Args& a) {
-        _on_user_earned_rewarded(a.size() > 0 ? a[0].as_string() : std::string(),
-                                 a.size() > 1 ? a[1].as_int(0) : 0);
-      },
-      0, id());
-}
-
-void Functions::_on_user_earned_rewarded(const std::string& /*currency*/, int64_t amount) {
-  // The daily bonus pays its own reward for the same video.
-  if (engine::Control* daily = panel("DailyReward"); daily && daily->visible()) return;
-  MapEditor* r = game_root();
-  const int64_t most = std::max<int64_t>(amount, 10);
-  reward = r ? r->rng.randi_range(10, most) : most;
-  set_reward_button_closes(true);
-  get_ad_reward(false);
 }
 
 // The shop's and the coins area's labels show one balance alike.

@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text.h"
 #include "game_scene.h"
+#include "runtime/ad_service.h"
 #include "runtime/app_frame.h"
 #include "runtime/obj/trail.h"
 
@@ -278,12 +279,14 @@ TEST_F(RaceEnd, TwoMarbleRaceFillsTwoPlaces) {
   EXPECT_EQ(f->podium_shown.size(), 2u);
 }
 
-TEST_F(RaceEnd, AdRewardThroughTheStandInThenCloseResetsThePanel) {
+TEST_F(RaceEnd, AdRewardThroughTheProcessAdsThenCloseResetsThePanel) {
   write_user_file("settings.cfg", "[Settings]\ncoins = 100\nmusic_volume = 30\n");
   f->show_reward_panel();
   tree.step(70);
   const int64_t before = f->coins;
-  auto* ads = root->find_child_of<engine::LocalRewardedAds>("RewardedAds");
+  EXPECT_EQ(root->find_child("RewardedAds"), nullptr) << "no second ad stand-in in the scene";
+  f->daily_reward_given = true;  // the daily bonus is not what this pays
+  game::AdService* ads = game::AdService::of(&tree);
   ASSERT_NE(ads, nullptr);
   ads->load_delay = 0.1;
   ads->countdown = 0.5;
@@ -291,7 +294,9 @@ TEST_F(RaceEnd, AdRewardThroughTheStandInThenCloseResetsThePanel) {
   ads->load_rewarded();
   tree.step(20);
   ASSERT_TRUE(ads->is_rewarded_loaded());
-  ads->show_rewarded();
+  // The free-coins panel's watch button shows the process's ad; its reward opens this panel.
+  f->_on_TB_GetCoins_button_up();
+  f->get_coins_watch_ad();
   tree.step(60);
   ASSERT_TRUE(ads->reward_earned());
   // Between 10 and the ad's amount, paid into the settings file.

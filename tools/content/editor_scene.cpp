@@ -18,6 +18,7 @@
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/text_field.h"
 #include "runtime/editor_contract.h"
+#include "runtime/editor_rewards.h"
 #include "runtime/map_nodes.h"
 #include "tools/content/maps.h"
 #include "tools/content/paint.h"
@@ -168,6 +169,15 @@ engine::Control* panel(engine::Node* parent, const std::string& name, Rect2 rect
   p->set_mouse_filter(engine::MouseFilter::Stop);
   auto* bg = add<engine::ColorBox>(p, "Background", {{0, 0}, rect.size});
   bg->color = kPanelBack;
+  return p;
+}
+
+// A hidden panel of the editor's reward classes (they draw their own box).
+template <class T>
+T* reward_panel(engine::Node* parent, const std::string& name, Rect2 rect) {
+  auto* p = add<T>(parent, name, rect);
+  p->set_mouse_filter(engine::MouseFilter::Stop);
+  p->set_visible(false);
   return p;
 }
 
@@ -327,9 +337,9 @@ engine::Node* interface_scene() {
   question(top, ec::kMapConfirmAction, "L_MapConfirmAction", "KEY542");
   question(top, ec::kNewMap, "L_NewMap", "KEY903");
   question(top, ec::kBackMainMenu, "L_BackMainMenu", "KEY900");
-  // The reward panels are filled by the rewards; here they are named places.
-  panel(top, ec::kGetCoins, {{90, 600}, {900, 700}});
-  panel(top, ec::kReward, {{90, 600}, {900, 700}});
+  // The reward panels fill themselves when they enter the editor; here they are placed.
+  reward_panel<game::GetCoinsEditor>(top, ec::kGetCoins, {{90, 600}, {900, 700}});
+  reward_panel<game::RewardEditor>(top, ec::kReward, {{90, 600}, {900, 700}});
   return top;
 }
 
