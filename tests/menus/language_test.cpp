@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
@@ -82,6 +84,31 @@ TEST(LanguageTables, ReadsTheThreeFilesAndKeepsTheShorterList) {
   EXPECT_EQ(t.fonts.at("de").at(1), 75);
   t.load(dir / "none");  // nothing there: an empty list
   EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty());
+}
+
+TEST(ShippedTranslations, EveryLocaleFileHoldsEveryEnglishKey) {
+  const std::filesystem::path dir = std::filesystem::path(TEST_DATA) / "translations";
+  engine::ConfigFile en;
+  ASSERT_TRUE(en.load((dir / "en.cfg").string()));
+  const std::vector<std::string> keys = en.section_keys("Texts");
+  ASSERT_FALSE(keys.empty());
+  // Locale files only: the lists and tables beside them are no translations.
+  const std::regex locale_name("[a-z]{2,3}(_[A-Za-z]+)?");
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".cfg" || !std::regex_match(stem, locale_name)) continue;
+    engine::ConfigFile loc;
+    ASSERT_TRUE(loc.load(entry.path().string())) << stem;
+    std::vector<std::string> missing;
+    // An empty text falls back to English just as a missing one does.
+    for (const std::string& k : keys)
+      if (const engine::Value v = loc.get_value("Texts", k);
+          v.type() != engine::Type::String || v.as_string().empty())
+        missing.push_back(k);
+    std::string names;
+    for (size_t i = 0; i < missing.size() && i < 20; ++i) names += " " + missing[i];
+    EXPECT_TRUE(missing.empty()) << stem << " lacks " << missing.size() << " keys:" << names;
+  }
 }
 
 struct LanguageSwitch : ::testing::Test {
