@@ -18,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/option_list.h"
 #include "engine/ui/slider.h"
+#include "menus/menu_lists.h"
 #include "menus/options.h"
 #include "menus/shop.h"
 #include "race/functions.h"
@@ -25,6 +26,7 @@
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
 
 namespace game {
 
@@ -223,6 +225,82 @@ void rename_entries(engine::Node* page, const Value& names) {
     ob->set_item_text(i, "  " + names[static_cast<size_t>(i)].to_string());
 }
 
+// The marble id a marble button selects: the third value of the first entry of its click
+// event, when that entry's third name is the category-objects one. Anything else is no id.
+std::string clicked_marble_id(const PlacedObject& b) {
+  const size_t click = static_cast<size_t>(Event::Click);
+  const Value& atbs = b.record.atbs();
+  const Value& vals = b.record.values();
+  if (!atbs.is_array() || !vals.is_array() || atbs.size() <= click || vals.size() <= click)
+    return {};
+  const Value& names = atbs[click];
+  const Value& values = vals[click];
+  if (!names.is_array() || !values.is_array() || names.size() == 0 || values.size() == 0) return {};
+  const Value& n = names[0];
+  const Value& v = values[0];
+  if (!n.is_array() || !v.is_array() || n.size() < 3 || v.size() < 3) return {};
+  if (n[2].type() != engine::Type::String || n[2].as_string() != "edit_cat_objs") return {};
+  if (v[2].type() != engine::Type::String) return {};
+  return v[2].as_string();
+}
+
+bool has_saved_id(const engine::Node* n, const std::string& id) {
+  auto* p = dynamic_cast<const PlacedObject*>(n);
+  if (!p) return false;
+  if (p->saved_id.type() == engine::Type::String) return p->saved_id.as_string() == id;
+  return p->name() == id;  // never saved: its node name is the id
+}
+
+void rename_marble(engine::Node* n, const std::string& name) {
+  auto* p = dynamic_cast<PlacedObject*>(n);
+  if (!p) return;
+  p->obj_name = name;
+  if (auto* l = p->find_child_of<ObjLabel>("Label")) set_label(l, name, 0);
+}
+
+// The first item of `list` standing for the marble `id`, renamed.
+void rename_first(const engine::Array& list, const std::string& id, const std::string& name) {
+  for (const Value& it : list)
+    if (engine::Node* n = lists::node_of(it); has_saved_id(n, id)) {
+      rename_marble(n, name);
+      return;
+    }
+}
+
+// The marble buttons take their keys' names; then each marble template and the roster's
+// first copy of it take the name of the button that selects it.
+void apply_marble_names(Functions& f, const LanguageTables& t) {
+  for (const auto& [n, id] : t.marble_buttons) {
+    auto* b = dynamic_cast<PlacedObject*>(f.hud_object(id));
+    if (!b) continue;
+    std::string name;
+    take_word(name, n);
+    if (!name.empty()) b->obj_name = name + " btn";
+  }
+  MapEditor* r = f.game_root();
+  auto all = r ? r->category_slot(m::kSlotMarbles) : nullptr;
+  const engine::Array& roster = f.roster_list();
+  std::string skipped;
+  for (const Value& it : f.marble_list()) {
+    auto* b = dynamic_cast<PlacedObject*>(lists::node_of(it));
+    if (!b) continue;
+    const std::string id = clicked_marble_id(*b);
+    if (id.empty()) {
+      skipped += " " + b->name();
+      continue;
+    }
+    std::string name = b->obj_name;
+    const std::string suffix = " btn";
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      name.resize(name.size() - suffix.size());
+    if (all) rename_first(*all, id, name);
+    rename_first(roster, id, name);
+  }
+  if (!skipped.empty())
+    engine::log_line("languages: marble buttons without a marble to name:" + skipped);
+}
+
 }  // namespace
 
 // ---- tables ----------------------------------------------------------------------------------
@@ -258,6 +336,13 @@ void LanguageTables::load(const std::string& folder) {
         const Value v = sizes.get_value(loc, key);
         if (key_number(key) > 0 && v.is_number()) row[key_number(key)] = v.as_int();
       }
+    }
+  engine::ConfigFile marbles;
+  if (read_config(folder + "/../" + menu::kMarbleKeysFile, marbles))
+    for (const std::string& key : marbles.section_keys(menu::kMarbleKeysSection)) {
+      const Value v = marbles.get_value(menu::kMarbleKeysSection, key);
+      if (key_number(key) > 0 && v.type() == engine::Type::String)
+        marble_buttons[key_number(key)] = v.as_string();
     }
 }
 
@@ -474,6 +559,8 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     f._on_HS_Time_value_changed(static_cast<double>(f.time_left));
     f._on_HS_ReleaseTime_value_changed(static_cast<double>(f.rel_time_left));
   }
+
+  apply_marble_names(f, t);
 }
 
 // ---- the options panel's side --------------------------------------------------------------

@@ -19,6 +19,9 @@ struct LanguageTables {
   std::map<int, std::string> bindings;
   // Locale -> key number -> font size; a locale without a row changes only the locale.
   std::map<std::string, std::map<int, int64_t>> fonts;
+  // Marble name key number -> the menu object id of its marble button (the builder's
+  // `interface/marble_keys.cfg` beside the translations folder).
+  std::map<int, std::string> marble_buttons;
 
   // Reads languages.cfg, bindings.cfg and fonts.cfg of a folder; a missing file leaves its
   // part empty (one log line each for a file that is there but unreadable).

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/item_list.h"
 #include "engine/ui/label.h"
+#include "menus/menu_lists.h"
 #include "menus/options.h"
 #include "menus/shop.h"
 #include "race/functions.h"
@@ -24,6 +27,8 @@
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
+#include "runtime/obj/placed_object.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -83,6 +88,31 @@ TEST(LanguageTables, ReadsTheThreeFilesAndKeepsTheShorterList) {
   EXPECT_EQ(t.fonts.at("de").at(1), 75);
   t.load(dir / "none");  // nothing there: an empty list
   EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty());
+}
+
+TEST(ShippedTranslations, EveryLocaleFileHoldsEveryEnglishKey) {
+  const std::filesystem::path dir = std::filesystem::path(TEST_DATA) / "translations";
+  engine::ConfigFile en;
+  ASSERT_TRUE(en.load((dir / "en.cfg").string()));
+  const std::vector<std::string> keys = en.section_keys("Texts");
+  ASSERT_FALSE(keys.empty());
+  // Locale files only: the lists and tables beside them are no translations.
+  const std::regex locale_name("[a-z]{2,3}(_[A-Za-z]+)?");
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".cfg" || !std::regex_match(stem, locale_name)) continue;
+    engine::ConfigFile loc;
+    ASSERT_TRUE(loc.load(entry.path().string())) << stem;
+    std::vector<std::string> missing;
+    // An empty text falls back to English just as a missing one does.
+    for (const std::string& k : keys)
+      if (const engine::Value v = loc.get_value("Texts", k);
+          v.type() != engine::Type::String || v.as_string().empty())
+        missing.push_back(k);
+    std::string names;
+    for (size_t i = 0; i < missing.size() && i < 20; ++i) names += " " + missing[i];
+    EXPECT_TRUE(missing.empty()) << stem << " lacks " << missing.size() << " keys:" << names;
+  }
 }
 
 struct LanguageSwitch : ::testing::Test {
@@ -252,6 +282,64 @@ TEST_F(LanguageSwitch, ALocaleWithoutARowChangesOnlyTheLocaleAndTheButton) {
   // An entry the list does not have changes nothing.
   o->_on_IL_Language_item_selected(7);
   EXPECT_EQ(engine::Translations::global().locale(), "de");
+}
+
+TEST_F(LanguageSwitch, MarbleNamesReachTheButtonsTheMarblesAndTheRoster) {
+  game::LanguageTables t = fixture();
+  const game::LanguageTables& shipped = game::language_tables();
+  ASSERT_EQ(shipped.marble_buttons.count(23) + shipped.marble_buttons.count(24), 2u);
+  t.marble_buttons = {{23, shipped.marble_buttons.at(23)}, {24, shipped.marble_buttons.at(24)}};
+  engine::Translations::global().add("de", "KEY23", "Rot");
+  engine::Translations::global().add("de", "KEY24", "Orangefarben");
+  auto* red = dynamic_cast<game::PlacedObject*>(f->hud_object(t.marble_buttons.at(23)));
+  auto* orange = dynamic_cast<game::PlacedObject*>(f->hud_object(t.marble_buttons.at(24)));
+  ASSERT_TRUE(red && orange);
+  auto* red_marble = dynamic_cast<game::PlacedObject*>(f->marble_for_button(red));
+  auto* orange_marble = dynamic_cast<game::PlacedObject*>(f->marble_for_button(orange));
+  ASSERT_TRUE(red_marble && orange_marble);
+  // A roster copy of the red marble, first in the roster.
+  auto* copy = new game::PlacedObject();
+  copy->saved_id = red_marble->saved_id.type() == engine::Type::String
+                       ? red_marble->saved_id
+                       : engine::Value(red_marble->name());
+  copy->obj_name = red_marble->obj_name;
+  auto* copy_label = new game::ObjLabel();  // roster marbles show their names
+  copy_label->set_name("Label");
+  copy->add_child(copy_label);
+  root->add_child(copy);
+  engine::Array& roster = f->roster_list();
+  roster.insert(roster.begin(), game::lists::item_of(copy));
+  // The orange button's click record loses its shape: its marble keeps its name.
+  const std::string orange_name = orange_marble->obj_name;
+  const std::string orange_id = game::Functions::linked_marble_id(orange);
+  auto click_values = [](engine::Value id) {
+    using engine::Array, engine::Value;
+    return Value::array({Array{Value(Array{})}, Array{Value(Array{}), Value(Array{})},
+                         Array{Value::array({true, m::kCatAllMarbles, id, "add", m::kCatPlayer,
+                                             true, false, true, "select_marble"}),
+                               Value(Array{})}});
+  };
+  orange->record.set_values(click_values(engine::Value(int64_t{7})));
+
+  game::language_tables() = t;
+  testsupport::LogCapture log;
+  o->_on_IL_Language_item_selected(1);
+  EXPECT_EQ(red->obj_name, "Rot btn");
+  EXPECT_EQ(orange->obj_name, "Orangefarben btn");
+  EXPECT_EQ(red_marble->obj_name, "Rot");
+  EXPECT_EQ(copy->obj_name, "Rot");
+  EXPECT_EQ(copy_label->label_text, "Rot");
+  EXPECT_EQ(copy_label->text(), "Rot");
+  EXPECT_EQ(orange_marble->obj_name, orange_name);
+  EXPECT_TRUE(log.has("marble buttons without a marble to name: " + orange->name()));
+
+  // English puts the catalogue's names back.
+  orange->record.set_values(click_values(engine::Value(orange_id)));
+  o->_on_IL_Language_item_selected(0);
+  EXPECT_EQ(red->obj_name, "Red btn");
+  EXPECT_EQ(red_marble->obj_name, "Red");
+  EXPECT_EQ(copy->obj_name, "Red");
+  EXPECT_EQ(orange_marble->obj_name, "Orange");
 }
 
 }  // namespace
