@@ -175,9 +175,12 @@ TEST(EditorCopyDelete, DeleteRepairsWhatPointedAtTheDeletedObjects) {
   // The lone target: its source becomes a plain object.
   engine::Node* src1 = f.source_of(f.tp1);
   engine::Node* target1 = f.tp1[0] == src1 ? f.tp1[1] : f.tp1[0];
+  const engine::ObjectId target1_id = target1->id();
   f.del({target1});
   EXPECT_EQ(src1->find_child("Teleport"), nullptr);
-  EXPECT_FALSE(target1->is_inside_tree());
+  // Deleted without `save_on_del`, it is freed after the autosave: look it up by id.
+  engine::Node* gone = engine::Object::get<engine::Node>(target1_id);
+  EXPECT_TRUE(gone == nullptr || !gone->is_inside_tree());
 
   // The bar leaves its axle: no joint or entry names it any more.
   auto* axle = dynamic_cast<Axle*>(f.spinner[1]);
