@@ -313,9 +313,11 @@ void TrackEditor::mode_move_new_obj() {
   engine::Input* in = tree() ? engine::Input::find(*tree()) : nullptr;
   if (!in) return;
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
-  if (in->is_action_pressed(engine::Action::Click) && obj_sel && carrier)
+  const bool lifted = in->is_action_just_released(engine::Action::Click);
+  // The lift itself places too: a slow frame can bring the last move and the lift together.
+  if ((lifted || in->is_action_pressed(engine::Action::Click)) && obj_sel && carrier)
     carrier->set_position(grid ? snap_to_grid(mouse_pos) : mouse_pos);
-  if (in->is_action_just_released(engine::Action::Click) && obj_sel) drop_new_objs();
+  if (lifted && obj_sel) drop_new_objs();
 }
 
 void TrackEditor::drop_new_objs() {

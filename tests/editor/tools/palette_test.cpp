@@ -67,6 +67,19 @@ TEST(EditorPalette, ListsHoldTheEntryFoldersAndAPickCarriesThemUnderTheFinger) {
   EXPECT_TRUE(r->panel_visible("Objects"));
 }
 
+TEST(EditorPalette, AMoveThatComesWithTheLiftStillPlacesWhereTheFingerLifts) {
+  // A slow frame can hand the last move and the lift to one tick.
+  edtest::PaletteScene s;
+  s.press_at({300, 500});
+  s.root->_on_IL_Shapes_item_selected(3);
+  s.tree.step(1);
+  s.cam()->set_position({420, 760});
+  s.release();
+  ASSERT_EQ(s.placed(), 1u);
+  EXPECT_EQ(dynamic_cast<engine::Drawable*>(s.root->objects->child(0))->global_position(),
+            Vec2(420, 760));
+}
+
 TEST(EditorPalette, ATwoObjectEntryLandsCentredOnTheFingerInFrontOfTheRest) {
   edtest::PaletteScene s;
   TrackEditor* r = s.root;
