@@ -182,7 +182,16 @@ void set_node_text(engine::Node* n, const std::string& text) {
   if (auto* b = dynamic_cast<engine::Button*>(n)) b->set_text(text);
 }
 
+// Lines of a label's text, one per line break.
+double text_height(const ObjLabel& l) {
+  const std::string& t = l.text();
+  return l.font().line_height() * static_cast<double>(1 + std::count(t.begin(), t.end(), '\n'));
+}
+
 void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_size = 100) {
+  // A label draws from its top: it keeps the middle of its text where it was, so a smaller
+  // size or a second line stays centred on the button it names.
+  const double middle = l->position().y + text_height(*l) / 2;
   size = fitted_size(l, l->label_fsize, size, en_size);
   if (size > 0 && l->label_fsize != size) {
     l->label_fsize = size;
@@ -194,6 +203,7 @@ void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_si
     l->set_text(text);
   else
     l->update_text();
+  if (l->box_size.y <= 0) l->set_position({l->position().x, middle - text_height(*l) / 2});
 }
 
 int64_t size_in(const std::string& loc, std::initializer_list<const char*> locales, int64_t size,
@@ -412,6 +422,7 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   }
   const std::string& loc = t.locales[index];
   Options* o = f.options_panel();
+  give_panel_font(f.game_root(), o);
   if (o) {
     if (auto* list = dynamic_cast<engine::Drawable*>(o->get_node("IL_Language")))
       list->set_visible(false);
