@@ -443,6 +443,11 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     const std::string text = key_text(n);
     Target at = resolve(f, target);
     if (!at.found()) continue;
+    // The credits text is built each time the credits open; only their close button is set.
+    if (n == 71) {
+      set_node_text(f.control(m::kCreditsPanel, "CloseCredits/TB_CloseCredits"), key_text(70));
+      continue;
+    }
     auto size = row.find(n);
     const int64_t fsize = size == row.end() ? 0 : size->second;
     auto en_size = en_row.find(n);

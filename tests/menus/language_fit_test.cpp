@@ -13,6 +13,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/theme.h"
 #include "menu_scene.h"
 #include "menus/language.h"
@@ -98,46 +99,45 @@ engine::Node* rider_of(engine::Node* o) {
 struct LanguageFit : menutest::MenuScene {
   void TearDown() override { engine::Translations::global().set_locale("en"); }
 
-  // Measures the bound texts as they stand; a failure for each that does not fit.
-  void check_all(const std::string& how) {
-    const game::LanguageTables& t = game::language_tables();
-    const std::string loc = engine::Translations::global().locale();
-    std::vector<Placed> captions;
-    size_t measured = 0;
-    for (const auto& [n, target] : t.bindings) {
-      const std::string what = how + " " + loc + " KEY" + std::to_string(n) + " " + target;
+  std::vector<Placed> captions;
+
+  // Measures one target of the binding table's form; false when the scene lacks it or it
+  // draws with no font yet (a panel not opened so far, which draws with no size of the switch's).
+  bool measure(const std::string& what, const std::string& target) {
+    {
       if (target.rfind("hud/", 0) == 0) {
         engine::Node* h = game::stand_in(f->hud_object(target.substr(4)));
         auto* o = dynamic_cast<game::PlacedObject*>(h);
         auto* l = h ? h->find_child_of<game::ObjLabel>("Label") : nullptr;
-        if (!o || !l) continue;  // a missing node is the binding test's to report
+        if (!o || !l) return false;  // a missing node is the binding test's to report
         // A label ending in a colon shows a number behind it in play.
         std::string text = l->text();
         if (!l->label_text.empty() && l->label_text.back() == ':') text = l->label_text + " 88";
         Placed p{
             what + " '" + one_line(text) + "'", label_box(*l, text), {}, true, rider_of(o), {}};
-        ASSERT_TRUE(body_rect(*o, p.room)) << what;
+        EXPECT_TRUE(body_rect(*o, p.room)) << what;
         if (p.rider)
           if (auto* r = dynamic_cast<engine::Drawable*>(p.rider))
             p.at = o->position() - r->position();
         // A caption under a round button lies beside its body, not in it.
         const double mid = p.text.position.y + p.text.size.y / 2;
         p.inside_body = mid >= p.room.position.y && mid <= p.room.end().y;
-        ++measured;
         if (p.inside_body)
           EXPECT_TRUE(within(p.text, p.room, true)) << describe(p);
         else
           captions.push_back(p);
-        continue;
+        return true;
       }
       const size_t slash = target.find('/');
       engine::Control* panel = f->panel(target.substr(0, slash).c_str());
       auto* c = panel && slash != std::string::npos
                     ? dynamic_cast<engine::Control*>(panel->get_node(target.substr(slash + 1)))
                     : nullptr;
-      if (!c) continue;
+      if (!c) return false;
+      // The credits text scrolls: it has all the room it needs.
+      if (dynamic_cast<engine::RichText*>(c)) return true;
       engine::FontRef font = c->font();
-      ASSERT_TRUE(font && font->valid()) << what << ": no font to draw with";
+      if (!font || !font->valid()) return false;
       if (auto* l = dynamic_cast<engine::Label*>(c)) {
         const Vec2 need = l->text_size();
         Placed p{what + " '" + one_line(l->text()) + "'",
@@ -148,7 +148,7 @@ struct LanguageFit : menutest::MenuScene {
                  {}};
         // One line is centred on its box and may use the line's gaps; more lines must fit.
         EXPECT_TRUE(within(p.text, p.room, l->autowrap() || l->lines().size() > 1)) << describe(p);
-        ++measured;
+        return true;
       } else if (auto* b = dynamic_cast<engine::Button*>(c)) {
         const engine::BoxStyle& box = engine::theme().button;
         Rect2 inner(Vec2{box.padding, box.padding},
@@ -160,14 +160,29 @@ struct LanguageFit : menutest::MenuScene {
                  nullptr,
                  {}};
         EXPECT_TRUE(within(p.text, p.room, true)) << describe(p);
-        ++measured;
-      } else {
-        ADD_FAILURE() << what << ": neither a label nor a button, so not measured";
+        return true;
       }
+      ADD_FAILURE() << what << ": neither a label nor a button, so not measured";
+      return false;
     }
+  }
+
+  // Measures the bound texts as they stand, and the texts the switch writes beside its keys;
+  // a failure for each that does not fit.
+  void check_all(const std::string& how) {
+    const game::LanguageTables& t = game::language_tables();
+    const std::string loc = engine::Translations::global().locale();
+    captions.clear();
+    size_t measured = 0;
+    for (const auto& [n, target] : t.bindings)
+      measured += measure(how + " " + loc + " KEY" + std::to_string(n) + " " + target, target);
     // Every bound node the scene has was measured.
     EXPECT_EQ(measured + game::missing_bindings(*f, t).size(), t.bindings.size())
         << how << " " << loc;
+    for (const char* also : {"Options/L_Options", "Credits/CloseCredits/TB_CloseCredits",
+                             "ModeSettings/Confirmation/TB_FinModeSett",
+                             "Reward/Confirmation/TB_Menu", "hud/1311", "hud/400"})
+      measure(how + " " + loc + " " + also, also);
     // Captions of one panel keep clear of each other and of the bodies beside them.
     for (size_t i = 0; i < captions.size(); ++i)
       for (size_t j = i + 1; j < captions.size(); ++j) {
@@ -192,6 +207,7 @@ TEST_F(LanguageFit, EveryBoundTextFitsInEveryShippedLocale) {
   ASSERT_FALSE(game::language_tables().bindings.empty());
   // Switched in the options panel, from whatever was shown before.
   f->show_options_menu();
+  f->show_credits();
   for (const char* loc : kShipped) {
     ASSERT_LT(index_of(loc), static_cast<int64_t>(game::language_tables().locales.size())) << loc;
     f->options_panel()->_on_IL_Language_item_selected(index_of(loc));
@@ -211,7 +227,8 @@ TEST_F(LanguageFit, EveryBoundTextFitsWhenTheStoredLanguageIsAppliedAtStart) {
     tree.step(14);
     ASSERT_EQ(engine::Translations::global().locale(), loc);
     check_all("at start");
-    f->show_options_menu();  // opening the panel changes no size
+    f->show_options_menu();  // opening the panels changes no size
+    f->show_credits();
     check_all("at start, opened");
   }
 }
