@@ -4,6 +4,7 @@
 // Every 20 races it prints the resident memory and the live object count after the return
 // home. Healthy: the live count after every return equals that after race 1, and the memory
 // at race 200 lies within 2 MiB of race 20.
+#include <cstdlib>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,6 +41,9 @@ double rss_mib() {
 }  // namespace
 
 int main() {
+  // The probe's answers from the network would come at any frame and change what a race
+  // leaves behind; the soak counts objects, so it runs offline as the tests do.
+  setenv("MARBLES_OFFLINE", "1", 1);
   fs::path user = fs::temp_directory_path() / ("bench_race_soak_" + std::to_string(getpid()));
   fs::create_directories(user);
   engine::Paths::set_roots(BENCH_DATA, user.string());
