@@ -4,10 +4,10 @@
 // Every 20 races it prints the resident memory and the live object count after the return
 // home. Healthy: the live count after every return equals that after race 1, and the memory
 // at race 200 lies within 2 MiB of race 20.
-#include <cstdlib>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
