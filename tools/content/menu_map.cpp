@@ -294,10 +294,12 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
     x += 122;
   }
 
-  // Next round and classic continue rise from below; next round has room for the two-line
-  // forms some languages give it.
-  slider(s, button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 190), {540, kBelow},
-         {540, 1700});
+  // Next round and classic continue rise from below. The next-round text sits on the middle
+  // of its button: the two-line forms some languages give it need the whole height.
+  PlacedObject* next = button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170);
+  auto* next_label = static_cast<engine::Drawable*>(next->find_child("Label"));
+  next_label->set_position(next_label->position() + Vec2{0, 170 * 0.04});
+  slider(s, next, {540, kBelow}, {540, 1700});
   slider(s, button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170),
          {540, kBelow}, {540, 1700});
 
