@@ -556,6 +556,12 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     o->_on_HS_SFXVol_value_changed(static_cast<double>(f.sfx_volume) / 100);
     o->_on_HS_TrailLength_value_changed(static_cast<double>(f.trail_length));
     o->_on_HS_TrailWidth_value_changed(static_cast<double>(f.trail_width));
+    // The consent button's text is one of ours, outside the table: it follows the language too.
+    if (auto* b = dynamic_cast<engine::Button*>(o->row_node("UpdateGDPR/TB_UpdateGDPR"))) {
+      std::string consent = b->text();
+      take_word(consent, 840);
+      b->set_text(consent);
+    }
   }
 
   // The mode settings' words, then its sliders with the controller's values.

@@ -179,9 +179,10 @@ struct LanguageFit : menutest::MenuScene {
     // Every bound node the scene has was measured.
     EXPECT_EQ(measured + game::missing_bindings(*f, t).size(), t.bindings.size())
         << how << " " << loc;
-    for (const char* also : {"Options/L_Options", "Credits/CloseCredits/TB_CloseCredits",
-                             "ModeSettings/Confirmation/TB_FinModeSett",
-                             "Reward/Confirmation/TB_Menu", "hud/1311", "hud/400"})
+    for (const char* also :
+         {"Options/L_Options", "Options/ScrollContainer/Settings/UpdateGDPR/TB_UpdateGDPR",
+          "Credits/CloseCredits/TB_CloseCredits", "ModeSettings/Confirmation/TB_FinModeSett",
+          "Reward/Confirmation/TB_Menu", "hud/1311", "hud/400"})
       measure(how + " " + loc + " " + also, also);
     // Captions of one panel keep clear of each other and of the bodies beside them.
     for (size_t i = 0; i < captions.size(); ++i)
