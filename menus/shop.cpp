@@ -198,9 +198,12 @@ void ShopButtons::_on_TB_RightPageShop_button_up(bool unselect) {
 }
 
 void ShopButtons::_on_OB_Categories_toggled(bool open) {
-  // The open list stands over the name label.
+  // The open list stands over the name label, and over the selection markers, which are drawn
+  // on the layer above the shop's and would cover its entries.
   Functions* f = functions();
-  set_alpha(f ? f->hud2_node(m::kSelMarbleName) : nullptr, open ? 0.0 : 1.0);
+  if (!f) return;
+  for (const char* n : {m::kSelMarbleName, m::kSelItem, m::kSelItem2})
+    set_alpha(f->hud2_node(n), open ? 0.0 : 1.0);
 }
 
 void ShopButtons::_on_OB_Subcategories_toggled(bool open) { _on_OB_Categories_toggled(open); }
