@@ -184,17 +184,28 @@ struct LanguageFit : menutest::MenuScene {
           "Credits/CloseCredits/TB_CloseCredits", "ModeSettings/Confirmation/TB_FinModeSett",
           "Reward/Confirmation/TB_Menu", "hud/1311", "hud/400"})
       measure(how + " " + loc + " " + also, also);
-    // Captions of one panel keep clear of each other and of the bodies beside them.
-    for (size_t i = 0; i < captions.size(); ++i)
-      for (size_t j = i + 1; j < captions.size(); ++j) {
-        const Placed& a = captions[i];
-        const Placed& b = captions[j];
-        if (!a.rider || a.rider != b.rider) continue;
-        Rect2 ta = a.text, tb = b.text;
-        ta.position += a.at;
-        tb.position += b.at;
-        EXPECT_FALSE(overlap(ta, tb)) << describe(a) << " and " << describe(b);
+    // A caption keeps clear of the bodies and texts of the other objects on its panel.
+    for (const Placed& c : captions) {
+      Rect2 text = c.text;
+      text.position += c.at;
+      for (engine::Node* n : root->hud->children()) {
+        auto* o = dynamic_cast<game::PlacedObject*>(n);
+        auto* r = dynamic_cast<engine::Drawable*>(c.rider);
+        if (!o || !r || rider_of(o) != c.rider || o->position() - r->position() == c.at) continue;
+        const Vec2 at = o->position() - r->position();
+        Rect2 body;
+        if (body_rect(*o, body)) {
+          body.position += at;
+          EXPECT_FALSE(overlap(text, body)) << describe(c) << " covers the body of " << o->name();
+        }
+        if (auto* l = o->find_child_of<game::ObjLabel>("Label")) {
+          Rect2 other = label_box(*l, l->text());
+          other.position += at;
+          EXPECT_FALSE(overlap(text, other))
+              << describe(c) << " runs into the text of " << o->name() << " '" << l->text() << "'";
+        }
       }
+    }
   }
   int64_t index_of(const std::string& loc) const {
     const auto& ls = game::language_tables().locales;
