@@ -1,7 +1,7 @@
 // Every text the language switch binds fits its node in every shipped locale, measured with the
 // real faces at the size the switch gives it: a label's lines within its box (a wrapping label's
 // lines within its height too), a button's text inside the button's padding, a menu object's
-// label inside its body, and the captions of one sliding panel clear of each other.
+// label inside its body, and a caption beside its button clear of the rest of its panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
