@@ -19,6 +19,7 @@ ENGINE_REGISTER_CLASS(EditorPanel);
 
 namespace {
 constexpr engine::Color kSplashColour{0.08, 0.09, 0.16, 1};
+constexpr engine::Color kPanelColour{0.14, 0.2, 0.29, 0.96};
 
 engine::Vec2 view_size() {
   if (engine::Renderer* r = engine::Renderer::active()) return r->view().size();
@@ -87,6 +88,12 @@ EditorPanel::EditorPanel() {
     const std::string t = engine::tr(key);
     return t == key ? std::string(english) : t;
   };
+  // An opaque card, as the other panels have, so the home menu does not show through.
+  auto* card = new engine::ColorBox();
+  card->set_name("Background");
+  card->color = kPanelColour;
+  card->set_rect({{0, 0}, {800, 780}});
+  add_child(card);
   auto* title = new engine::Label();
   title->set_name(m::kEditorTitle);
   title->set_text(text("KEY354", "CHOOSE AN EDITOR"));
@@ -115,6 +122,12 @@ EditorPanel::EditorPanel() {
         "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
     add_child(btn);
   }
+}
+
+void EditorPanel::on_ready() {
+  if (!own_font()) set_font(interface_font(kTextSize));
+  if (auto* title = node_as<engine::Label>(menu::kEditorTitle); title && !title->own_font())
+    title->set_font(interface_font(kTitleSize, 4));
 }
 
 void EditorPanel::select_scene(const std::string& scene) {

@@ -545,6 +545,15 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     if (std::string title; take_word(title, 873), !title.empty())
       set_node_text(get->get_node("L_Title"), title);
   }
+  // The daily reward's panel, in the words its keys give.
+  if (engine::Control* daily = f.panel(rewards::kDailyReward)) {
+    const std::pair<const char*, int> texts[] = {
+        {"L_Title", 870}, {"Reward/L_Watch", 871}, {"Buttons/TB_WatchAd", 872}};
+    for (const auto& [node, key] : texts)
+      if (std::string word; take_word(word, key), !word.empty())
+        set_node_text(daily->get_node(node), word);
+    set_node_text(daily->get_node("Buttons/TB_Close"), f.close_tr);
+  }
 
   // The page labels in the new words (on the page each is at).
   f.page_set_label(PagedScreen::Marbles);
