@@ -461,6 +461,9 @@ TEST_F(LanguageSwitch, ThePanelsTakeTheChosenLanguageAndEnglishPutsThemBack) {
   const int64_t loading_built = loading->font()->size();
   o->_on_IL_Language_item_selected(index_of("de"));
   check("de");
+  // The note after adding marbles keeps saying so, in German (it is no loading label).
+  ASSERT_NE(label(m::kNoteHolder), nullptr);
+  EXPECT_EQ(label(m::kNoteHolder)->label_text, tr.tr_in("de", "KEY800"));
   // German texts indeed: not one of them reads as the English one.
   for (const Row& r : rows)
     EXPECT_NE(tr.tr_in("de", "KEY" + std::to_string(r.key)),
@@ -471,6 +474,7 @@ TEST_F(LanguageSwitch, ThePanelsTakeTheChosenLanguageAndEnglishPutsThemBack) {
   EXPECT_EQ(loading->font()->size(), std::llround(loading_built * 0.7));
   o->_on_IL_Language_item_selected(0);
   check("en");
+  EXPECT_EQ(label(m::kNoteHolder)->label_text, "Added!");
   EXPECT_EQ(loading->font()->size(), loading_built);
 }
 
