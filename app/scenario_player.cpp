@@ -54,6 +54,21 @@ using engine::Value;
 using engine::Vec2;
 using namespace scenario;
 
+// The node names of a list's entries (a text entry as it is), as dumps and conditions show them.
+Value names(const Value& list) {
+  engine::Array out;
+  for (const Value& v : list.items()) {
+    engine::Node* n = lists::node_of(v);
+    out.push_back(n ? Value(n->name()) : v.is_string() ? v : Value());
+  }
+  return Value(out);
+}
+
+Value slot_node_names(const game::SceneRoot* r, int slot) {
+  engine::Value::ArrayRef items = r ? r->category_slot(slot) : nullptr;
+  return items ? names(Value(*items)) : Value(engine::Array{});
+}
+
 struct PlayArgs {
   std::string file;
   std::optional<uint64_t> seed;
@@ -448,6 +463,13 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
         out = Value(*text);
         return true;
       }
+      case Cond::Kind::SlotNames:
+        if (!r->category_slot(static_cast<int>(c.slot))) {
+          why = "no category slot " + std::to_string(c.slot);
+          return false;
+        }
+        out = slot_node_names(r, static_cast<int>(c.slot));
+        return true;
       case Cond::Kind::Slot: {
         engine::Value::ArrayRef items = r->category_slot(static_cast<int>(c.slot));
         if (!items) {
@@ -932,18 +954,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       }
     f.set_value(s, "slots", Value(sizes));
     // The lists of the menus by name: marble list, roster, teams, track list, choice, legs.
-    auto names = [](const Value& list) {
-      engine::Array out;
-      for (const Value& v : list.items()) {
-        engine::Node* n = lists::node_of(v);
-        out.push_back(n ? Value(n->name()) : v.is_string() ? v : Value());
-      }
-      return Value(out);
-    };
-    auto slot_names = [&](int slot) {
-      engine::Value::ArrayRef items = r ? r->category_slot(slot) : nullptr;
-      return items ? names(Value(*items)) : Value(engine::Array{});
-    };
+    auto slot_names = [&](int slot) { return slot_node_names(r, slot); };
     auto member = [&](const char* k) { return fn && fn->has_property(k) ? fn->get(k) : Value(); };
     f.set_value(s, "marble_list", slot_names(menu::kSlotMarbleList));
     f.set_value(s, "roster", slot_names(menu::kSlotRoster));

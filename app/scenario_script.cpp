@@ -157,8 +157,8 @@ bool parse_cond(const std::string& text, Cond& c, std::string& why) {
       return false;
     }
     c.arg = rest;
-  } else if (prefixed("slot:", rest)) {
-    c.kind = Cond::Kind::Slot;
+  } else if (prefixed("slot:", rest) || prefixed("names:", rest)) {
+    c.kind = k[0] == 's' ? Cond::Kind::Slot : Cond::Kind::SlotNames;
     if (!parse_int(rest, c.slot) || c.slot < 0) {
       why = "'" + k + "' needs a slot number";
       return false;

@@ -48,6 +48,7 @@ struct Cond {
     OnScreen,   // on_screen:ID
     Text,       // text:TARGET
     Slot,       // slot:N, the number of items of a category slot
+    SlotNames,  // names:N, the node names of a category slot's items, in order
     Counter,    // counter:ID
     File,       // file:NAME:SECTION/KEY of the user folder
     Exists,     // exists:NAME in the user folder

@@ -38,6 +38,8 @@ struct Fixture {
     tree.step(1);
     benchkinds::add_objects(*root, kObjects);
     root->select_all();
+    // The pressed object leads a grid drag; the others follow its cells.
+    root->clicked_obj = engine::Value(root->find_object("1"));
     root->set_editor_btn_pressed("move", "TB_Move");
     // The press on a selected object that starts the drag.
     tree.push_input(engine::pointer_button_event(pointer, true));
@@ -103,6 +105,12 @@ int main(int argc, char** argv) {
   fixture().frames(true, 15);
   const engine::Vec2 moved = (probe ? probe->global_position() : engine::Vec2()) - before;
   std::printf("object 1 moved by (%.0f, %.0f) in 15 drag frames\n", moved.x, moved.y);
+  fixture().set_grid(true);
+  const engine::Vec2 at = probe ? probe->global_position() : engine::Vec2();
+  fixture().frames(true, 15);
+  const engine::Vec2 cells = (probe ? probe->global_position() : engine::Vec2()) - at;
+  std::printf("with the grid, object 1 moved by (%.0f, %.0f) in 15 drag frames\n", cells.x,
+              cells.y);
   for (bool grid : {false, true}) {
     fixture().set_grid(grid);
     double drag = benchutil::seconds_per_run([] { fixture().frames(true); }, 3, 3) / kFrames;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ double rss_mib() {
 }  // namespace
 
 int main() {
+  // The probe's answers from the network would come at any frame and change what a race
+  // leaves behind; the soak counts objects, so it runs offline as the tests do.
+  setenv("MARBLES_OFFLINE", "1", 1);
   fs::path user = fs::temp_directory_path() / ("bench_race_soak_" + std::to_string(getpid()));
   fs::create_directories(user);
   engine::Paths::set_roots(BENCH_DATA, user.string());

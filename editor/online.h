@@ -6,6 +6,8 @@
 // does nothing; the next timeout probes again. At most one request is in flight.
 #include <string>
 
+#include "runtime/game_services.h"
+
 namespace engine {
 class BaseButton;
 class HttpGet;
@@ -14,8 +16,6 @@ class RewardedAds;
 }  // namespace engine
 
 namespace game {
-
-inline constexpr const char* kDefaultProbeAddress = "https://www.example.com/";
 
 struct OnlineServices {
   engine::HttpGet* probe = nullptr;    // the scene's request node

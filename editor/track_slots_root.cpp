@@ -194,6 +194,7 @@ OnlineServices online_of(TrackEditor& r) {
   OnlineServices o;
   o.probe = dynamic_cast<engine::HttpGet*>(r.http_request);
   o.ads = editor_ads(&r);  // the process's ad plug-in, through the scene's window
+  o.address = platform_text("Probe", "address", kDefaultProbeAddress);
   return o;
 }
 

@@ -22,6 +22,7 @@
 #include "race/functions.h"
 #include "runtime/ad_service.h"
 #include "runtime/game_root.h"
+#include "runtime/game_services.h"
 #include "runtime/menu_contract.h"
 #include "runtime/reward_panels.h"
 #include "runtime/settings_store.h"
@@ -33,18 +34,10 @@ namespace rw = game::rewards;
 
 namespace {
 
-constexpr const char* kDefaultProbe = "https://kelvane.example/";
 constexpr double kDefaultProbePeriod = 30;
 
 // A key of `platform.cfg` section `Probe`.
-engine::Value probe_setting(const char* key) {
-  const std::string path = engine::Paths::data({"platform.cfg"});
-  engine::ConfigFile f;
-  if (path.empty() || !engine::path_exists(path) ||
-      !f.load(path, engine::ConfigFile::kMaxSmallTextBytes))
-    return engine::Value();
-  return f.get_value("Probe", key);
-}
+engine::Value probe_setting(const char* key) { return platform_value("Probe", key); }
 
 void set_shown(engine::Node* n, bool show) {
   if (auto* d = dynamic_cast<engine::Drawable*>(n)) d->set_visible(show);
@@ -190,7 +183,7 @@ void Functions::check_internet() {
   auto* probe = r && r->hud2 ? r->hud2->find_child_of<engine::HttpGet>(rw::kProbe) : nullptr;
   if (!probe || probe->busy()) return;
   std::string address = probe_setting("address").as_string();
-  if (address.empty()) address = kDefaultProbe;
+  if (address.empty()) address = kDefaultProbeAddress;
   // A refused request is not counted.
   if (probe->request(address) == engine::kHttpOk) ++http_req_count;
 }

@@ -67,9 +67,10 @@ void Functions::autosave_race_progress() {
     if (!engine::read_file(path, text, engine::ConfigFile::kMaxSmallTextBytes) ||
         !file.parse(text)) {
       file.clear();
-      const std::string aside = SettingsStore::set_aside(path);
+      std::string store_said;
+      const std::string aside = set_autosave_aside(path, store_said);
       engine::log_line("race autosave: the old file does not read" +
-                       (aside.empty() ? std::string("; writing a new one")
+                       (aside.empty() ? "; writing a new one (" + store_said + ")"
                                       : "; kept as " + aside + ", writing a new one"));
     }
   }

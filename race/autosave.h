@@ -19,6 +19,11 @@ inline constexpr const char* kRaceAutosaveSection = "Settings";
 // The file's path in the per-user data folder (empty without one).
 std::string race_autosave_path();
 
+// Sets the file aside through the store without the store's own log line: the caller says what
+// happened in one line. Returns the new name ("" when it stays) and, in `store_said`, what
+// the store would have logged.
+std::string set_autosave_aside(const std::string& path, std::string& store_said);
+
 enum class AutosaveRead {
   Absent,   // no file
   Refused,  // unreadable or failing a check: set aside, one log line

@@ -261,6 +261,15 @@ std::string check_race_autosave(const Functions& f, const engine::ConfigFile& in
   return {};
 }
 
+std::string set_autosave_aside(const std::string& path, std::string& store_said) {
+  // The store's own line is folded into the caller's: one line says what happened.
+  engine::LogSink old = engine::set_log_sink(
+      [&store_said](const std::string& l) { store_said += store_said.empty() ? l : "; " + l; });
+  const std::string aside = SettingsStore::set_aside(path);
+  engine::set_log_sink(old);
+  return aside;
+}
+
 AutosaveRead read_race_autosave(const Functions& f, engine::ConfigFile& out) {
   out.clear();
   const std::string path = race_autosave_path();
@@ -276,12 +285,8 @@ AutosaveRead read_race_autosave(const Functions& f, engine::ConfigFile& out) {
     reason = check_race_autosave(f, in, out);
   if (reason.empty()) return AutosaveRead::Accepted;
   out.clear();
-  // The store's own line is folded into ours: one line says what happened.
   std::string store_said;
-  engine::LogSink old = engine::set_log_sink(
-      [&store_said](const std::string& l) { store_said += store_said.empty() ? l : "; " + l; });
-  const std::string aside = SettingsStore::set_aside(path);
-  engine::set_log_sink(old);
+  const std::string aside = set_autosave_aside(path, store_said);
   engine::log_line(
       "race autosave: " + reason + "; the race cannot go on" +
       (aside.empty() ? ", and the file stays (" + store_said + ")" : ", set aside as " + aside));

@@ -251,7 +251,9 @@ void TournamentBracket::fill_first_stage(bool shuffle) {
   } else {
     marbles_backup = engine::Value(roster);
   }
-  // 3.
+  // 3. No match is played yet: a stage the player reached in an earlier tournament of this
+  // scene must not pay this one.
+  f->tour_player_reached_stage = 1;
   f->tour_matches = engine::Array{};
   for (int c = 0; c <= kWinnerColumn; ++c) {
     f->tour_matches.array_ref().push_back(engine::Value(engine::Array{}));

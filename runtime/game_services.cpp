@@ -19,13 +19,17 @@ engine::GameServices* local_services() { return new engine::LocalGameServices();
 
 }  // namespace
 
+engine::Value platform_value(const std::string& section, const std::string& key) {
+  const std::string path = engine::Paths::data({"platform.cfg"});
+  if (path.empty() || !engine::path_exists(path)) return engine::Value();
+  engine::ConfigFile f;
+  if (!f.load(path, engine::ConfigFile::kMaxSmallTextBytes)) return engine::Value();
+  return f.get_value(section, key);
+}
+
 std::string platform_text(const std::string& section, const std::string& key,
                           const std::string& fallback) {
-  const std::string path = engine::Paths::data({"platform.cfg"});
-  if (path.empty() || !engine::path_exists(path)) return fallback;
-  engine::ConfigFile f;
-  if (!f.load(path, engine::ConfigFile::kMaxSmallTextBytes)) return fallback;
-  engine::Value v = f.get_value(section, key);
+  engine::Value v = platform_value(section, key);
   return v.is_string() ? v.as_string() : fallback;
 }
 

@@ -16,8 +16,12 @@ class GameServices;
 
 namespace game {
 
-// A key of the data folder's `platform.cfg` (section, key); `fallback` when the file, the
-// section or the key is missing or holds no text.
+// A key of the data folder's `platform.cfg` (section, key); nil when the file, the section or
+// the key is missing.
+// The internet probe's page when `platform.cfg` names none.
+inline constexpr const char* kDefaultProbeAddress = "https://kelvane.example/";
+engine::Value platform_value(const std::string& section, const std::string& key);
+// The same as a text; `fallback` when it is missing or holds no text.
 std::string platform_text(const std::string& section, const std::string& key,
                           const std::string& fallback = "");
 

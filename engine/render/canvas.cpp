@@ -165,6 +165,18 @@ void Canvas::flush() {
 }
 
 void Canvas::submit(const Texture& t, std::vector<Vertex> v, const std::vector<int>& idx) {
+  submit_in_place(t, v, idx);
+}
+
+void Canvas::submit_quad(const Texture& t, const Vertex& a, const Vertex& b, const Vertex& c,
+                         const Vertex& d) {
+  static const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+  quad_.assign({a, b, c, d});
+  submit_in_place(t, quad_, kQuad);
+}
+
+void Canvas::submit_in_place(const Texture& t, std::vector<Vertex>& v,
+                             const std::vector<int>& idx) {
   if (!backend_ || !backend_->draws() || v.empty()) return;
   for (Vertex& p : v) {
     Vec2 g = xf_.xform({p.x, p.y});
@@ -250,9 +262,8 @@ void Canvas::draw_polyline(const std::vector<Vec2>& points, Color c, double widt
 void Canvas::draw_rect(const Rect2& r, Color c, bool filled, double width) {
   Vec2 a = r.position, b = r.end();
   if (filled) {
-    std::vector<Vertex> v{make_vertex(a, c), make_vertex({b.x, a.y}, c), make_vertex(b, c),
-                          make_vertex({a.x, b.y}, c)};
-    submit({}, std::move(v), {0, 1, 2, 0, 2, 3});
+    submit_quad({}, make_vertex(a, c), make_vertex({b.x, a.y}, c), make_vertex(b, c),
+                make_vertex({a.x, b.y}, c));
     return;
   }
   // Outline centred on the rectangle's edges, drawn as four strips so corners stay square.
@@ -282,9 +293,8 @@ void Canvas::draw_texture_region(const Texture& t, const Rect2& dest, const Rect
   double u0 = clamp(src.position.x / tw, 0, 1), v0 = clamp(src.position.y / th, 0, 1);
   double u1 = clamp(src.end().x / tw, 0, 1), v1 = clamp(src.end().y / th, 0, 1);
   Vec2 a = dest.position, b = dest.end();
-  std::vector<Vertex> v{make_vertex(a, c, u0, v0), make_vertex({b.x, a.y}, c, u1, v0),
-                        make_vertex(b, c, u1, v1), make_vertex({a.x, b.y}, c, u0, v1)};
-  submit(t, std::move(v), {0, 1, 2, 0, 2, 3});
+  submit_quad(t, make_vertex(a, c, u0, v0), make_vertex({b.x, a.y}, c, u1, v0),
+              make_vertex(b, c, u1, v1), make_vertex({a.x, b.y}, c, u0, v1));
 }
 
 void Canvas::draw_texture_rect(const Texture& t, const Rect2& dest, Color c, bool tile) {

@@ -72,6 +72,12 @@ class Canvas {
 
  private:
   void submit(const Texture& t, std::vector<Vertex> v, const std::vector<int>& idx);
+  // The same on vertices the caller lends (they are transformed in place).
+  void submit_in_place(const Texture& t, std::vector<Vertex>& v, const std::vector<int>& idx);
+  // A quad (corners in order), through a buffer kept between calls: a tiled texture draws
+  // many of them a frame, and none allocates.
+  void submit_quad(const Texture& t, const Vertex& a, const Vertex& b, const Vertex& c,
+                   const Vertex& d);
   void push(const TextureData* t, BlendMode b, const std::vector<Vertex>& v,
             const std::vector<int>& idx);
   // Draws a quad that is a rectangle on the output with the back-end's rectangle calls;
@@ -91,6 +97,7 @@ class Canvas {
   BlendMode batch_blend_ = BlendMode::Alpha;
   std::vector<Vertex> verts_;
   std::vector<int> idx_;
+  std::vector<Vertex> quad_;
   int out_w_ = -1, out_h_ = -1;  // the output's size, asked for once
 };
 

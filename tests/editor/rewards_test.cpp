@@ -42,8 +42,10 @@ TEST(EditorRewards, WatchShowsTheAdAndTheRewardPaysIntoTheBalanceAndTheFile) {
   ads->load_rewarded();
   tree.step(10);
   ASSERT_TRUE(ads->is_rewarded_loaded());
+  // The toggle opens the panel.
   toggle->set_pressed_no_signal(true);
-  get_coins->set_visible(true);  // as the pressed toggle leaves it
+  toggle->emit("button_up");
+  ASSERT_TRUE(get_coins->visible()) << "the free-coins button is a toggle that opens the panel";
   get_coins->_on_TB_WatchAd_button_up();
   EXPECT_FALSE(toggle->pressed());
   EXPECT_FALSE(get_coins->visible());

@@ -130,6 +130,18 @@ TEST_F(RaceAutosave, KeysAWriteDoesNotSetKeepTheFilesAndTimesAreCut) {
   EXPECT_FALSE(c.has_section_key(kS, "rel_time_left"));
 }
 
+TEST_F(RaceAutosave, AWriteOverAFileThatDoesNotReadKeepsItAsideWithOneLine) {
+  roster(3);
+  write_user_file("race-autosave.cfg", "[Settings]\nrace_mode = [2\n");
+  f->race_mode = 1;
+  f->current_leg = 1;
+  testsupport::LogCapture log;
+  f->autosave_race_progress();
+  EXPECT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+  EXPECT_EQ(bytes(user_file("race-autosave.cfg.bak")), "[Settings]\nrace_mode = [2\n");
+  EXPECT_EQ(saved().get_value(kS, "race_mode"), Value(1));
+}
+
 TEST_F(RaceAutosave, AnEliminationSavedInRoundThreeContinuesInRoundThree) {
   std::vector<std::string> ids = elimination_in_round(3);
   const Value before = f->race_results.deep_copy();

@@ -212,6 +212,10 @@ TEST_F(RaceEnd, PodiumTakesTheRacingMarblesAndReplacesUnfitOnes) {
     for (game::PlacedObject* o : on_podium) bounced = bounced || o->linear_velocity().y < -400;
   }
   EXPECT_TRUE(bounced);
+  // However far a bounce throws them sideways, the side walls keep them on the screen.
+  for (game::PlacedObject* o : on_podium) o->set_linear_velocity({3000, -600});
+  tree.step(120);
+  for (game::PlacedObject* o : on_podium) EXPECT_LT(o->global_position().x, 1080) << o->name();
   for (size_t i = 0; i < 3; ++i) {
     const engine::Vec2 at = on_podium[i]->global_position();
     EXPECT_LT(at.y, lowest_top) << i;

@@ -167,7 +167,7 @@ TEST_F(Tournament, ReachedStageOfThePlayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start(4);
-    f->tour_player_reached_stage = 1;
+    EXPECT_EQ(f->tour_player_reached_stage, 1) << "an earlier tournament's stage pays nothing";
     bracket->_on_B_Continue_button_up();
     play(ids[c.sf1]);
     play(ids[3]);

@@ -261,7 +261,8 @@ void button_bars(engine::Node* ui) {
   for (const ec::ToolButton& t : ec::kToolButtons) place(t.bar, t.name, t.mode, true);
   for (const ec::ActionButton& a : ec::kActionButtons)
     place(a.bar, a.name, a.icon,
-          std::string(a.name) == "TB_Grid" || std::string(a.name) == "TB_TestMarble");
+          std::string(a.name) == "TB_Grid" || std::string(a.name) == "TB_TestMarble" ||
+              std::string(a.name) == "TB_GetCoins");
 }
 
 void palette(engine::Node* ui) {

@@ -261,6 +261,19 @@ engine::Node* podium() {
     band->set_position(st.top + Vec2{0, -20});
     area->add_child(band);
   }
+  // Walls just outside the screen's sides keep a marble thrown off an outer step in view.
+  for (const auto& [name, x] : {std::pair{"LeftWall", -10.0}, std::pair{"RightWall", 1090.0}}) {
+    auto* wall = new engine::StaticBody();
+    wall->set_name(name);
+    wall->set_position({x, kBottom / 2});
+    wall->set_collision_layer(bit);
+    wall->set_collision_mask(bit);
+    auto* shape = new engine::RectangleShape();
+    shape->set_name("Shape");
+    shape->set_extents({10, kBottom});
+    wall->add_child(shape);
+    p->add_child(wall);
+  }
   p->add_child(area);
   return p;
 }
