@@ -271,6 +271,8 @@ engine::Node* podium() {
     auto* shape = new engine::RectangleShape();
     shape->set_name("Shape");
     shape->set_extents({10, kBottom});
+    // Off until the podium shows, as the steps are: nothing of it takes part in a race.
+    shape->set_disabled(true);
     wall->add_child(shape);
     p->add_child(wall);
   }
