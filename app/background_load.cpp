@@ -33,11 +33,11 @@ BackgroundLoad::BackgroundLoad() {
   set_pause_mode(engine::PauseMode::Process);
   set_input_processing(true);
   auto* overlay = new engine::ScreenLayer();
-  overlay->set_name("Overlay");
+  overlay->set_name(kOverlay);
   overlay->set_layer(100);
   add_child(overlay);
   loading_ = new engine::Label();
-  loading_->set_name("L_Loading");
+  loading_->set_name(kLoadingName);
   loading_->set_text("Loading...");
   loading_->set_align(engine::TextAlign::Center);
   loading_->set_valign_center(true);

@@ -5,10 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
+#include "engine/text/translation.h"
 #include "engine/ui/boxes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "runtime/game_root.h"
+#include "runtime/menu_contract.h"
 
 namespace game {
 
@@ -17,6 +19,7 @@ ENGINE_REGISTER_CLASS(EditorPanel);
 
 namespace {
 constexpr engine::Color kSplashColour{0.08, 0.09, 0.16, 1};
+constexpr engine::Color kPanelColour{0.14, 0.2, 0.29, 0.96};
 
 engine::Vec2 view_size() {
   if (engine::Renderer* r = engine::Renderer::active()) return r->view().size();
@@ -76,29 +79,55 @@ void EditorPanel::bind(engine::ClassInfo& c) {
 }
 
 EditorPanel::EditorPanel() {
-  set_name("EditorPanel");
-  set_rect({{140, 660}, {800, 600}});
+  namespace m = menu;
+  set_name(m::kEditorPanel);
+  set_rect({{140, 570}, {800, 780}});
   set_visible(false);
+  // Texts in the active language (the language switch sets them again when it changes).
+  auto text = [](const char* key, const char* english) {
+    const std::string t = engine::tr(key);
+    return t == key ? std::string(english) : t;
+  };
+  // An opaque card, as the other panels have, so the home menu does not show through.
+  auto* card = new engine::ColorBox();
+  card->set_name("Background");
+  card->color = kPanelColour;
+  card->set_rect({{0, 0}, {800, 780}});
+  add_child(card);
+  auto* title = new engine::Label();
+  title->set_name(m::kEditorTitle);
+  title->set_text(text("KEY354", "CHOOSE AN EDITOR"));
+  title->set_align(engine::TextAlign::Center);
+  title->set_valign_center(true);
+  title->set_rect({{20, 30}, {760, 120}});
+  add_child(title);
   struct B {
     const char* name;
+    const char* key;
     const char* text;
     double y;
     void (EditorPanel::*fn)();
   };
   const B buttons[] = {
-      {"TB_Tracks", "Tracks", 60, &EditorPanel::_on_TB_Tracks_button_up},
-      {"TB_Marbles", "Marbles", 240, &EditorPanel::_on_TB_Marbles_button_up},
-      {"TB_CancelEditor", "Cancel", 420, &EditorPanel::_on_TB_CancelEditor_button_up}};
+      {m::kEditorTracks, "KEY46", "TRACKS", 180, &EditorPanel::_on_TB_Tracks_button_up},
+      {m::kEditorMarbles, "KEY22", "MARBLES", 360, &EditorPanel::_on_TB_Marbles_button_up},
+      {m::kEditorCancel, "KEY50", "MENU", 540, &EditorPanel::_on_TB_CancelEditor_button_up}};
   for (const B& b : buttons) {
     auto* btn = new engine::Button();
     btn->set_name(b.name);
-    btn->set_text(b.text);
+    btn->set_text(text(b.key, b.text));
     btn->set_rect({{100, b.y}, {600, 140}});
     auto fn = b.fn;
     btn->connect(
         "button_up", [this, fn](const engine::Args&) { (this->*fn)(); }, 0, id());
     add_child(btn);
   }
+}
+
+void EditorPanel::on_ready() {
+  if (!own_font()) set_font(interface_font(kTextSize));
+  if (auto* title = node_as<engine::Label>(menu::kEditorTitle); title && !title->own_font())
+    title->set_font(interface_font(kTitleSize, 4));
 }
 
 void EditorPanel::select_scene(const std::string& scene) {

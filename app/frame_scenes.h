@@ -27,6 +27,11 @@ class EditorPanel : public engine::Panel {
  public:
   EditorPanel();
   static void bind(engine::ClassInfo& c);
+  static constexpr int kTitleSize = 64, kTextSize = 56;
+
+  // The interface faces, known once the data folder is: the panel is built in code, so no
+  // saved scene gives it a font.
+  void on_ready() override;
 
   // Hands over to an editor scene through the splash.
   void select_scene(const std::string& scene);

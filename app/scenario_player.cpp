@@ -211,6 +211,13 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
       finish();
       return;
     }
+    // A frame is a step of the script only once a physics tick has run after its input: a
+    // window's frames now and then come faster than the 60 Hz ticks, and a press and its
+    // release (or a drag's last move and its lift) sent on two such frames would reach the
+    // tools together, in one tick. Headless, every frame at speed 1 runs one tick.
+    const uint64_t ticks = tree() ? tree()->physics_frames() : 0;
+    if (ticks == ticks_seen_ && tree() && tree()->time_scale() > 0) return;
+    ticks_seen_ = ticks;
     while (pc_ < script.commands.size()) {
       const Command& c = script.commands[pc_];
       if (c.at_frame > frame_) break;
@@ -1042,6 +1049,7 @@ class ScenarioPlayer : public engine::Node, public engine::FrameHook {
   size_t pc_ = 0;
   int phase_ = 0;
   int64_t frame_ = 0, started_ = 0;
+  uint64_t ticks_seen_ = ~0ull;  // the tree's physics ticks when the script last stepped
   int failures_ = 0;
   Vec2 aim_at_, drag_to_, last_;
   std::string reload_to_;

@@ -22,11 +22,13 @@
 #include "menus/options.h"
 #include "menus/shop.h"
 #include "race/functions.h"
+#include "runtime/app_frame.h"
 #include "runtime/game_root.h"
 #include "runtime/menu_contract.h"
 #include "runtime/obj/obj_label.h"
 #include "runtime/obj/path_object.h"
 #include "runtime/obj/placed_object.h"
+#include "runtime/reward_panels.h"
 
 namespace game {
 
@@ -34,6 +36,9 @@ namespace m = menu;
 using engine::Value;
 
 namespace {
+
+// The note that follows adding marbles or tracks says "Added!".
+constexpr int kNoteKey = 800;
 
 int key_number(const std::string& key) {
   if (key.size() < 4 || key.compare(0, 3, "KEY") != 0) return -1;
@@ -121,18 +126,35 @@ bool is_letter(uint32_t c) { return to_upper(c) != c || to_lower(c) != c || c > 
 
 // ---- writing into nodes ------------------------------------------------------------------------
 
-// What a target of the binding table names: an object label or a node of a panel.
+// What a target of the binding table names: an object label or another node.
 struct Target {
   ObjLabel* label = nullptr;
   engine::Node* node = nullptr;
+  // A frame target in a scene run without the application (tests, tools): nothing to write,
+  // and nothing lacking either.
+  bool no_frame = false;
   bool found() const { return label || node; }
 };
 
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
 Target resolve(Functions& f, const std::string& target) {
   Target t;
-  if (target.rfind("hud/", 0) == 0) {
-    if (engine::Node* holder = stand_in(f.hud_object(target.substr(4))))
+  if (starts_with(target, m::kBindHud)) {
+    const std::string rest = target.substr(std::string(m::kBindHud).size());
+    const size_t slash = rest.find('/');
+    engine::Node* holder = stand_in(f.hud_object(rest.substr(0, slash)));
+    if (!holder) return t;
+    if (slash == std::string::npos)
       t.label = holder->find_child_of<ObjLabel>("Label");
+    else
+      t.node = holder->get_node(rest.substr(slash + 1));
+    return t;
+  }
+  if (starts_with(target, m::kBindFrame)) {
+    AppFrame* frame = AppFrame::of(f.tree());
+    t.no_frame = frame == nullptr;
+    if (frame) t.node = frame->get_node(target.substr(std::string(m::kBindFrame).size()));
     return t;
   }
   const size_t slash = target.find('/');
@@ -206,11 +228,31 @@ void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_si
   if (l->box_size.y <= 0) l->set_position({l->position().x, middle - text_height(*l) / 2});
 }
 
-int64_t size_in(const std::string& loc, std::initializer_list<const char*> locales, int64_t size,
-                int64_t otherwise) {
-  for (const char* l : locales)
-    if (loc == l) return size;
-  return otherwise;
+// A size rule of extras.cfg: `sizes = [[size, [locale, ...]], ...]`, `otherwise = size`.
+LocaleSize read_sizes(const engine::ConfigFile& c, const std::string& section) {
+  LocaleSize out;
+  const Value other = c.get_value(section, "otherwise");
+  if (other.is_number()) out.otherwise = other.as_int();
+  const Value rules = c.get_value(section, "sizes");  // items() reads into this value
+  for (const Value& rule : rules.items()) {
+    if (!rule.is_array() || rule.size() != 2 || !rule[0].is_number()) continue;
+    for (const std::string& loc : texts_of(rule[1]))
+      if (!loc.empty()) out.sizes.emplace(loc, rule[0].as_int());
+  }
+  return out;
+}
+
+// Two-line forms: `forms = [[text, shown], [text, shown, kept], ...]`.
+std::map<std::string, TwoLines> read_forms(const engine::ConfigFile& c,
+                                           const std::string& section) {
+  std::map<std::string, TwoLines> out;
+  const Value forms = c.get_value(section, "forms");
+  for (const Value& form : forms.items()) {
+    const std::vector<std::string> f = texts_of(form);
+    if (f.size() < 2 || f.size() > 3 || f[0].empty() || f[1].empty()) continue;
+    out[f[0]] = {f[1], f.size() == 3 ? f[2] : f[1]};
+  }
+  return out;
 }
 
 // Names of list entries by their keys; a key no locale has keeps the name at its place.
@@ -334,10 +376,14 @@ void LanguageTables::load(const std::string& folder) {
     }
   }
   if (read_config(folder + "/bindings.cfg", binds))
-    for (const std::string& key : binds.section_keys("Bindings")) {
-      const Value v = binds.get_value("Bindings", key);
-      if (key_number(key) > 0 && v.type() == engine::Type::String)
-        bindings[key_number(key)] = v.as_string();
+    for (const std::string& key : binds.section_keys(m::kBindingsSection)) {
+      const Value v = binds.get_value(m::kBindingsSection, key);
+      if (key_number(key) <= 0 || v.type() != engine::Type::String) continue;
+      const std::string& target = v.as_string();
+      if (starts_with(target, m::kBindMarble))
+        marble_buttons[key_number(key)] = target.substr(std::string(m::kBindMarble).size());
+      else
+        bindings[key_number(key)] = target;
     }
   if (read_config(folder + "/fonts.cfg", sizes))
     for (const std::string& loc : sizes.sections()) {
@@ -347,13 +393,20 @@ void LanguageTables::load(const std::string& folder) {
         if (key_number(key) > 0 && v.is_number()) row[key_number(key)] = v.as_int();
       }
     }
-  engine::ConfigFile marbles;
-  if (read_config(folder + "/../" + menu::kMarbleKeysFile, marbles))
-    for (const std::string& key : marbles.section_keys(menu::kMarbleKeysSection)) {
-      const Value v = marbles.get_value(menu::kMarbleKeysSection, key);
-      if (key_number(key) > 0 && v.type() == engine::Type::String)
-        marble_buttons[key_number(key)] = v.as_string();
-    }
+  engine::ConfigFile extras;
+  if (read_config(folder + "/extras.cfg", extras)) {
+    shop_shortcut_size = read_sizes(extras, "shop_shortcut_size");
+    marbles_continue_size = read_sizes(extras, "marbles_continue_size");
+    loading_size = read_sizes(extras, "loading_size");
+    next_round_forms = read_forms(extras, "next_round");
+    for (const auto& [text, form] : read_forms(extras, "final_round"))
+      final_round_forms[text] = form.shown;
+  }
+}
+
+int64_t LocaleSize::of(const std::string& locale) const {
+  auto at = sizes.find(locale);
+  return at == sizes.end() ? otherwise : at->second;
 }
 
 std::string start_locale(const std::string& device, const std::vector<std::string>& locales) {
@@ -382,19 +435,9 @@ std::string title_case(const std::string& text) {
   return out;
 }
 
-std::string next_round_two_lines(const std::string& text) {
-  static const char* const kBreakable[] = {
-      "SIGUIENTE RONDA",    "PRÓXIMA RODADA",  "VOLGENDE RONDTE", "SUSUNOD NA ROUND",
-      "PUTARAN SETERUSNYA", "СЛЕДУЮЩИЙ РАУНД", "NASTĘPNA RUNDA",  "VOLGENDE RONDE",
-      "URMĂTOAREA RUNDĂ",   "НАСТУПНИЙ РАУНД", "PROSSIMO ROUND",  "KÖVETKEZŐ FORDULÓ",
-      "SEURAAVA KIERROS",   "ДАРААГИЙН ТОЙРОГ"};
-  for (const char* b : kBreakable)
-    if (text == b) {
-      std::string s = text;
-      s[s.find(' ')] = '\n';
-      return s;
-    }
-  return text;
+std::string next_round_two_lines(const LanguageTables& t, const std::string& text) {
+  auto at = t.next_round_forms.find(text);
+  return at == t.next_round_forms.end() ? text : at->second.shown;
 }
 
 void report_missing_bindings(Functions& f) {
@@ -409,7 +452,11 @@ void report_missing_bindings(Functions& f) {
 std::vector<std::string> missing_bindings(Functions& f, const LanguageTables& t) {
   std::vector<std::string> missing;
   for (const auto& [n, target] : t.bindings)
-    if (!resolve(f, target).found()) missing.push_back("KEY" + std::to_string(n) + " " + target);
+    if (Target at = resolve(f, target); !at.found() && !at.no_frame)
+      missing.push_back("KEY" + std::to_string(n) + " " + target);
+  for (const auto& [n, id] : t.marble_buttons)
+    if (!dynamic_cast<PlacedObject*>(f.hud_object(id)))
+      missing.push_back("KEY" + std::to_string(n) + " " + m::kBindMarble + id);
   return missing;
 }
 
@@ -440,14 +487,10 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   const std::map<int, int64_t>& en_row = en_at == t.fonts.end() ? kNoRow : en_at->second;
 
   for (const auto& [n, target] : t.bindings) {
-    const std::string text = key_text(n);
+    // The credits' row closes the credits (their text is built each time they open).
+    const std::string text = key_text(n == m::kCreditsKey ? m::kCloseKey : n);
     Target at = resolve(f, target);
     if (!at.found()) continue;
-    // The credits text is built each time the credits open; only their close button is set.
-    if (n == 71) {
-      set_node_text(f.control(m::kCreditsPanel, "CloseCredits/TB_CloseCredits"), key_text(70));
-      continue;
-    }
     auto size = row.find(n);
     const int64_t fsize = size == row.end() ? 0 : size->second;
     auto en_size = en_row.find(n);
@@ -459,25 +502,20 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     if (n == 60) shown = "* " + text;
     if (n == 53) {
       f.next_round_tr = text;
-      if (text == "BABAK SELANJUTNYA") {
-        shown = "BABAK\nSELANJUTNYA";
-        f.next_round_tr = "RONDE\nBERIKUTNYA";
-      } else {
-        shown = f.next_round_tr = next_round_two_lines(text);
+      if (auto form = t.next_round_forms.find(text); form != t.next_round_forms.end()) {
+        shown = form->second.shown;
+        f.next_round_tr = form->second.kept;
       }
       std::string fin = f.final_round_tr;
       take_word(fin, 75);
-      static const char* const kFinals[] = {"ПОСЛЕДНИЙ РАУНД", "FINAŁOWA RUNDA",
-                                            "ФИНАЛНА РУНДА",   "ФІНАЛЬНИЙ РАУНД",
-                                            "ULTIMO ROUND",    "VIIMEINEN KIERROS"};
-      f.final_round_tr = fin;
-      for (const char* b : kFinals)
-        if (fin == b) f.final_round_tr[f.final_round_tr.find(' ')] = '\n';
+      auto two = t.final_round_forms.find(fin);
+      f.final_round_tr = two == t.final_round_forms.end() ? fin : two->second;
     }
     if (at.label) {
       set_label(at.label, shown, fsize, en_fsize);
     } else {
       if (fsize > 0) set_size(f, at.node, fsize, en_fsize);
+      if (n == m::kLoadingKey) set_size(f, at.node, t.loading_size.of(loc));
       set_node_text(at.node, shown);
     }
     // What a key also writes beside its own node.
@@ -486,23 +524,12 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     if (n == 4)
       if (engine::Node* h = stand_in(f.hud_object(m::kShopShortcut)))
         if (auto* l = h->find_child_of<ObjLabel>("Label"))
-          set_label(l, text,
-                    size_in(loc,
-                            {"es", "ru", "nl", "tr", "ro", "uk", "it", "sk", "fi", "ka", "lv", "fa",
-                             "is", "be"},
-                            75,
-                            size_in(loc,
-                                    {"fil", "vi", "fr", "de", "cs", "el", "bg", "az_AZ", "mn_MN",
-                                     "hy_AM"},
-                                    73, size_in(loc, {"mk", "lt", "bs_BA", "sl"}, 53, 100))));
+          set_label(l, text, t.shop_shortcut_size.of(loc));
     if (n == 16) {
       set_node_text(f.control(m::kModeSettings, "Confirmation/TB_FinModeSett"), text);
       if (engine::Node* h = stand_in(f.hud_object(m::kMarblesContinue)))
         if (auto* l = h->find_child_of<ObjLabel>("Label"))
-          set_label(l, text,
-                    size_in(loc, {"az_AZ"}, 90,
-                            size_in(loc, {"id", "ru", "de", "cs", "uz"}, 80,
-                                    size_in(loc, {"mk", "uk", "mn_MN", "kk_KZ", "be"}, 75, 100))));
+          set_label(l, text, t.marbles_continue_size.of(loc));
     }
   }
 
@@ -520,10 +547,28 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   take_word(f.ad_completed_tr, 77);
   take_word(f.menu_tr, 50);
   take_word(f.close_tr, 70);
-  set_node_text(f.control(m::kRewardPanel, "Confirmation/TB_Menu"), f.menu_tr);
+  // The reward button shows the word of what it does now.
+  f.set_reward_button_closes(f.reward_btn_closes);
+  if (auto* get = dynamic_cast<GetCoinsPanel*>(f.panel(rewards::kGetCoins))) {
+    take_word(get->menu_tr, 50);
+    take_word(get->close_tr, 70);
+    set_node_text(get->get_node("Confirmation/TB_Close"), get->close_tr);
+    if (std::string title; take_word(title, 873), !title.empty())
+      set_node_text(get->get_node("L_Title"), title);
+  }
+  // The daily reward's panel, in the words its keys give.
+  if (engine::Control* daily = f.panel(rewards::kDailyReward)) {
+    const std::pair<const char*, int> texts[] = {
+        {"L_Title", 870}, {"Reward/L_Watch", 871}, {"Buttons/TB_WatchAd", 872}};
+    for (const auto& [node, key] : texts)
+      if (std::string word; take_word(word, key), !word.empty())
+        set_node_text(daily->get_node(node), word);
+    set_node_text(daily->get_node("Buttons/TB_Close"), f.close_tr);
+  }
 
-  // The marbles page's label in the new words (on the page it is at).
+  // The page labels in the new words (on the page each is at).
   f.page_set_label(PagedScreen::Marbles);
+  f.page_set_label(PagedScreen::AddMarbles);
 
   // The shop's names, its lists built again on the first category.
   if (ShopButtons* shop = f.shop_panel()) {
@@ -534,6 +579,11 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
                             names_of({38, 39, 357}, sub[2]), names_of({355}, sub[3])});
     take_word(shop->watch_tr, 80);
     shop->fill_lists();
+    // Open, the shop shows its first category at once; closed, it shows it when it opens,
+    // and running the handler now would put its items over the menu in front.
+    if (f.shop_open()) shop->_on_OB_Categories_item_selected(0);
+    f.hide_all_category_items();
+    lists::set_shown(f.hud2_node(m::kSelItem), false);
   }
   // The add screens' subcategories.
   f.add_marbles_subcats = names_of({38, 39, 357, 356}, f.add_marbles_subcats);
@@ -541,10 +591,11 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   rename_entries(f.page_node(PagedScreen::AddMarbles), f.add_marbles_subcats);
   rename_entries(f.page_node(PagedScreen::AddTracks), f.add_tracks_subcats);
 
-  // The note label and the loading label.
-  if (std::string note; take_word(note, 76), !note.empty())
+  // The note label (its own "Added!" text: our note is no loading label) at the loading
+  // label's size.
+  if (std::string note; take_word(note, kNoteKey), !note.empty())
     if (engine::Node* h = stand_in(f.hud_object(m::kNoteHolder)))
-      if (auto* l = h->find_child_of<ObjLabel>("Label")) set_label(l, note, loc == "it" ? 70 : 100);
+      if (auto* l = h->find_child_of<ObjLabel>("Label")) set_label(l, note, t.loading_size.of(loc));
 
   // The options' words, then its sliders rebuild their labels.
   if (o) {
@@ -580,6 +631,17 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     f._on_HS_PointsMultiplier_value_changed(static_cast<double>(f.pts_multiplier));
     f._on_HS_Time_value_changed(static_cast<double>(f.time_left));
     f._on_HS_ReleaseTime_value_changed(static_cast<double>(f.rel_time_left));
+  }
+
+  // The editor chooser, which the application adds to the game scene.
+  if (engine::Node* chooser = f.hud2_node(m::kEditorPanel)) {
+    const std::pair<const char*, int> texts[] = {{m::kEditorTitle, 354},
+                                                 {m::kEditorMarbles, 22},
+                                                 {m::kEditorTracks, 46},
+                                                 {m::kEditorCancel, 50}};
+    for (const auto& [node, key] : texts)
+      if (std::string word; take_word(word, key), !word.empty())
+        set_node_text(chooser->find_child(node), word);
   }
 
   apply_marble_names(f, t);

@@ -186,7 +186,7 @@ void Functions::mode_clicked(int64_t mode) {
 
 void Functions::track_editor_clicked() {
   MapEditor* r = game_root();
-  if (auto* p = r && r->hud2 ? r->hud2->find_child_of<engine::Control>("EditorPanel") : nullptr)
+  if (auto* p = r && r->hud2 ? r->hud2->find_child_of<engine::Control>(m::kEditorPanel) : nullptr)
     p->set_visible(true);
 }
 

@@ -65,7 +65,7 @@ int64_t Functions::race_clock_msec() const {
 
 void Functions::show_loading_label(bool show) {
   AppFrame* frame = AppFrame::of(tree());
-  if (frame) set_shown(frame->find_child("L_Loading"), show);
+  if (frame) set_shown(frame->get_node(AppFrame::kLoadingLabel), show);
 }
 
 // ---- the start button and the next-round button ------------------------------------------

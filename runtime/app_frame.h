@@ -25,6 +25,10 @@ class AppFrame : public engine::Node {
   // The one instance under the tree's root (null before the application added it).
   static AppFrame* of(const engine::NodeTree* tree);
   static constexpr const char* kNodeName = "BackgroundLoad";
+  // The loading label over every scene: `L_Loading` on the frame's overlay layer.
+  static constexpr const char* kOverlay = "Overlay";
+  static constexpr const char* kLoadingName = "L_Loading";
+  static constexpr const char* kLoadingLabel = "Overlay/L_Loading";
 
   bool editor = false;                  // an editor scene is open
   std::string scene_name = kGameScene;  // what the splash opens next

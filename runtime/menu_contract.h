@@ -284,9 +284,15 @@ inline constexpr const char* kRewardPanel = "Reward";
 inline constexpr const char* kPodium = "Podium";
 
 // The reward panel's nodes.
+inline constexpr const char* kRewardTitle = "L_RewardTitle";
+inline constexpr const char* kRewardFinished = "Reward/L_Finished";
+inline constexpr const char* kRewardOffline = "NoInternet/L_NoInternet";
+inline constexpr const char* kRewardOfflineMessage = "NoInternet/L_Message";
+inline constexpr const char* kRewardMenu = "Confirmation/TB_Menu";
 inline constexpr const char* kRewardNodes[] = {
-    "L_RewardTitle", "Reward", "Reward/L_Finished", "Reward/Coins",        "Reward/Coins/L_Reward",
-    "NoInternet",    "Tween",  "Confirmation",      "Confirmation/TB_Menu"};
+    kRewardTitle,    "Reward",       "Reward/Coins", "Reward/Coins/L_Reward",
+    kRewardFinished, "NoInternet",   kRewardOffline, kRewardOfflineMessage,
+    "Tween",         "Confirmation", kRewardMenu};
 // The podium's places (each a static body whose shapes the marbles land on) and the area
 // that throws back the marbles landing there.
 inline constexpr const char* kPodiumPlaces[] = {"FirstPlace", "SecondPlace", "ThirdPlace"};
@@ -320,28 +326,32 @@ inline constexpr const char* kWizardNodes[] = {"ContinueOrNew",
                                                "B_Back",
                                                "B_Menu"};
 
-// The thirteen rows of the mode settings: row name, its control, its label.
+// The thirteen rows of the mode settings: row name, its control, its label, and the
+// translation key the language switch writes into the label (0: its slider's words alone).
 struct SettingRow {
   const char* row;
   const char* control;
   const char* label;
+  int key;
 };
 inline constexpr SettingRow kSettingRows[] = {
-    {"Rounds", "HS_Rounds", "L_Rounds"},
-    {"ElimPerRound", "HS_ElimPerRound", "L_ElimPerRound"},
-    {"RandomTracks", "TB_RandomTracks", "L_RandomTracks"},
-    {"NumTracks", "HS_NumTracks", "L_NumTracks"},
-    {"RepeatCourse", "TB_RepeatCourse", "L_RepeatCourse"},
-    {"PointsElim", "TB_PointsElim", "L_PointsElim"},
-    {"PointsPerRound", "HS_PointsPerRound", "L_PointsPerRound"},
-    {"PointsMultiplier", "HS_PointsMultiplier", "L_PointsMultiplier"},
-    {"DontBeFirst", "TB_DontBeFirst", "L_DontBeFirst"},
-    {"Time", "HS_Time", "L_Time"},
-    {"ReleaseTime", "HS_ReleaseTime", "L_ReleaseTime"},
-    {"Infection", "TB_Infection", "L_Infection"},
-    {"DontExplode", "TB_DontExplode", "L_DontExplode"},
+    {"Rounds", "HS_Rounds", "L_Rounds", 18},
+    {"ElimPerRound", "HS_ElimPerRound", "L_ElimPerRound", 17},
+    {"RandomTracks", "TB_RandomTracks", "L_RandomTracks", 12},
+    {"NumTracks", "HS_NumTracks", "L_NumTracks", 13},
+    {"RepeatCourse", "TB_RepeatCourse", "L_RepeatCourse", 14},
+    {"PointsElim", "TB_PointsElim", "L_PointsElim", 20},
+    {"PointsPerRound", "HS_PointsPerRound", "L_PointsPerRound", 19},
+    {"PointsMultiplier", "HS_PointsMultiplier", "L_PointsMultiplier", 0},
+    {"DontBeFirst", "TB_DontBeFirst", "L_DontBeFirst", 15},
+    {"Time", "HS_Time", "L_Time", 21},
+    {"ReleaseTime", "HS_ReleaseTime", "L_ReleaseTime", 125},
+    {"Infection", "TB_Infection", "L_Infection", 126},
+    {"DontExplode", "TB_DontExplode", "L_DontExplode", 505},
 };
-inline constexpr const char* kModeSettingsNodes[] = {"Settings", "L_Settings",
+inline constexpr const char* kModeSettingsTitle = "L_Settings";
+inline constexpr const char* kModeSettingsList = "Settings";  // the rows stand in it
+inline constexpr const char* kModeSettingsNodes[] = {kModeSettingsList, kModeSettingsTitle,
                                                      "Confirmation/TB_FinModeSett"};
 
 // ---- paged item screens and the navigation's nodes ----------------------------------------
@@ -384,11 +394,36 @@ inline constexpr int kThemePrice = 500, kTrackPrice = 500;
 inline constexpr const char* kMenuMapFolder = "map";
 inline constexpr int kBuiltinTrackCount = 21;  // tracks/0 .. tracks/20
 
-// ---- marble catalogue -------------------------------------------------------------------------
-// Which marble button each marble-name key names: section `Buttons`, `KEY23 = "28"`, written by
-// the content builder from its catalogue (the keys' English texts go into en.cfg).
-inline constexpr const char* kMarbleKeysFile = "interface/marble_keys.cfg";
-inline constexpr const char* kMarbleKeysSection = "Buttons";
+// ---- the language switch's binding file -------------------------------------------------------
+// `translations/bindings.cfg`, section `Bindings`, one line per translation key: what the key's
+// text is written into when a language is applied. The content builder writes it from the
+// names above and its marble catalogue, in key order. A target is one of:
+//   "hud/<id>"         the `Label` of that menu object (of its rider for a sliding panel)
+//   "hud/<id>/<path>"  a node under that menu object (under its rider for a sliding panel)
+//   "marble/<id>"      a marble button: its display name becomes the text and " btn"
+//   "frame/<path>"     a node of the application frame, which outlives every scene
+//   "<panel>/<path>"   a node of a panel under `HUD2`
+inline constexpr const char* kBindingsFile = "translations/bindings.cfg";
+inline constexpr const char* kBindingsSection = "Bindings";
+inline constexpr const char* kBindHud = "hud/";
+inline constexpr const char* kBindMarble = "marble/";
+inline constexpr const char* kBindFrame = "frame/";
+// Keys whose text goes elsewhere than their own binding: the credits' row closes the credits
+// with the close text.
+inline constexpr int kCreditsKey = 71, kCloseKey = 70;
+inline constexpr int kLoadingKey = 76;
+// Rows of the key table whose node our menus do not have: object 31 and 1562 (the editor
+// chooser, built by the application, takes keys 46 and 354 by the switch's own step) and the
+// labels on the three right panels, which carry none.
+inline constexpr int kUnboundKeyRows[] = {46, 48, 49, 50, 354};
+
+// ---- the editor chooser -------------------------------------------------------------------------
+// Built by the application under `HUD2` (the language switch reaches it by these paths).
+inline constexpr const char* kEditorPanel = "EditorPanel";
+inline constexpr const char* kEditorTitle = "l_editor";
+inline constexpr const char* kEditorMarbles = "TB_Marbles";
+inline constexpr const char* kEditorTracks = "TB_Tracks";
+inline constexpr const char* kEditorCancel = "TB_CancelEditor";
 // The shop subcategories of marble buttons (their price tags' `subcategory`).
 inline constexpr const char* kMarbleSubcategories[] = {"Colors", "Countries", "Emojis", "Custom"};
 
@@ -434,7 +469,8 @@ inline constexpr const char* kProbeTimer = "Timer_CheckInternet";
 // Nodes of the panels the controller uses.
 inline constexpr const char* kDailyNodes[] = {"Reward", "Reward/Coins/L_Reward", "Reward/L_Watch",
                                               "Buttons/TB_WatchAd", "Buttons/TB_Close"};
-inline constexpr const char* kGetCoinsNodes[] = {"Watch/L_Watch", "Confirmation/TB_WatchAd",
+inline constexpr const char* kGetCoinsWatch = "Confirmation/TB_WatchAd";
+inline constexpr const char* kGetCoinsNodes[] = {"Watch/L_Watch", kGetCoinsWatch,
                                                  "Confirmation/TB_Close"};
 inline constexpr int kDailyCoins = 50;  // the daily reward, and again its bonus
 inline constexpr int kDaySeconds = 86400;
@@ -467,7 +503,8 @@ inline constexpr const char* kOptionsRowNodes[] = {"TrailLength/HS_TrailLength",
                                                    "Language/OB_Language",
                                                    "Language/L_Language",
                                                    "UpdateGDPR/TB_UpdateGDPR"};
-inline constexpr const char* kCreditsNodes[] = {"RTL_Credits", "CloseCredits/TB_CloseCredits"};
+inline constexpr const char* kCreditsClose = "CloseCredits/TB_CloseCredits";
+inline constexpr const char* kCreditsNodes[] = {"RTL_Credits", kCreditsClose};
 // The sample sound of the effects volume.
 inline constexpr const char* kVolumeSample = "audio/sfx/pop.wav";
 

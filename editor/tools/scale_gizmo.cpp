@@ -300,7 +300,11 @@ void ScaleGizmo::draw(engine::Canvas& c) {
 void TrackEditor::mode_resize() {
   const engine::NodeTree* t = tree();
   const engine::Input* in = t ? engine::Input::find(*t) : nullptr;
-  if (!in || !in->is_action_pressed(engine::Action::Click) || !placed_obj_sel) return;
+  // The release's tick counts too: the press may have come with it.
+  if (!in || !placed_obj_sel ||
+      !(in->is_action_pressed(engine::Action::Click) ||
+        in->is_action_just_released(engine::Action::Click)))
+    return;
   std::vector<engine::Node*> sel = selection();
   if (sel.empty() || is_path_point(sel.back())) return;
   update_handlers(sel.back());

@@ -63,6 +63,11 @@ bool tool_pointer_held(const TrackEditor& r) {
   return in && in->is_action_pressed(engine::Action::Click);
 }
 
+bool tool_pointer_lifted(const TrackEditor& r) {
+  const engine::Input* in = r.tree() ? engine::Input::find(*r.tree()) : nullptr;
+  return in && in->is_action_just_released(engine::Action::Click);
+}
+
 // ---- tap reports -------------------------------------------------------------------------
 
 void TrackEditor::report_tap(engine::Node* obj, const engine::InputEvent& e) {
@@ -184,14 +189,13 @@ void TrackEditor::resolve_tap() {
 
 void TrackEditor::mode_select() {
   if (!placed_obj_sel) return;
-  if (tool_pointer_held(*this)) {
-    // Only the press's own tick: a hold that outlasts the timer must find it run out.
-    const engine::Input* in = engine::Input::find(*tree());
-    if (in && in->is_action_just_pressed(engine::Action::Click) && timer_sel &&
-        timer_sel->is_stopped())
-      timer_sel->start();
-    return;
-  }
+  // Only the press's own tick: a hold that outlasts the timer must find it run out. That tick
+  // may have the release too, a tap as short as it gets.
+  const engine::Input* in = engine::Input::find(*tree());
+  if (in && in->is_action_just_pressed(engine::Action::Click) && timer_sel &&
+      timer_sel->is_stopped())
+    timer_sel->start();
+  if (tool_pointer_held(*this)) return;
   const auto& layers = placed_obj_sel_top.items();
   const auto& nodes = obj_sel_top_node.items();
   engine::Node* winner = nullptr;

@@ -13,6 +13,9 @@ class TrackEditor;
 
 // Whether the pointer is held down.
 bool tool_pointer_held(const TrackEditor& r);
+// Whether it was let go since the last tick. A slow frame can bring a press, or a drag's last
+// move, to the same tick as the release: the tools then act on that pointer once more.
+bool tool_pointer_lifted(const TrackEditor& r);
 
 // The point a tangent handle belongs to; null for anything but a handle.
 PlacedObject* handle_point(engine::Node* n);

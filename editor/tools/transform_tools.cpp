@@ -97,7 +97,12 @@ void TrackEditor::mode_move() {
     drags_on_ = true;
     for (engine::Node* o : selection()) start_drag(o);
     placed_obj_sel = false;
-  } else if (action_exit) {
+    return;
+  }
+  // A press whose release came in the same tick dragged nothing; left waiting, it would make
+  // the next press anywhere drag the selection.
+  if (tool_pointer_lifted(*this)) placed_obj_sel = false;
+  if (action_exit) {
     placed_obj_sel_top.array_ref().clear();
     reconnect_pinjoints();
     autosave(true);
@@ -203,7 +208,9 @@ void TrackEditor::calculate_rotation(engine::Node* node) {
 void TrackEditor::mode_rotate() {
   auto* carrier = dynamic_cast<engine::Drawable*>(selected);
   std::vector<engine::Node*> sel = selection();
-  if (tool_pointer_held(*this) && placed_obj_sel) {
+  const bool held = tool_pointer_held(*this);
+  // The tick of the release turns to the pointer too (it may bring the last move), then ends.
+  if ((held || tool_pointer_lifted(*this)) && placed_obj_sel) {
     if (!action_exit) {
       std::stable_sort(sel.begin(), sel.end(), sort_selection);
       engine::Array sorted;
@@ -236,7 +243,7 @@ void TrackEditor::mode_rotate() {
     } else if (sel.size() == 1 && !is_path_point(sel.front())) {
       calculate_rotation(sel.front());
     }
-    return;
+    if (held) return;
   }
   if (!action_exit) return;
   old_dg = engine::Value();

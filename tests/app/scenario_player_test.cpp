@@ -1,6 +1,9 @@
 // The scenario player: its parser refuses a malformed line with the line and the reason, and
 // the built game playing a scenario exits 2 for such a file (nothing runs), 1 with a line per
-// failed check, and 0 with the same dump for two runs of one seed.
+// failed check, and 0 with the same dump for two runs of one seed. Its pointer input reaches
+// the physics ticks one event at a time however the frames fall.
+#include "app/scenario_player.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,7 +11,9 @@
 #include <string>
 
 #include "app/scenario_script.h"
+#include "engine/core/node_tree.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/io/folders.h"
 #include "tests/support/temp_folder.h"
 
@@ -280,6 +285,61 @@ TEST(ScenarioPlayer, TwoRunsOfOneSeedDumpAlike) {
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_NE(dumps[0].find("[State]\nframe = "), std::string::npos) << dumps[0];
   EXPECT_NE(dumps[0].find("on_screen = [\"214\"]"), std::string::npos) << dumps[0];
+}
+
+// What every physics tick of the tree sees of the pointer.
+struct TickProbe : engine::Node {
+  struct Seen {
+    bool held, pressed, released;
+    engine::Vec2 at;
+  };
+  std::vector<Seen> ticks;
+  TickProbe() { set_physics_processing(true); }
+  void on_physics_process(double) override {
+    const engine::Input* in = engine::Input::find(*tree());
+    ticks.push_back({in->is_action_pressed(engine::Action::Click),
+                     in->is_action_just_pressed(engine::Action::Click),
+                     in->is_action_just_released(engine::Action::Click), in->pointer_position()});
+  }
+};
+
+TEST(ScenarioPlayer, FramesWithoutATickHoldBackTheNextPointerEvent) {
+  // A window's frames: now and then one runs no tick, now and then one runs two.
+  testsupport::TempFolder tmp;
+  const std::string file = tmp / "pace.play";
+  ASSERT_TRUE(engine::write_file_atomic(file, "tap 100,100\ndrag 100,100 400,100 3\ntap 50,50\n"));
+  std::string out = tmp / "out";
+  const char* argv[] = {"marbles", "--play", file.c_str(), "--out", out.c_str()};
+  int code = 0;
+  for (int i = 1; i < 5; ++i)
+    ASSERT_TRUE(game::take_play_option(5, const_cast<char**>(argv), i, code));
+  engine::NodeTree tree;
+  engine::Input::of(tree);
+  auto* probe = new TickProbe();
+  tree.root()->add_child(probe);
+  engine::LoopOptions loop;
+  ASSERT_EQ(game::start_scenario(tree, loop), -1);
+  const double steps[] = {1, 0, 1, 0, 0, 2, 0.5, 0.5, 1, 0};
+  for (int f = 0; f < 400 && !tree.quit_requested(); ++f)
+    tree.iteration(steps[f % 10] * tree.physics_step());
+  ASSERT_TRUE(tree.quit_requested());
+  EXPECT_EQ(tree.exit_code(), 0);
+  int presses = 0, releases = 0;
+  for (size_t i = 0; i < probe->ticks.size(); ++i) {
+    const TickProbe::Seen& t = probe->ticks[i];
+    presses += t.pressed;
+    releases += t.released;
+    EXPECT_FALSE(t.pressed && !t.held) << "tick " << i << ": a press released in its own tick";
+    // The lift comes after a tick that saw the pointer held where it lifts.
+    if (t.released) {
+      ASSERT_GT(i, 0u);
+      EXPECT_TRUE(probe->ticks[i - 1].held) << "tick " << i;
+      EXPECT_EQ(probe->ticks[i - 1].at, t.at)
+          << "tick " << i << ": the last move came with the lift";
+    }
+  }
+  EXPECT_EQ(presses, 3);
+  EXPECT_EQ(releases, 3);
 }
 
 }  // namespace

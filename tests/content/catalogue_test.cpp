@@ -31,7 +31,8 @@ struct Catalogue : ::testing::Test {
   engine::NodeTree tree;
   game::SceneRoot* root = nullptr;
   engine::Translations tr;
-  engine::ConfigFile keys;
+  // Marble name key -> its button's object id, from the binding file's marble entries.
+  std::map<std::string, std::string> keys;
 
   void SetUp() override {
     for (engine::Node* n : std::initializer_list<engine::Node*>{
@@ -45,7 +46,13 @@ struct Catalogue : ::testing::Test {
     game::MapLoader loader(*root, {false});
     loader.load_map(std::string(TEST_DATA) + "/" + m::kMenuMapFolder);
     ASSERT_TRUE(tr.load_file(std::string(TEST_DATA) + "/translations/en.cfg", "en"));
-    ASSERT_TRUE(keys.load(std::string(TEST_DATA) + "/" + m::kMarbleKeysFile));
+    engine::ConfigFile binds;
+    ASSERT_TRUE(binds.load(std::string(TEST_DATA) + "/" + m::kBindingsFile));
+    for (const std::string& key : binds.section_keys(m::kBindingsSection)) {
+      const std::string target = binds.get_value(m::kBindingsSection, key).to_string();
+      if (target.starts_with(m::kBindMarble))
+        keys[key] = target.substr(std::string(m::kBindMarble).size());
+    }
   }
 
   // The marble id a button's tap makes the player's: the third value of its click record's
@@ -75,7 +82,8 @@ TEST_F(Catalogue, EveryNameKeyNamesOneButtonLinkedToItsOwnTemplate) {
   std::set<std::string> want;
   for (auto [from, to] : {std::pair{23, 36}, {81, 122}, {137, 353}, {359, 504}})
     for (int k = from; k <= to; ++k) want.insert("KEY" + std::to_string(k));
-  std::vector<std::string> listed = keys.section_keys(m::kMarbleKeysSection);
+  std::vector<std::string> listed;
+  for (const auto& [key, id] : keys) listed.push_back(key);
   EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), want);
   ASSERT_EQ(listed.size(), 419u);
 
@@ -88,7 +96,7 @@ TEST_F(Catalogue, EveryNameKeyNamesOneButtonLinkedToItsOwnTemplate) {
   std::map<std::string, int> per_subcategory;
   for (const std::string& key : listed) {
     SCOPED_TRACE(key);
-    std::string id = keys.get_value(m::kMarbleKeysSection, key).as_string();
+    std::string id = keys.at(key);
     auto* b = dynamic_cast<game::PlacedObject*>(root->find_object(id));
     ASSERT_NE(b, nullptr) << "no object " << id;
     buttons.insert(id);
@@ -111,8 +119,7 @@ TEST_F(Catalogue, EveryNameKeyNamesOneButtonLinkedToItsOwnTemplate) {
 
 TEST_F(Catalogue, NoIdIsShared) {
   std::set<std::string> buttons;
-  for (const std::string& key : keys.section_keys(m::kMarbleKeysSection))
-    buttons.insert(keys.get_value(m::kMarbleKeysSection, key).as_string());
+  for (const auto& [key, id] : keys) buttons.insert(id);
   // The controller's objects are not marble buttons (the rainbow and chrome ones are).
   for (const m::ContractObject& o : m::kHudObjects) {
     bool special = std::string(o.id) == m::kRainbow1 || std::string(o.id) == m::kRainbow2 ||
@@ -153,8 +160,7 @@ TEST_F(Catalogue, FirstStartOwnsThirtyTwoAndPricesTheRest) {
   };
   // The first group is the marble list, in key order, each marble once in the roster.
   std::vector<std::string> first;
-  for (int k = 23; k <= 36; ++k)
-    first.push_back(keys.get_value(m::kMarbleKeysSection, "KEY" + std::to_string(k)).as_string());
+  for (int k = 23; k <= 36; ++k) first.push_back(keys.at("KEY" + std::to_string(k)));
   EXPECT_EQ(names(m::kSlotMarbleList), first);
   std::vector<std::string> roster;
   for (const std::string& id : first)

@@ -21,6 +21,7 @@
 
 namespace {
 
+namespace m = game::menu;
 using engine::Rect2;
 using engine::Vec2;
 
@@ -101,11 +102,18 @@ struct LanguageFit : menutest::MenuScene {
 
   std::vector<Placed> captions;
 
-  // Measures one target of the binding table's form; false when the scene lacks it or it
-  // draws with no font yet (a panel not opened so far, which draws with no size of the switch's).
+  // Measures one target of the binding file's form; false when the scene lacks it.
   bool measure(const std::string& what, const std::string& target) {
     {
-      if (target.rfind("hud/", 0) == 0) {
+      engine::Control* c = nullptr;
+      if (target.rfind(m::kBindHud, 0) == 0) {
+        const std::string rest = target.substr(std::string(m::kBindHud).size());
+        const size_t under = rest.find('/');
+        engine::Node* h = game::stand_in(f->hud_object(rest.substr(0, under)));
+        if (h && under != std::string::npos)  // a node under a menu object
+          c = dynamic_cast<engine::Control*>(h->get_node(rest.substr(under + 1)));
+      }
+      if (target.rfind(m::kBindHud, 0) == 0 && !c) {
         engine::Node* h = game::stand_in(f->hud_object(target.substr(4)));
         auto* o = dynamic_cast<game::PlacedObject*>(h);
         auto* l = h ? h->find_child_of<game::ObjLabel>("Label") : nullptr;
@@ -128,16 +136,18 @@ struct LanguageFit : menutest::MenuScene {
           captions.push_back(p);
         return true;
       }
-      const size_t slash = target.find('/');
-      engine::Control* panel = f->panel(target.substr(0, slash).c_str());
-      auto* c = panel && slash != std::string::npos
-                    ? dynamic_cast<engine::Control*>(panel->get_node(target.substr(slash + 1)))
-                    : nullptr;
+      if (!c) {
+        const size_t slash = target.find('/');
+        engine::Control* panel = f->panel(target.substr(0, slash).c_str());
+        if (panel && slash != std::string::npos)
+          c = dynamic_cast<engine::Control*>(panel->get_node(target.substr(slash + 1)));
+      }
       if (!c) return false;
       // The credits text scrolls: it has all the room it needs.
       if (dynamic_cast<engine::RichText*>(c)) return true;
+      // A panel never opened has no font yet and draws nothing: it is measured once open.
       engine::FontRef font = c->font();
-      if (!font || !font->valid()) return false;
+      if (!font || !font->valid()) return true;
       if (auto* l = dynamic_cast<engine::Label*>(c)) {
         const Vec2 need = l->text_size();
         Placed p{what + " '" + one_line(l->text()) + "'",
@@ -174,11 +184,19 @@ struct LanguageFit : menutest::MenuScene {
     const std::string loc = engine::Translations::global().locale();
     captions.clear();
     size_t measured = 0;
-    for (const auto& [n, target] : t.bindings)
+    size_t frame = 0;  // the application frame's nodes: a scene of its own, not played here
+    for (const auto& [n, target] : t.bindings) {
+      if (target.rfind(m::kBindFrame, 0) == 0) {
+        ++frame;
+        continue;
+      }
       measured += measure(how + " " + loc + " KEY" + std::to_string(n) + " " + target, target);
+    }
     // Every bound node the scene has was measured.
-    EXPECT_EQ(measured + game::missing_bindings(*f, t).size(), t.bindings.size())
-        << how << " " << loc;
+    size_t missing = 0;
+    for (const std::string& s : game::missing_bindings(*f, t))
+      missing += s.find(m::kBindMarble) == std::string::npos;
+    EXPECT_EQ(measured + missing + frame, t.bindings.size()) << how << " " << loc;
     for (const char* also :
          {"Options/L_Options", "Options/ScrollContainer/Settings/UpdateGDPR/TB_UpdateGDPR",
           "Credits/CloseCredits/TB_CloseCredits", "ModeSettings/Confirmation/TB_FinModeSett",

@@ -10,6 +10,8 @@
 #include <memory>
 #include <regex>
 
+#include "app/background_load.h"
+#include "app/frame_scenes.h"
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
 #include "engine/io/config_file.h"
@@ -68,26 +70,59 @@ TEST(TitleCase, LatinGreekAndCyrillicWords) {
 }
 
 TEST(NextRound, TwoLineFormsAndOneLineOtherwise) {
-  EXPECT_EQ(game::next_round_two_lines("SIGUIENTE RONDA"), "SIGUIENTE\nRONDA");
-  EXPECT_EQ(game::next_round_two_lines("SUSUNOD NA ROUND"), "SUSUNOD\nNA ROUND");
-  EXPECT_EQ(game::next_round_two_lines("NÄCHSTE RUNDE"), "NÄCHSTE RUNDE");
+  game::LanguageTables t;
+  t.load(std::string(TEST_DATA) + "/translations");
+  EXPECT_EQ(game::next_round_two_lines(t, "SIGUIENTE RONDA"), "SIGUIENTE\nRONDA");
+  EXPECT_EQ(game::next_round_two_lines(t, "SUSUNOD NA ROUND"), "SUSUNOD\nNA ROUND");
+  EXPECT_EQ(game::next_round_two_lines(t, "NÄCHSTE RUNDE"), "NÄCHSTE RUNDE");
+  // Indonesian: the button and the later rounds take two different words.
+  ASSERT_TRUE(t.next_round_forms.count("BABAK SELANJUTNYA"));
+  EXPECT_EQ(t.next_round_forms.at("BABAK SELANJUTNYA").shown, "BABAK\nSELANJUTNYA");
+  EXPECT_EQ(t.next_round_forms.at("BABAK SELANJUTNYA").kept, "RONDE\nBERIKUTNYA");
+  EXPECT_EQ(t.next_round_forms.size(), 15u);
+  EXPECT_EQ(t.final_round_forms.at("ULTIMO ROUND"), "ULTIMO\nROUND");
+  EXPECT_EQ(t.final_round_forms.size(), 6u);
+  // The size rules of the shop shortcut, the marbles continue button and the loading label.
+  EXPECT_EQ(t.shop_shortcut_size.of("it"), 75);
+  EXPECT_EQ(t.shop_shortcut_size.of("de"), 73);
+  EXPECT_EQ(t.shop_shortcut_size.of("sl"), 53);
+  EXPECT_EQ(t.shop_shortcut_size.of("ja"), 100);
+  EXPECT_EQ(t.marbles_continue_size.of("az_AZ"), 90);
+  EXPECT_EQ(t.marbles_continue_size.of("de"), 80);
+  EXPECT_EQ(t.marbles_continue_size.of("be"), 75);
+  EXPECT_EQ(t.marbles_continue_size.of("en"), 100);
+  EXPECT_EQ(t.loading_size.of("it"), 70);
+  EXPECT_EQ(t.loading_size.of("fr"), 100);
 }
 
-TEST(LanguageTables, ReadsTheThreeFilesAndKeepsTheShorterList) {
+TEST(LanguageTables, ReadsTheFourFilesAndKeepsTheShorterList) {
   testsupport::TempFolder dir{"langs"};
   std::ofstream(dir / "languages.cfg")
       << "[Languages]\nnames = [\"English\", \"Deutsch\", \"Afrikaans\"]\n"
          "locales = [\"en\", \"de\"]\n";
-  std::ofstream(dir / "bindings.cfg") << "[Bindings]\nKEY1 = \"hud/378\"\nnot_a_key = \"x\"\n";
+  std::ofstream(dir / "bindings.cfg")
+      << "[Bindings]\nKEY1 = \"hud/378\"\nKEY23 = \"marble/28\"\nnot_a_key = \"x\"\n";
   std::ofstream(dir / "fonts.cfg") << "[en]\nKEY1 = 100\n[de]\nKEY1 = 75\n";
+  // Malformed rules and forms are passed over, the good ones kept.
+  std::ofstream(dir / "extras.cfg")
+      << "[loading_size]\nsizes = [[70, [\"it\"]], [\"x\", [\"de\"]], 5]\notherwise = 90\n"
+         "[next_round]\nforms = [[\"A B\", \"A\\nB\"], [\"C\"], [\"D E\", \"D\\nE\", \"F\\nG\"]]\n";
   game::LanguageTables t;
   t.load(dir.path);
   EXPECT_EQ(t.names, (std::vector<std::string>{"English", "Deutsch"}));
   EXPECT_EQ(t.locales, (std::vector<std::string>{"en", "de"}));
   EXPECT_EQ(t.bindings, (std::map<int, std::string>{{1, "hud/378"}}));
+  EXPECT_EQ(t.marble_buttons, (std::map<int, std::string>{{23, "28"}}));
   EXPECT_EQ(t.fonts.at("de").at(1), 75);
-  t.load(dir / "none");  // nothing there: an empty list
-  EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty());
+  EXPECT_EQ(t.loading_size.of("it"), 70);
+  EXPECT_EQ(t.loading_size.of("de"), 90);
+  EXPECT_EQ(t.next_round_forms.size(), 2u);
+  EXPECT_EQ(game::next_round_two_lines(t, "A B"), "A\nB");
+  EXPECT_EQ(t.next_round_forms.at("D E").kept, "F\nG");
+  t.load(dir / "none");  // nothing there: an empty list, English sizes, one-line texts
+  EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty() &&
+              t.marble_buttons.empty() && t.next_round_forms.empty());
+  EXPECT_EQ(t.shop_shortcut_size.of("it"), 100);
 }
 
 TEST(ShippedTranslations, EveryLocaleFileHoldsEveryEnglishKey) {
@@ -121,6 +156,7 @@ struct LanguageSwitch : ::testing::Test {
   game::MapEditor* root = nullptr;
   game::Functions* f = nullptr;
   game::Options* o = nullptr;
+  bool with_app = false;  // the application frame and the editor chooser, as the game has them
 
   void SetUp() override {
     engine::Random::seed_randomize(1);
@@ -131,7 +167,9 @@ struct LanguageSwitch : ::testing::Test {
   void start() {
     tree.reset();
     tree = std::make_unique<engine::NodeTree>();
+    if (with_app) tree->root()->add_child(new game::BackgroundLoad());
     root = new game::MapEditor();
+    if (with_app && root->hud2) root->hud2->add_child(new game::EditorPanel());
     tree->set_current_scene(root);
     f = dynamic_cast<game::Functions*>(root->functions());
     tree->step(12);
@@ -276,7 +314,16 @@ TEST_F(LanguageSwitch, ALocaleWithoutARowChangesOnlyTheLocaleAndTheButton) {
   t.bindings[3] = "Options/NoSuchNode";
   EXPECT_EQ(game::missing_bindings(*f, t),
             (std::vector<std::string>{"KEY2 hud/99999", "KEY3 Options/NoSuchNode"}));
+  t.marble_buttons[23] = "99998";
   game::language_tables() = t;
+  {
+    // Reported once, on one line.
+    testsupport::LogCapture log;
+    game::report_missing_bindings(*f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    for (const char* part : {"KEY2 hud/99999", "KEY3 Options/NoSuchNode", "KEY23 marble/99998"})
+      EXPECT_NE(log.lines[0].find(part), std::string::npos) << log.lines[0];
+  }
   o->_on_IL_Language_item_selected(1);
   EXPECT_EQ(label(m::kPlayButton)->text(), "SPIELEN");
   // An entry the list does not have changes nothing.
@@ -340,6 +387,126 @@ TEST_F(LanguageSwitch, MarbleNamesReachTheButtonsTheMarblesAndTheRoster) {
   EXPECT_EQ(red_marble->obj_name, "Red");
   EXPECT_EQ(copy->obj_name, "Red");
   EXPECT_EQ(orange_marble->obj_name, "Orange");
+}
+
+// The panels whose texts the shipped bindings and the apply's own steps write, in the real
+// built data: German after choosing it, English again after choosing English.
+TEST_F(LanguageSwitch, ThePanelsTakeTheChosenLanguageAndEnglishPutsThemBack) {
+  with_app = true;
+  start();
+  const game::LanguageTables& shipped = game::language_tables();
+  EXPECT_TRUE(game::missing_bindings(*f, shipped).empty());
+  auto index_of = [&](const char* loc) {
+    auto at = std::find(shipped.locales.begin(), shipped.locales.end(), loc);
+    return at == shipped.locales.end() ? int64_t{-1} : int64_t(at - shipped.locales.begin());
+  };
+  ASSERT_GE(index_of("de"), 0);
+  ASSERT_GE(index_of("it"), 0);
+  engine::Node* hud2 = root->hud2;
+  engine::Label* loading = game::BackgroundLoad::of(tree.get())->loading_label();
+  struct Row {
+    const char* path;  // under HUD2; "" for the loading label
+    int key;
+    bool value = false;  // a slider's label: the words, then ": " and its value
+  };
+  const Row rows[] = {
+      {"ModeSettings/L_Settings", 11},
+      {"ModeSettings/Settings/RandomTracks/L_RandomTracks", 12},
+      {"ModeSettings/Settings/NumTracks/L_NumTracks", 13, true},
+      {"ModeSettings/Settings/DontBeFirst/L_DontBeFirst", 15},
+      {"ModeSettings/Settings/Rounds/L_Rounds", 18, true},
+      {"ModeSettings/Settings/PointsElim/L_PointsElim", 20},
+      {"ModeSettings/Settings/ReleaseTime/L_ReleaseTime", 125, true},
+      {"ModeSettings/Settings/Infection/L_Infection", 126},
+      {"ModeSettings/Settings/DontExplode/L_DontExplode", 505},
+      {"ModeSettings/Confirmation/TB_FinModeSett", 16},
+      {"Reward/L_RewardTitle", 63},
+      {"Reward/Reward/L_Finished", 64},
+      {"Reward/NoInternet/L_NoInternet", 65},
+      {"Reward/NoInternet/L_Message", 66},
+      {"Reward/Confirmation/TB_Menu", 50},
+      {"GetCoins/Confirmation/TB_WatchAd", 69},
+      {"GetCoins/Confirmation/TB_Close", 70},
+      {"GetCoins/L_Title", 873},
+      {"DailyReward/L_Title", 870},
+      {"DailyReward/Reward/L_Watch", 871},
+      {"DailyReward/Buttons/TB_WatchAd", 872},
+      {"DailyReward/Buttons/TB_Close", 70},
+      {"EditorPanel/l_editor", 354},
+      {"EditorPanel/TB_Marbles", 22},
+      {"EditorPanel/TB_Tracks", 46},
+      {"EditorPanel/TB_CancelEditor", 50},
+      {"Credits/CloseCredits/TB_CloseCredits", 70},
+      {"", 76},
+  };
+  auto text_of = [&](const Row& r) -> std::string {
+    engine::Node* n = *r.path ? hud2->get_node(r.path) : loading;
+    if (auto* l = dynamic_cast<engine::Label*>(n)) return l->text();
+    if (auto* b = dynamic_cast<engine::Button*>(n)) return b->text();
+    return "<none>";
+  };
+  const engine::Translations& tr = engine::Translations::global();
+  auto check = [&](const char* loc) {
+    for (const Row& r : rows) {
+      const std::string key = "KEY" + std::to_string(r.key);
+      const std::string want = tr.tr_in(loc, key);
+      ASSERT_NE(want, key) << loc << " lacks " << key;
+      const std::string shown = text_of(r);
+      if (r.value)
+        EXPECT_EQ(shown.substr(0, want.size() + 1), want + ":") << loc << " " << r.path;
+      else
+        EXPECT_EQ(shown, want) << loc << " " << (*r.path ? r.path : "L_Loading");
+    }
+  };
+  const int64_t loading_built = loading->font()->size();
+  o->_on_IL_Language_item_selected(index_of("de"));
+  check("de");
+  // The note after adding marbles keeps saying so, in German (it is no loading label).
+  ASSERT_NE(label(m::kNoteHolder), nullptr);
+  EXPECT_EQ(label(m::kNoteHolder)->label_text, tr.tr_in("de", "KEY800"));
+  // German texts indeed: not one of them reads as the English one.
+  for (const Row& r : rows)
+    EXPECT_NE(tr.tr_in("de", "KEY" + std::to_string(r.key)),
+              tr.tr_in("en", "KEY" + std::to_string(r.key)))
+        << r.key;
+  EXPECT_EQ(loading->font()->size(), loading_built);
+  o->_on_IL_Language_item_selected(index_of("it"));
+  EXPECT_EQ(loading->font()->size(), std::llround(loading_built * 0.7));
+  o->_on_IL_Language_item_selected(0);
+  check("en");
+  EXPECT_EQ(label(m::kNoteHolder)->label_text, "Added!");
+  EXPECT_EQ(loading->font()->size(), loading_built);
+}
+
+// The shop's lists start again on the first category; closed, it shows none of its items (the
+// handler would put them over the options), open, it shows the first category's.
+TEST_F(LanguageSwitch, TheShopStartsOverOnItsFirstCategoryAndShowsItemsOnlyWhenOpen) {
+  game::ShopButtons* shop = f->shop_panel();
+  ASSERT_NE(shop, nullptr);
+  auto shown_items = [&](int slot) {
+    int n = 0;
+    for (const engine::Value& it : *root->category_slot(slot))
+      if (auto* d = dynamic_cast<engine::Drawable*>(game::lists::node_of(it)); d && d->visible())
+        ++n;
+    return n;
+  };
+  auto* marker = dynamic_cast<engine::Drawable*>(f->hud2_node(m::kSelItem));
+  ASSERT_NE(marker, nullptr);
+  marker->set_visible(true);
+  ASSERT_FALSE(f->shop_open());
+  o->_on_IL_Language_item_selected(1);
+  EXPECT_EQ(shop->chosen_category(), 0);
+  EXPECT_EQ(shown_items(m::kSlotOutlinesOwned) + shown_items(m::kSlotOutlinesLocked), 0);
+  EXPECT_FALSE(marker->visible());
+
+  f->current_menu = 6;
+  f->show_shop();
+  shop->_on_OB_Categories_item_selected(2);
+  ASSERT_EQ(shop->chosen_category(), 2);
+  o->_on_IL_Language_item_selected(0);
+  EXPECT_EQ(shop->chosen_category(), 0);
+  EXPECT_GT(shown_items(m::kSlotOutlinesOwned) + shown_items(m::kSlotOutlinesLocked), 0);
+  EXPECT_FALSE(marker->visible());
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ TEST(HttpGet, ResultCodesAgainstALoopbackServer) {
     NodeTree tree;
     auto* h = new HttpGet();
     tree.root()->add_child(h);
+    // The real transport against the loopback server, whatever the tests' default is.
+    h->set_transport(make_curl_transport());
     h->timeout = c.timeout;
     ASSERT_EQ(h->request(c.url), kHttpOk) << c.url;
     Answer a = wait_for(tree, h);
@@ -152,6 +154,7 @@ TEST(HttpGet, BusyRefusesASecondRequestAndBadAddressesAreRefused) {
   NodeTree tree;
   auto* h = new HttpGet();
   tree.root()->add_child(h);
+  h->set_transport(make_curl_transport());
   h->timeout = 0.3;
   EXPECT_EQ(h->request(server.url("/slow")), kHttpOk);
   EXPECT_TRUE(h->busy());

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   }
   game::content::Output out(argv[1]);
   game::content::write_marble_names(out);
+  game::content::write_bindings(out);
   game::content::write_textures(out);
   game::content::write_cosmetic_textures(out);
   game::content::write_sounds(out);

@@ -1,15 +1,13 @@
 // The marbles' names in the English translations: the catalogue is their one source, so the
 // builder writes them into the copy of en.cfg in the data folder, beside the hand-written
-// texts, with the whole section in key order. Beside them goes the binding of each name key
-// to its marble button (interface/marble_keys.cfg, section `Buttons`: KEY23 = "28"), which the
-// language switch follows.
+// texts, with the whole section in key order (each name key's marble button goes into the
+// language switch's binding file, bindings.cpp).
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/io/config_file.h"
 #include "engine/io/folders.h"
-#include "runtime/menu_contract.h"
 #include "tools/content/catalogue.h"
 #include "tools/content/output.h"
 
@@ -46,11 +44,7 @@ bool write_marble_names(Output& out) {
     if (s != "Texts")
       for (const std::string& k : en.section_keys(s)) sorted.set_value(s, k, en.get_value(s, k));
   for (const std::string& k : keys) sorted.set_value("Texts", k, en.get_value("Texts", k));
-  engine::ConfigFile bind;
-  for (const MarbleDef& m : marbles())
-    bind.set_value(menu::kMarbleKeysSection, key_name(m),
-                   engine::Value(std::to_string(m.button_id)));
-  return out.bytes(rel, sorted.to_text()) && out.bytes(menu::kMarbleKeysFile, bind.to_text());
+  return out.bytes(rel, sorted.to_text());
 }
 
 }  // namespace game::content

@@ -1,6 +1,7 @@
 #pragma once
 // Where the builder writes: files under the data folder, by relative path, folders made on
 // first use. Every writer reports failure with one log line and the builder's exit code.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,8 @@ bool write_sounds(Output& out);
 bool write_music(Output& out);
 // The marbles' names into the English translations (the catalogue is their one source).
 bool write_marble_names(Output& out);
+// The language switch's binding file, and the targets it holds by key number.
+bool write_bindings(Output& out);
+std::map<int, std::string> binding_targets();
 
 }  // namespace game::content

@@ -125,8 +125,8 @@ engine::Node* mode_settings() {
   p->set_rect({{60, 260}, {kW, 1440}});
   p->set_visible(false);
   card(p, {kW, 1440});
-  label(p, "L_Settings", "SETTINGS", {{0, 20}, {kW, 110}});
-  auto* list = add<engine::BoxContainer>(p, "Settings", {{40, 150}, {kW - 80, 1080}});
+  label(p, m::kModeSettingsTitle, "MODE SETTINGS", {{0, 20}, {kW, 110}});
+  auto* list = add<engine::BoxContainer>(p, m::kModeSettingsList, {{40, 150}, {kW - 80, 1080}});
   list->vertical = true;
   list->separation = 10;
   list->set_mouse_filter(engine::MouseFilter::Pass);
@@ -203,7 +203,7 @@ engine::Node* reward_panel() {
   label(coins, "L_Reward", "+0", {{380, 0}, {400, 160}}, engine::TextAlign::Left);
   engine::Control* offline = page(p, "NoInternet", kSize, false);
   label(offline, "L_NoInternet", "", {{40, 200}, {865, 110}});
-  label(offline, "L_Message", "", {{40, 330}, {865, 160}});
+  label(offline, "L_Message", "", {{40, 330}, {865, 160}})->set_autowrap(true);
   auto* tween = new engine::Tween();
   tween->set_name("Tween");
   p->add_child(tween);

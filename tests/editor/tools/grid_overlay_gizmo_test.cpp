@@ -496,4 +496,15 @@ TEST(ScaleGizmo, TheResizeToolTakesTheLastSelectedObjectWhilePressed) {
   r->placed_obj_sel = true;
   r->mode_resize();
   EXPECT_EQ(gizmo(r)->attached(), b) << "a path point gets no gizmo";
+  // A press released before its tick still hands the gizmo over.
+  r->unselect_all();
+  r->select_obj(b);
+  r->select_obj(a);
+  r->placed_obj_sel = true;
+  engine::Input::of(s.tree)->input(engine::pointer_button_event({100, 100}, false));
+  s.tree.step(1);
+  engine::Input::of(s.tree)->input(engine::pointer_button_event({100, 100}, true));
+  engine::Input::of(s.tree)->input(engine::pointer_button_event({100, 100}, false));
+  r->mode_resize();
+  EXPECT_EQ(gizmo(r)->attached(), a);
 }

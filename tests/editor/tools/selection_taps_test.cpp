@@ -284,3 +284,36 @@ TEST(SelectTool, SetObjsVarValueReachesOnlyWhatHasTheVariable) {
   s.r->set_objs_var_value("radius", V(3.0), "Nothing");
   EXPECT_DOUBLE_EQ(dynamic_cast<engine::CircleShape*>(a->child(0))->radius(), 12);
 }
+
+// A slow frame hands a short tap's press and release to one tick: each tool takes it as the
+// tap it is and leaves no press waiting for the next one.
+TEST(SelectTool, ATapWhosePressAndReleaseShareATickStillToggles) {
+  ToolScene s;
+  s.r->edit_mode = "select";
+  s.body("0", {100, 100}, 0);
+  s.tree.step(1);
+  s.quick_tap({100, 100});
+  ASSERT_EQ(s.selected(), Names{"0"});
+  s.tree.step(30);  // the timer from that release has run out
+  s.quick_tap({100, 100});
+  EXPECT_TRUE(s.selected().empty()) << "taken for a press held past the timer";
+  EXPECT_FALSE(s.r->placed_obj_sel);
+}
+
+TEST(ToolTaps, AOneTickTapOnTheSelectionLeavesNoPressWaiting) {
+  for (const char* tool : {"move", "rotate"}) {
+    SCOPED_TRACE(tool);
+    ToolScene s;
+    s.r->edit_mode = tool;
+    PlacedObject* a = s.body("0", {300, 300}, 0, 40);
+    s.r->select_obj(a);
+    s.tree.step(1);
+    s.quick_tap({300, 300}, 2);
+    EXPECT_FALSE(s.r->placed_obj_sel);
+    EXPECT_FALSE(s.r->action_exit);
+    // A drag on empty ground afterwards moves and turns nothing.
+    s.drag({800, 1500}, {900, 1400});
+    EXPECT_EQ(a->position(), engine::Vec2(300, 300));
+    EXPECT_EQ(a->rotation(), 0);
+  }
+}

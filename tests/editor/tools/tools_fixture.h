@@ -144,6 +144,19 @@ struct ToolScene : edtest::TrackEditorScene {
     press(w, held);
     release(w, after);
   }
+  // A press and its release in one frame, as a slow frame brings a short tap to one tick.
+  void quick_tap(engine::Vec2 w, int after = 1) {
+    tree.push_input(engine::pointer_button_event(screen(w), true));
+    release(w, after);
+  }
+  // A held move and the release in one frame: the move reaches the tools with the lift.
+  void move_and_release(engine::Vec2 w, int after = 1) {
+    engine::Vec2 p = screen(w);
+    engine::InputEvent e = engine::pointer_motion_event(p, p - input->pointer_position());
+    e.pressed = true;
+    tree.push_input(e);
+    release(w, after);
+  }
   void drag(engine::Vec2 from, engine::Vec2 to, int steps = 4) {
     press(from);
     move_to(from);

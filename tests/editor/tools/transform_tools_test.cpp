@@ -94,6 +94,20 @@ TEST(RotateTool, OneObjectFollowsThePointerFromRestAndAgainWithoutAJump) {
   s.release({300, 330}, 2);
 }
 
+TEST(RotateTool, TheLastMoveThatComesWithTheReleaseStillTurns) {
+  ToolScene s;
+  PlacedObject* a = s.body("0", {300, 300}, 0, 40);
+  s.r->select_obj(a);
+  s.r->edit_mode = "rotate";
+  s.tree.step(1);
+  s.press({330, 300});
+  s.move_to({330, 300});
+  s.move_and_release({300, 330}, 2);
+  EXPECT_NEAR(degrees(a), 90, 1e-6);
+  EXPECT_FALSE(s.r->action_exit) << "the turn ended and was saved";
+  EXPECT_TRUE(s.user_exists("tracks/custom/-1/map.cfg"));
+}
+
 TEST(RotateTool, RidersAloneDoNotTurnAndTheCameraPansAfterwards) {
   ToolScene s;
   game::PathObject* p = s.path("5", {{200, 200}, {400, 200}}, 0);
