@@ -274,8 +274,9 @@ void Functions::set_up_shop_panel() {
         engine::Paths::data({"interface", "panels", std::string(m::kPageButtons) + ".scn"});
     if (engine::Node* b = pb.empty() ? nullptr : engine::SceneCodec::load(pb)) {
       b->set_name(m::kPageButtons);
-      // Below the shop's grid of five rows.
-      if (auto* c = dynamic_cast<engine::Control*>(b)) c->set_position({250, 1150});
+      // Below the shop's grid of five rows, centred on the card.
+      if (auto* c = dynamic_cast<engine::Control*>(b))
+        c->set_position({(shop->size().x - c->size().x) / 2, 1150});
       shop->add_child(b);
     }
   }
