@@ -542,7 +542,7 @@ bool parse_header(const std::string& comment, Script& s, bool before_commands, s
                   bool& was_header) {
   was_header = false;
   std::string body = trim(std::string_view(comment).substr(1));
-  static const char* kHeads[] = {"run:", "user-folder:", "expect-signal:"};
+  static const char* kHeads[] = {"run:", "user-folder:", "expect-signal:", "env:"};
   for (const char* h : kHeads) {
     size_t n = std::char_traits<char>::length(h);
     if (body.compare(0, n, h) != 0) continue;
@@ -561,6 +561,17 @@ bool parse_header(const std::string& comment, Script& s, bool before_commands, s
         s.run = RunMode::Both;
       else {
         why = "'# run:' takes headless, window or both, got '" + v + "'";
+        return false;
+      }
+    } else if (h[0] == 'e' && h[1] == 'n') {
+      // The runner sets it before the game starts; the player only checks its form.
+      const size_t eq = v.find('=');
+      bool ok = eq != std::string::npos && eq > 0 && v.find_first_of(" \t") == std::string::npos &&
+                !std::isdigit(static_cast<unsigned char>(v[0]));
+      for (size_t i = 0; ok && i < eq; ++i)
+        ok = std::isalnum(static_cast<unsigned char>(v[i])) || v[i] == '_';
+      if (!ok) {
+        why = "'# env:' takes one NAME=VALUE without blanks, got '" + v + "'";
         return false;
       }
     } else if (h[0] == 'u') {

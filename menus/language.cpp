@@ -204,7 +204,16 @@ void set_node_text(engine::Node* n, const std::string& text) {
   if (auto* b = dynamic_cast<engine::Button*>(n)) b->set_text(text);
 }
 
+// Lines of a label's text, one per line break.
+double text_height(const ObjLabel& l) {
+  const std::string& t = l.text();
+  return l.font().line_height() * static_cast<double>(1 + std::count(t.begin(), t.end(), '\n'));
+}
+
 void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_size = 100) {
+  // A label draws from its top: it keeps the middle of its text where it was, so a smaller
+  // size or a second line stays centred on the button it names.
+  const double middle = l->position().y + text_height(*l) / 2;
   size = fitted_size(l, l->label_fsize, size, en_size);
   if (size > 0 && l->label_fsize != size) {
     l->label_fsize = size;
@@ -216,6 +225,7 @@ void set_label(ObjLabel* l, const std::string& text, int64_t size, int64_t en_si
     l->set_text(text);
   else
     l->update_text();
+  if (l->box_size.y <= 0) l->set_position({l->position().x, middle - text_height(*l) / 2});
 }
 
 // A size rule of extras.cfg: `sizes = [[size, [locale, ...]], ...]`, `otherwise = size`.
@@ -459,6 +469,7 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
   }
   const std::string& loc = t.locales[index];
   Options* o = f.options_panel();
+  give_panel_font(f.game_root(), o);
   if (o) {
     if (auto* list = dynamic_cast<engine::Drawable*>(o->get_node("IL_Language")))
       list->set_visible(false);
@@ -596,6 +607,12 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     o->_on_HS_SFXVol_value_changed(static_cast<double>(f.sfx_volume) / 100);
     o->_on_HS_TrailLength_value_changed(static_cast<double>(f.trail_length));
     o->_on_HS_TrailWidth_value_changed(static_cast<double>(f.trail_width));
+    // The consent button's text is one of ours, outside the table: it follows the language too.
+    if (auto* b = dynamic_cast<engine::Button*>(o->row_node("UpdateGDPR/TB_UpdateGDPR"))) {
+      std::string consent = b->text();
+      take_word(consent, 840);
+      b->set_text(consent);
+    }
   }
 
   // The mode settings' words, then its sliders with the controller's values.

@@ -262,16 +262,19 @@ Credits* Functions::credits_panel() const {
 
 namespace {
 
-// The panels draw with the interface faces once the root has loaded them, and open above
-// every other node of `HUD2`.
+// The panels open above every other node of `HUD2`.
 void bring_up(MapEditor* r, engine::Control* p) {
   if (!r || !p) return;
-  if (!p->own_font() && !r->fonts.empty())
-    p->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 50)));
+  give_panel_font(r, p);
   if (p->parent() == r->hud2) r->hud2->move_child(p, r->hud2->child_count() - 1);
 }
 
 }  // namespace
+
+void give_panel_font(MapEditor* r, engine::Control* p) {
+  if (r && p && !p->own_font() && !r->fonts.empty())
+    p->set_font(std::make_shared<engine::Font>(engine::Font::from_faces(r->fonts, 50)));
+}
 
 void Functions::show_options_menu() {
   Options* o = options_panel();

@@ -22,6 +22,11 @@ class MapEditor;
 // The levels belong to the whole process, so they hold in the editors too.
 void set_bus_fraction(const char* bus, double v);
 
+// The options and credits panels draw with the interface faces once the root has loaded
+// them; until then they have no font of their own. The language switch sizes their texts
+// from that font, so it gives it before sizing as opening the panel would.
+void give_panel_font(MapEditor* r, engine::Control* p);
+
 class Options : public engine::Panel {
   ENGINE_CLASS(Options, engine::Panel)
  public:

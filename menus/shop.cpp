@@ -198,9 +198,12 @@ void ShopButtons::_on_TB_RightPageShop_button_up(bool unselect) {
 }
 
 void ShopButtons::_on_OB_Categories_toggled(bool open) {
-  // The open list stands over the name label.
+  // The open list stands over the name label, and over the selection markers, which are drawn
+  // on the layer above the shop's and would cover its entries.
   Functions* f = functions();
-  set_alpha(f ? f->hud2_node(m::kSelMarbleName) : nullptr, open ? 0.0 : 1.0);
+  if (!f) return;
+  for (const char* n : {m::kSelMarbleName, m::kSelItem, m::kSelItem2})
+    set_alpha(f->hud2_node(n), open ? 0.0 : 1.0);
 }
 
 void ShopButtons::_on_OB_Subcategories_toggled(bool open) { _on_OB_Categories_toggled(open); }
@@ -271,8 +274,9 @@ void Functions::set_up_shop_panel() {
         engine::Paths::data({"interface", "panels", std::string(m::kPageButtons) + ".scn"});
     if (engine::Node* b = pb.empty() ? nullptr : engine::SceneCodec::load(pb)) {
       b->set_name(m::kPageButtons);
-      // Below the shop's grid of five rows.
-      if (auto* c = dynamic_cast<engine::Control*>(b)) c->set_position({250, 1150});
+      // Below the shop's grid of five rows, centred on the card.
+      if (auto* c = dynamic_cast<engine::Control*>(b))
+        c->set_position({(shop->size().x - c->size().x) / 2, 1150});
       shop->add_child(b);
     }
   }

@@ -61,10 +61,16 @@ void ObjLabel::update_font() {
 
 void ObjLabel::draw(engine::Canvas& canvas) {
   if (!font_.valid() || text_.empty()) return;
-  double w = font_.text_width(text_);
-  double x = label_align == 1 ? (box_size.x - w) / 2 : label_align == 2 ? box_size.x - w : 0;
-  double y = box_size.y > 0 ? (box_size.y - font_.line_height()) / 2 : 0;
-  draw_text(canvas, font_, {x, y}, text_);
+  // One line per line break (the two-line forms of translated texts), each aligned alone.
+  const std::vector<std::string> lines = font_.wrap(text_, 0);
+  const double lh = font_.line_height();
+  double y = box_size.y > 0 ? (box_size.y - lh * static_cast<double>(lines.size())) / 2 : 0;
+  for (const std::string& line : lines) {
+    double w = font_.text_width(line);
+    double x = label_align == 1 ? (box_size.x - w) / 2 : label_align == 2 ? box_size.x - w : 0;
+    draw_text(canvas, font_, {x, y}, line);
+    y += lh;
+  }
 }
 
 }  // namespace game

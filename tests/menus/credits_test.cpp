@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/os/game_services.h"
 #include "engine/os/system.h"
 #include "engine/text/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
 #include "menu_scene.h"
+#include "menus/language.h"
+#include "menus/options.h"
 #include "menus/shop.h"
 #include "runtime/game_services.h"
 #include "runtime/obj/price_tag.h"
@@ -65,6 +69,35 @@ TEST_F(CreditsPanel, TheTextIsBuiltAtEachOpeningInTheActiveLanguage) {
        {"Gemacht von", "Schriften", "Klänge", "Übersetzungen", "Bibliotheken", "» Bewerte uns «"})
     EXPECT_NE(shown.find(word), std::string::npos) << word;
   EXPECT_EQ(shown.find(engine::Translations::global().tr_in("en", "KEY71")), std::string::npos);
+}
+
+TEST_F(CreditsPanel, AfterGermanIsChosenTheCreditsShowTheShippedGermanHeadings) {
+  const game::LanguageTables& t = game::language_tables();
+  const auto de = std::find(t.locales.begin(), t.locales.end(), "de");
+  ASSERT_NE(de, t.locales.end());
+  f->show_options_menu();
+  f->options_panel()->_on_IL_Language_item_selected(de - t.locales.begin());
+  f->show_credits();
+  const std::string shown = text()->plain_text();
+  const engine::Translations& texts = engine::Translations::global();
+  for (const char* key : {"KEY71", "KEY72", "KEY73", "KEY123", "KEY136", "KEY74"}) {
+    const std::string word = texts.tr_in("de", key);
+    EXPECT_NE(word, key) << key << " has no German text";
+    EXPECT_NE(shown.find(word), std::string::npos) << key << " " << word;
+  }
+  EXPECT_NE(shown.find("» " + texts.tr_in("de", "KEY528") + " «"), std::string::npos);
+  // The English headings are gone where German differs.
+  EXPECT_EQ(shown.find(texts.tr_in("en", "KEY71") + "\n"), std::string::npos);
+  EXPECT_EQ(shown.find(texts.tr_in("en", "KEY123")), std::string::npos);
+  auto* close =
+      dynamic_cast<engine::Button*>(f->credits_panel()->get_node("CloseCredits/TB_CloseCredits"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), texts.tr_in("de", "KEY70"));
+  // This platform is no Apple one: the link gives the other store's address.
+  ASSERT_EQ(engine::System::platform_name(), "Linux");
+  text()->emit("link_clicked", {engine::Value("open_link")});
+  EXPECT_EQ(engine::System::opened_urls(),
+            std::vector<std::string>{"https://kelvane.example/store/android"});
 }
 
 TEST_F(CreditsPanel, TheLinkOpensThePlatformsStorePageAndNoOtherTargetDoesAnything) {

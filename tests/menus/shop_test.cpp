@@ -369,6 +369,16 @@ TEST_F(Shop, SubcategoriesShowTheirItemsAndPages) {
   cats->select(2);
   EXPECT_EQ(shop()->chosen_category(), 2);
   EXPECT_EQ(cats->item_text(2), "  MURMELN");
+  // An open list is drawn under the markers' layer: they fade while it is open.
+  auto alpha = [&](const char* n) {
+    return dynamic_cast<engine::Drawable*>(f->hud2_node(n))->modulate().a;
+  };
+  cats->open_popup();
+  EXPECT_EQ(alpha(m::kSelItem), 0);
+  EXPECT_EQ(alpha(m::kSelItem2), 0);
+  cats->close_popup();
+  EXPECT_EQ(alpha(m::kSelItem), 1);
+  EXPECT_EQ(alpha(m::kSelItem2), 1);
 }
 
 TEST_F(Shop, TheCoinsLabelShortensFromAMillion) {

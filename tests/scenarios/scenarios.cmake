@@ -2,6 +2,8 @@
 # in the build folder: headless, in a window under Xvfb, or both, as its `# run:` line says.
 # Each run gets a fresh user folder, except that scenarios naming the same `# user-folder:`
 # share one and play in file-name order (a fixture chain), the first one starting it afresh.
+# The game sees no locale of the machine's; a `# env: NAME=VALUE` line gives it one (such as
+# `LANG=de_DE.UTF-8`), passed through scripts/play-scenario.
 file(GLOB SCENARIOS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.play)
 list(SORT SCENARIOS)
 set(PLAY_SCENARIO ${CMAKE_SOURCE_DIR}/scripts/play-scenario)
@@ -10,10 +12,11 @@ foreach(file ${SCENARIOS})
   get_filename_component(name ${file} NAME_WE)
   # The header lines decide the registration, so a change to them reconfigures.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-  file(STRINGS ${file} heads REGEX "^# *(run|user-folder|expect-signal):")
+  file(STRINGS ${file} heads REGEX "^# *(run|user-folder|expect-signal|env):")
   set(run headless)
   set(folder "")
   set(signal "")
+  set(env "")
   foreach(h ${heads})
     if(h MATCHES "^# *run: *([a-z]+)")
       set(run ${CMAKE_MATCH_1})
@@ -21,6 +24,8 @@ foreach(file ${SCENARIOS})
       set(folder ${CMAKE_MATCH_1})
     elseif(h MATCHES "^# *expect-signal: *([A-Z]+)")
       set(signal ${CMAKE_MATCH_1})
+    elseif(h MATCHES "^# *env: *([A-Za-z_][A-Za-z0-9_]*=[^ ]*)")
+      string(APPEND env " ${CMAKE_MATCH_1}")
     endif()
   endforeach()
   set(modes "")
@@ -52,7 +57,7 @@ foreach(file ${SCENARIOS})
     endif()
     add_test(NAME ${test}
       COMMAND ${PLAY_SCENARIO} $<TARGET_FILE:marbles> ${CMAKE_BINARY_DIR}/data ${user} ${out}
-              ${fresh} ${window} "${signal}" ${file})
+              ${fresh} ${window} "${signal}" ${file} "${env}")
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" TIMEOUT 600)
     if(folder)
       set_tests_properties(${test} PROPERTIES FIXTURES_SETUP ${test})

@@ -34,10 +34,11 @@ constexpr Vec2 kPageSize{1000, 1500};
 constexpr Vec2 kPageAt{-500, -750};
 
 // The page buttons: left, the page label, right; hidden until a list needs more than a page.
+// The label has room for "Page 12 of 12" in the longer languages.
 engine::Control* page_buttons(double y) {
   auto* c = new engine::Control();
   c->set_name(m::kPageButtons);
-  c->set_rect({{250, y}, {500, 110}});
+  c->set_rect({{180, y}, {640, 110}});
   c->set_mouse_filter(engine::MouseFilter::Ignore);
   c->set_visible(false);
   auto arrow = [c](const char* name, const char* icon, double x) {
@@ -51,8 +52,8 @@ engine::Control* page_buttons(double y) {
     b->set_modulate(kInk);
   };
   arrow(m::kPageLeft, "interface/icons/back.png", 0);
-  arrow(m::kPageRight, "interface/icons/next.png", 390);
-  auto* l = add<engine::Label>(c, m::kPageLabel, {{110, 0}, {280, 110}});
+  arrow(m::kPageRight, "interface/icons/next.png", 530);
+  auto* l = add<engine::Label>(c, m::kPageLabel, {{110, 0}, {420, 110}});
   l->set_align(engine::TextAlign::Center);
   l->set_font_color(kInk);
   l->set_text("Page 1 of 1");

@@ -294,9 +294,12 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
     x += 122;
   }
 
-  // Next round and classic continue rise from below.
-  slider(s, button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170), {540, kBelow},
-         {540, 1700});
+  // Next round and classic continue rise from below. The next-round text sits on the middle
+  // of its button: the two-line forms some languages give it need the whole height.
+  PlacedObject* next = button(m::kNextRound, "NEXT ROUND", ui::kPlay, "load_legs", 700, 170);
+  auto* next_label = static_cast<engine::Drawable*>(next->find_child("Label"));
+  next_label->set_position(next_label->position() + Vec2{0, 170 * 0.04});
+  slider(s, next, {540, kBelow}, {540, 1700});
   slider(s, button(m::kClassicContinue, "CONTINUE", ui::kPlay, "show_reward_panel", 700, 170),
          {540, kBelow}, {540, 1700});
 
@@ -304,7 +307,7 @@ void race_screen(MapScene& s, IdGen& /*id*/) {
   PlacedObject* elim = body(m::kElimPanel, {}, Shape::rect(700, 1100), {kPanelTex, "#24324acc"});
   label(elim, "Eliminated:", 60, "#ffffff", {-300, -500}, true, 0);
   slider(s, elim, {kRight, 1000}, {540, 1000});
-  PlacedObject* spots = body(m::kSpotsLeft, {}, Shape::rect(500, 110), {kBar, ui::kRed});
+  PlacedObject* spots = body(m::kSpotsLeft, {}, Shape::rect(600, 110), {kBar, ui::kRed});
   label(spots, "SPOTS LEFT:", 56, "#ffffff");
   slider(s, spots, {540, kAbove}, {540, 260});
   PlacedObject* time = body(m::kTimeLeft, {}, Shape::rect(460, 110), {kBar, ui::kInk});

@@ -87,12 +87,12 @@ engine::Node* options_panel() {
   rows->set_mouse_filter(engine::MouseFilter::Pass);
   // The trail sliders' ranges: a length of 0 draws no trail.
   slider_row(rows, "TrailLength", "Trail length: 50", 0, 100, 1, 50, w);
-  label(rows->find_child("TrailLength"), "L_Hint", "* Trail length 0 turns the trail off",
+  label(rows->find_child("TrailLength"), "L_Hint", "* Length 0 turns the trail off",
         {{0, 155}, {w, 50}});
   rows->find_child_of<engine::Control>("TrailLength")->set_size({w, 210});
   slider_row(rows, "TrailWidth", "Trail width: 100", 10, 200, 1, 100, w);
   engine::Control* col = holder(rows, "DisableMarblesCol", {{0, 0}, {w, 110}});
-  label(col, "L_DisableMarblesCol", "Disable marble collisions", {{0, 0}, {w - 200, 110}});
+  label(col, "L_DisableMarblesCol", "Disable marble collisions", {{0, 0}, {w - 180, 110}});
   button(col, "TB_DisableMarblesCol", "", {{w - 170, 10}, {150, 90}})->set_toggle_mode(true);
   slider_row(rows, "SFXVol", "Sound effects volume: 100%", 0, 1, 0.01, 1, w);
   slider_row(rows, "MusicVol", "Music volume: 50%", 0, 1, 0.01, 0.5, w);
