@@ -159,7 +159,11 @@ bool Image::load_from_memory(const uint8_t* data, size_t size, int64_t max_pixel
 }
 
 void Image::prepare_decoders() {
-  static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+  // SDL works out the processor's features on first use, without a lock. Asked first on a
+  // decoding worker while the main thread asks too (its audio converters do, once for the
+  // whole process), one side can read them half made: the converters then found no SSE2 and
+  // every sound after failed to convert. Asked here, on the main thread, before any worker.
+  static const bool ready = (SDL_HasSSE2(), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
   (void)ready;
 }
 
