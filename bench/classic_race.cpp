@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
@@ -92,22 +93,14 @@ bool results_shown(game::MapEditor& root) {
 }  // namespace
 
 int main() {
-  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-  fs::path user = fs::temp_directory_path() / ("bench_classic_race_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  engine::Paths::set_roots((exe_dir / "data").string(), user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_classic_race");
   engine::Random::seed_randomize(3);
   engine::global_random().set_seed(3);
 
   engine::NodeTree tree;
-  auto* root = new game::MapEditor();
-  tree.set_current_scene(root);
-  auto* f = dynamic_cast<game::Functions*>(root->functions());
-  if (!f) {
-    std::printf("no controller in the game scene\n");
-    return 1;
-  }
+  game::Functions* f = benchutil::open_game_scene(tree);
+  if (!f) return 1;
+  game::MapEditor* root = f->game_root();
   tree.step(2);
   // The tracks menu as a player leaves it: 20 marbles, tracks 0 to 2.
   auto roster = root->category_slot(m::kSlotRoster);
@@ -153,6 +146,5 @@ int main() {
         "release)\n",
         steps / 60.0, bwall, steps / 60.0 / bwall, bare->GetBodyCount());
   }
-  fs::remove_all(user);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "bench/bench_util.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -54,28 +55,18 @@ void texts_alone(game::Functions& f, const game::LanguageTables& t) {
 }  // namespace
 
 int main() {
-  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-  fs::path user = fs::temp_directory_path() / ("bench_language_apply_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  const fs::path data = exe_dir / "data";
-  engine::Paths::set_roots(data.string(), user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_language_apply");
   engine::Random::seed_randomize(3);
 
   engine::NodeTree tree;
-  auto* root = new game::MapEditor();
-  tree.set_current_scene(root);
-  auto* f = dynamic_cast<game::Functions*>(root->functions());
-  if (!f) {
-    std::printf("no controller in the game scene\n");
-    return 1;
-  }
+  game::Functions* f = benchutil::open_game_scene(tree);
+  if (!f) return 1;
   tree.step(120);  // the home menu slid in
 
   // The fixture locale: every English text changed, every English size a little smaller.
   game::LanguageTables t = game::language_tables();
   engine::ConfigFile en;
-  if (!en.load((data / "translations" / "en.cfg").string())) {
+  if (!en.load((bench_run.data / "translations" / "en.cfg").string())) {
     std::printf("no en.cfg in the built data\n");
     return 1;
   }
@@ -124,7 +115,5 @@ int main() {
               "apply English", ms(to_english), ms(alone_english),
               ms(to_english) <= 100 ? "ok" : "OVER");
   engine::Translations::global().set_locale("en");
-  std::error_code ec;
-  fs::remove_all(user, ec);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "bench/bench_util.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -85,31 +86,22 @@ Array buttons_of(game::MapEditor& r, const std::string& subcategory) {
 }  // namespace
 
 int main() {
-  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-  fs::path user = fs::temp_directory_path() / ("bench_menu_pages_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  const fs::path data = exe_dir / "data";
-  engine::Paths::set_roots(data.string(), user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_menu_pages");
   engine::Random::seed_randomize(3);
   engine::global_random().set_seed(3);
 
   // The player's tracks: copies of the built-in track 0, icon and all.
   for (int i = 0; i < kCustomTracks; ++i) {
-    const fs::path to = user / "tracks" / "custom" / std::to_string(i);
+    const fs::path to = bench_run.user / "tracks" / "custom" / std::to_string(i);
     fs::create_directories(to);
-    fs::copy(data / "tracks" / "0", to, fs::copy_options::recursive);
+    fs::copy(bench_run.data / "tracks" / "0", to, fs::copy_options::recursive);
   }
 
   const double before = resident_mb();
   engine::NodeTree tree;
-  auto* root = new game::MapEditor();
-  tree.set_current_scene(root);
-  auto* f = dynamic_cast<game::Functions*>(root->functions());
-  if (!f) {
-    std::printf("no controller in the game scene\n");
-    return 1;
-  }
+  game::Functions* f = benchutil::open_game_scene(tree);
+  if (!f) return 1;
+  game::MapEditor* root = f->game_root();
   tree.step(120);  // the home menu slid in
   const double at_home = resident_mb();
 
@@ -221,7 +213,5 @@ int main() {
       "  resident memory at the home menu %7.1f MB (before the game scene %.1f MB)"
       "   target 250 MB  %s\n",
       at_home, before, at_home <= 250 ? "ok" : "OVER");
-  std::error_code ec;
-  fs::remove_all(user, ec);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "bench/bench_util.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
@@ -55,23 +56,14 @@ engine::Node* theme_item(game::Functions& f, int n) {
 }  // namespace
 
 int main() {
-  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-  fs::path user = fs::temp_directory_path() / ("bench_parallax_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  engine::Paths::set_roots((exe_dir / "data").string(), user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_parallax");
   engine::Random::seed_randomize(3);
 
   engine::NodeTree tree;
   engine::Renderer renderer(tree, engine::make_offscreen_backend(1080, 1920));
   renderer.set_draw_every_frame(false);
-  auto* root = new game::MapEditor();
-  tree.set_current_scene(root);
-  auto* f = dynamic_cast<game::Functions*>(root->functions());
-  if (!f) {
-    std::printf("no controller in the game scene\n");
-    return 1;
-  }
+  game::Functions* f = benchutil::open_game_scene(tree);
+  if (!f) return 1;
   tree.step(120);  // the home menu slid in
   if (!theme_item(*f, 0))
     f->add_bg_themes_items(Value(engine::Array{Value("theme_0"), Value("theme_1")}),
@@ -106,7 +98,5 @@ int main() {
   };
   line("theme 1 (clouds)", clouds, a_clouds);
   line("theme 2 (stars)", stars, a_stars);
-  std::error_code ec;
-  fs::remove_all(user, ec);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_run.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
@@ -41,13 +42,7 @@ double rss_mib() {
 }  // namespace
 
 int main() {
-  // The probe's answers from the network would come at any frame and change what a race
-  // leaves behind; the soak counts objects, so it runs offline as the tests do.
-  setenv("MARBLES_OFFLINE", "1", 1);
-  fs::path user = fs::temp_directory_path() / ("bench_race_soak_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  engine::Paths::set_roots(BENCH_DATA, user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_race_soak");
   engine::Random::seed_randomize(7);
   engine::global_random().set_seed(7);
 
@@ -91,6 +86,5 @@ int main() {
               live_steady ? "yes" : "NO");
   std::printf("RSS race 20 -> 200: %.2f -> %.2f MiB (%+.2f MiB, goal within 2)\n", rss_at_20,
               rss_at_200, rss_at_200 - rss_at_20);
-  fs::remove_all(user);
   return live_steady ? 0 : 2;
 }

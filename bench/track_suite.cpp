@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_run.h"
 #include "engine/core/log.h"
 #include "engine/core/node_tree.h"
 #include "engine/core/random.h"
@@ -76,12 +77,8 @@ Run race(const std::string& data, int track) {
 }  // namespace
 
 int main() {
-  fs::path exe_dir = fs::canonical("/proc/self/exe").parent_path();
-  fs::path user = fs::temp_directory_path() / ("bench_track_suite_" + std::to_string(getpid()));
-  fs::create_directories(user);
-  const std::string data = (exe_dir / "data").string();
-  engine::Paths::set_roots(data, user.string());
-  engine::set_log_sink([](const std::string&) {});
+  const benchutil::Run bench_run("bench_track_suite");
+  const std::string data = bench_run.data.string();
 
   double sim_total = 0, wall_total = 0, slowest_ratio = 1e18;
   int slowest = -1;
@@ -102,6 +99,5 @@ int main() {
   std::printf("  suite:    %6.2f s simulated in %6.3f s wall: %7.1fx (goal 100x)\n", sim_total,
               wall_total, wall_total > 0 ? sim_total / wall_total : 0);
   std::printf("  slowest:  track %d at %.1fx\n", slowest, slowest_ratio);
-  fs::remove_all(user);
   return 0;
 }
