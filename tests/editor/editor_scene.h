@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/background_load.h"
+#include "app/frame_scenes.h"
 #include "editor/track_editor.h"
 #include "engine/core/input_event.h"
 #include "engine/core/node_tree.h"
@@ -14,6 +16,18 @@
 #include "tests/support/temp_folder.h"
 
 namespace edtest {
+
+// The track editor as the game opens it: the application in `tree`, then the splash into the
+// editor scene; the editor's root, or null when another scene came up.
+inline game::TrackEditor* open_through_splash(engine::NodeTree& tree) {
+  game::start_application(tree);
+  auto* bl = game::BackgroundLoad::of(&tree);
+  bl->scene_name = game::kTrackEditorScene;
+  bl->editor = true;
+  bl->load_scene(game::kBootScene);
+  tree.step(40);
+  return dynamic_cast<game::TrackEditor*>(tree.current_scene());
+}
 
 struct TrackEditorScene {
   testsupport::TempFolder data{"editor-data"}, user{"editor-user"};

@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "runtime/ad_service.h"
 #include "runtime/editor_rewards.h"
+#include "tests/editor/editor_scene.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,14 +24,9 @@ TEST(EditorRewards, WatchShowsTheAdAndTheRewardPaysIntoTheBalanceAndTheFile) {
   testsupport::LogCapture log;
   engine::Paths::set_roots(TEST_DATA, user.path);
   engine::NodeTree tree;
-  game::start_application(tree);
-  auto* bl = game::BackgroundLoad::of(&tree);
-  bl->scene_name = game::kTrackEditorScene;
-  bl->editor = true;
-  bl->load_scene(game::kBootScene);
-  tree.step(40);
-  auto* r = dynamic_cast<game::TrackEditor*>(tree.current_scene());
+  game::TrackEditor* r = edtest::open_through_splash(tree);
   ASSERT_NE(r, nullptr);
+  auto* bl = game::BackgroundLoad::of(&tree);
   auto* get_coins = dynamic_cast<game::GetCoinsEditor*>(r->ui("GetCoins"));
   auto* reward = dynamic_cast<game::RewardEditor*>(r->ui("Reward"));
   auto* toggle = dynamic_cast<engine::BaseButton*>(r->ui("Buttons/EditorOptions/TB_GetCoins"));

@@ -133,14 +133,8 @@ TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
   testsupport::LogCapture log;
   engine::Paths::set_roots(TEST_DATA, user.path);
   engine::NodeTree tree;
-  game::start_application(tree);
-  auto* bl = game::BackgroundLoad::of(&tree);
-  bl->scene_name = game::kTrackEditorScene;
-  bl->editor = true;
-  bl->load_scene(game::kBootScene);
-  tree.step(40);
+  TrackEditor* r = edtest::open_through_splash(tree);
   ASSERT_EQ(tree.current_scene_name(), game::kTrackEditorScene);
-  auto* r = dynamic_cast<TrackEditor*>(tree.current_scene());
   ASSERT_NE(r, nullptr);
   EXPECT_FALSE(log.has("interface lacks"));
   EXPECT_FALSE(log.has("cannot be read")) << "every template is in the data folder";
@@ -199,6 +193,7 @@ TEST(EditorStart, TheBuiltInterfaceIsWholeAndHomeReturnsToTheGame) {
   r->_on_BackMainMenu_Accept();
   tree.step(40);
   EXPECT_EQ(tree.current_scene_name(), game::kGameScene);
+  auto* bl = game::BackgroundLoad::of(&tree);
   EXPECT_FALSE(bl->editor);
   EXPECT_EQ(bl->scene_name, game::kGameScene);
   engine::Paths::set_roots("", "");
