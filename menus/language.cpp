@@ -204,6 +204,14 @@ void set_node_text(engine::Node* n, const std::string& text) {
   if (auto* b = dynamic_cast<engine::Button*>(n)) b->set_text(text);
 }
 
+// Each node below `parent` (by path) takes its key's text, where a locale has one.
+void set_keyed_texts(engine::Node* parent,
+                     std::initializer_list<std::pair<const char*, int>> texts) {
+  for (const auto& [node, key] : texts)
+    if (std::string word; take_word(word, key), !word.empty())
+      set_node_text(parent->get_node(node), word);
+}
+
 // Lines of a label's text, one per line break.
 double text_height(const ObjLabel& l) {
   const std::string& t = l.text();
@@ -435,9 +443,9 @@ std::string title_case(const std::string& text) {
   return out;
 }
 
-std::string next_round_two_lines(const LanguageTables& t, const std::string& text) {
+TwoLines next_round_two_lines(const LanguageTables& t, const std::string& text) {
   auto at = t.next_round_forms.find(text);
-  return at == t.next_round_forms.end() ? text : at->second.shown;
+  return at == t.next_round_forms.end() ? TwoLines{text, text} : at->second;
 }
 
 void report_missing_bindings(Functions& f) {
@@ -501,11 +509,9 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     if (n == 54) shown += ":  ";
     if (n == 60) shown = "* " + text;
     if (n == 53) {
-      f.next_round_tr = text;
-      if (auto form = t.next_round_forms.find(text); form != t.next_round_forms.end()) {
-        shown = form->second.shown;
-        f.next_round_tr = form->second.kept;
-      }
+      const TwoLines form = next_round_two_lines(t, text);
+      shown = form.shown;
+      f.next_round_tr = form.kept;
       std::string fin = f.final_round_tr;
       take_word(fin, 75);
       auto two = t.final_round_forms.find(fin);
@@ -553,16 +559,12 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
     take_word(get->menu_tr, 50);
     take_word(get->close_tr, 70);
     set_node_text(get->get_node("Confirmation/TB_Close"), get->close_tr);
-    if (std::string title; take_word(title, 873), !title.empty())
-      set_node_text(get->get_node("L_Title"), title);
+    set_keyed_texts(get, {{"L_Title", 873}});
   }
   // The daily reward's panel, in the words its keys give.
   if (engine::Control* daily = f.panel(rewards::kDailyReward)) {
-    const std::pair<const char*, int> texts[] = {
-        {"L_Title", 870}, {"Reward/L_Watch", 871}, {"Buttons/TB_WatchAd", 872}};
-    for (const auto& [node, key] : texts)
-      if (std::string word; take_word(word, key), !word.empty())
-        set_node_text(daily->get_node(node), word);
+    set_keyed_texts(daily,
+                    {{"L_Title", 870}, {"Reward/L_Watch", 871}, {"Buttons/TB_WatchAd", 872}});
     set_node_text(daily->get_node("Buttons/TB_Close"), f.close_tr);
   }
 
@@ -635,13 +637,10 @@ void apply_language(Functions& f, const LanguageTables& t, int64_t index) {
 
   // The editor chooser, which the application adds to the game scene.
   if (engine::Node* chooser = f.hud2_node(m::kEditorPanel)) {
-    const std::pair<const char*, int> texts[] = {{m::kEditorTitle, 354},
-                                                 {m::kEditorMarbles, 22},
-                                                 {m::kEditorTracks, 46},
-                                                 {m::kEditorCancel, 50}};
-    for (const auto& [node, key] : texts)
-      if (std::string word; take_word(word, key), !word.empty())
-        set_node_text(chooser->find_child(node), word);
+    set_keyed_texts(chooser, {{m::kEditorTitle, 354},
+                              {m::kEditorMarbles, 22},
+                              {m::kEditorTracks, 46},
+                              {m::kEditorCancel, 50}});
   }
 
   apply_marble_names(f, t);

@@ -53,8 +53,8 @@ LanguageTables& language_tables();
 // listed, else "" (the active locale stays).
 std::string start_locale(const std::string& device, const std::vector<std::string>& locales);
 
-// The next-round button's form of a translated next-round text, or the text itself.
-std::string next_round_two_lines(const LanguageTables& t, const std::string& text);
+// The two-line forms of a translated next-round text, or the text itself as both.
+TwoLines next_round_two_lines(const LanguageTables& t, const std::string& text);
 
 // The apply on the controller's panels for list entry `index` of `t`.
 void apply_language(Functions& f, const LanguageTables& t, int64_t index);

@@ -72,9 +72,9 @@ TEST(TitleCase, LatinGreekAndCyrillicWords) {
 TEST(NextRound, TwoLineFormsAndOneLineOtherwise) {
   game::LanguageTables t;
   t.load(std::string(TEST_DATA) + "/translations");
-  EXPECT_EQ(game::next_round_two_lines(t, "SIGUIENTE RONDA"), "SIGUIENTE\nRONDA");
-  EXPECT_EQ(game::next_round_two_lines(t, "SUSUNOD NA ROUND"), "SUSUNOD\nNA ROUND");
-  EXPECT_EQ(game::next_round_two_lines(t, "NÄCHSTE RUNDE"), "NÄCHSTE RUNDE");
+  EXPECT_EQ(game::next_round_two_lines(t, "SIGUIENTE RONDA").shown, "SIGUIENTE\nRONDA");
+  EXPECT_EQ(game::next_round_two_lines(t, "SUSUNOD NA ROUND").shown, "SUSUNOD\nNA ROUND");
+  EXPECT_EQ(game::next_round_two_lines(t, "NÄCHSTE RUNDE").shown, "NÄCHSTE RUNDE");
   // Indonesian: the button and the later rounds take two different words.
   ASSERT_TRUE(t.next_round_forms.count("BABAK SELANJUTNYA"));
   EXPECT_EQ(t.next_round_forms.at("BABAK SELANJUTNYA").shown, "BABAK\nSELANJUTNYA");
@@ -117,7 +117,7 @@ TEST(LanguageTables, ReadsTheFourFilesAndKeepsTheShorterList) {
   EXPECT_EQ(t.loading_size.of("it"), 70);
   EXPECT_EQ(t.loading_size.of("de"), 90);
   EXPECT_EQ(t.next_round_forms.size(), 2u);
-  EXPECT_EQ(game::next_round_two_lines(t, "A B"), "A\nB");
+  EXPECT_EQ(game::next_round_two_lines(t, "A B").shown, "A\nB");
   EXPECT_EQ(t.next_round_forms.at("D E").kept, "F\nG");
   t.load(dir / "none");  // nothing there: an empty list, English sizes, one-line texts
   EXPECT_TRUE(t.names.empty() && t.bindings.empty() && t.fonts.empty() &&
