@@ -61,14 +61,22 @@ void ObjLabel::update_font() {
 
 void ObjLabel::draw(engine::Canvas& canvas) {
   if (!font_.valid() || text_.empty()) return;
-  // One line per line break (the two-line forms of translated texts), each aligned alone.
-  const std::vector<std::string> lines = font_.wrap(text_, 0);
   const double lh = font_.line_height();
-  double y = box_size.y > 0 ? (box_size.y - lh * static_cast<double>(lines.size())) / 2 : 0;
-  for (const std::string& line : lines) {
+  auto draw_line = [&](const std::string& line, double y) {
     double w = font_.text_width(line);
     double x = label_align == 1 ? (box_size.x - w) / 2 : label_align == 2 ? box_size.x - w : 0;
     draw_text(canvas, font_, {x, y}, line);
+  };
+  // Most labels are one line: drawn every frame, they split nothing.
+  if (text_.find('\n') == std::string::npos) {
+    draw_line(text_, box_size.y > 0 ? (box_size.y - lh) / 2 : 0);
+    return;
+  }
+  // One line per line break (the two-line forms of translated texts), each aligned alone.
+  const std::vector<std::string> lines = font_.wrap(text_, 0);
+  double y = box_size.y > 0 ? (box_size.y - lh * static_cast<double>(lines.size())) / 2 : 0;
+  for (const std::string& line : lines) {
+    draw_line(line, y);
     y += lh;
   }
 }
